@@ -1,0 +1,14 @@
+# Turns a resource file into a C++ source that defines a byte array and its size.
+# Usage: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=... -P EmbedResource.cmake
+file(READ "${INPUT}" hex HEX)
+string(LENGTH "${hex}" hexLength)
+math(EXPR byteCount "${hexLength} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n" bytes "${bytes}")
+file(WRITE "${OUTPUT}.tmp"
+  "// Generated from ${INPUT}; do not edit.\n"
+  "#include <cstddef>\n"
+  "extern const unsigned char ${SYMBOL}[] = {\n${bytes}0x00};\n"
+  "extern const std::size_t ${SYMBOL}Size = ${byteCount};\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,105 @@
+#pragma once
+// The construction-script language of plinthora-cli: one statement a line, "#" starts a comment.
+//   NAME = Construction(arguments...)    makes objects; NAME names all of them
+//   command arguments...                 delete, hide, show, select, deselect, print, list, undo, ...
+// Constructions and commands are rows of two tables; adding one adds a row, not parsing code.
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/sketch.h"
+
+namespace plinthora::cli {
+
+// One argument of a statement.
+struct ScriptValue {
+  enum class Type { kNumber, kName, kText };
+  Type type = Type::kName;
+  double number = 0;
+  std::string text;  // the name, or the quoted text without its quotes
+};
+
+struct ObjectIdentity {
+  int id = 0;
+  std::string name;
+};
+
+class ScriptRunner;
+
+// What a construction or command handler gets.
+struct ScriptContext {
+  ScriptRunner& runner;
+  Sketch& sketch;
+  std::ostream& out;
+  std::string error;   // set by a handler that fails
+  Result result = kOk; // engine result of the statement
+};
+
+// Makes objects from the arguments; returns them in `made` (null-free) or sets ctx.error.
+using ConstructionHandler = bool (*)(ScriptContext& ctx, std::span<const ScriptValue> args,
+                                     std::vector<SketchObject*>& made);
+// Runs a command; returns false with ctx.error set when it cannot run.
+using CommandHandler = bool (*)(ScriptContext& ctx, std::span<const ScriptValue> args);
+
+struct ScriptConstruction {
+  std::string_view name;
+  ConstructionHandler make;
+};
+
+struct ScriptCommand {
+  std::string_view name;       // first word; a command of two words ("undo all") has both here
+  CommandHandler run;
+};
+
+std::span<const ScriptConstruction> ScriptConstructions();
+std::span<const ScriptCommand> ScriptCommands();
+
+class ScriptRunner {
+ public:
+  ScriptRunner();
+  ~ScriptRunner();
+
+  // Runs every line; failures are reported on `err` as "line N: message". Returns the exit status:
+  // 2 when any statement failed, 0 otherwise.
+  int Run(std::istream& in, std::ostream& out, std::ostream& err);
+  // Runs one statement (without line bookkeeping); false when it failed.
+  bool RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice);
+
+  [[nodiscard]] Sketch& CurrentSketch() { return *document_->pages[document_->shownPage]; }
+  [[nodiscard]] Document& CurrentDocument() { return *document_; }
+  void ReplaceDocument(std::unique_ptr<Document> document);
+
+  // Name lookup: the objects a name is bound to that are still in the sketch.
+  [[nodiscard]] std::vector<SketchObject*> Lookup(std::string_view name);
+  void Bind(const std::string& name, const std::vector<SketchObject*>& objects);
+  [[nodiscard]] const ObjectIdentity& Identity(const SketchObject& object);
+
+  // One JSON line describing the object.
+  void PrintObject(std::ostream& out, const SketchObject& object);
+
+ private:
+  void RefreshIndex();
+
+  std::unique_ptr<Document> document_;
+  std::map<std::string, std::vector<std::uint64_t>, std::less<>> names_;
+  std::unordered_map<std::uint64_t, ObjectIdentity> identities_;
+  std::unordered_map<std::uint64_t, SketchObject*> live_;  // uid -> object in the current sketch
+  std::uint32_t indexedStructure_ = ~0u;
+  const Sketch* indexedSketch_ = nullptr;
+  int nextId_ = 1;
+};
+
+// Argument helpers for handlers.
+[[nodiscard]] SketchObject* ArgObject(ScriptContext& ctx, const ScriptValue& arg);
+[[nodiscard]] std::optional<double> ArgNumber(ScriptContext& ctx, const ScriptValue& arg);
+[[nodiscard]] std::string JsonNumber(double value);
+
+}  // namespace plinthora::cli

@@ -1,0 +1,85 @@
+#pragma once
+// Creating objects: one construction (with duplicate search), batches of constructions recorded as
+// one undo step, and deletion of an object with its descendants and companions.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/result.h"
+#include "core/sketch.h"
+
+namespace plinthora {
+
+// Extra arguments handed to a class's initPayload.
+struct PayloadArguments {
+  int vertexCount = 0;         // free polygons
+  const void* extra = nullptr; // owned by the caller; a class that needs more reads it
+};
+
+struct ConstructRequest {
+  int construction = 0;
+  std::vector<SketchObject*> parents;
+  std::vector<std::uint32_t> data;     // construction data words
+  const PayloadArguments* arguments = nullptr;
+  const LabelBlock* label = nullptr;   // an explicit label block, copied in
+  bool findDuplicate = true;
+  bool addToSketch = true;
+  bool recordUndo = false;
+  std::int32_t visibility = 0;         // the template's visibility
+  int kind = 0;                        // template kind for free objects (0: Point) and derivatives
+};
+
+enum ConstructFlags : int {
+  kFoundExisting = 0x1,  // a duplicate was found instead of a new object
+  kShownAgain = 0x2,     // ... and it was hidden, so it was shown
+  kFoundReversed = 0x4,  // ... with the parents in reverse order
+};
+
+struct ConstructOutcome {
+  SketchObject* object = nullptr;  // the new or found object; null on failure
+  int flags = 0;
+  Result result = kOk;
+  ObjectPtr owned;                 // the new object when it was not added to the sketch
+};
+
+[[nodiscard]] ConstructOutcome Construct(Sketch& sketch, ConstructRequest request);
+
+// The existing object that a construction with these parents and data would duplicate, or null.
+// `reversed` tells whether the parents matched in reverse order.
+[[nodiscard]] SketchObject* FindDuplicate(const Sketch& sketch, int construction, std::span<SketchObject* const> parents,
+                                          std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed);
+
+inline constexpr int kNoUndoStep = -999;
+
+// Makes `count` objects through `maker` (called with the index), recomputes the new ones, selects
+// the results (selectResults), hides shown first parents (hideFirstParents) and records one undo
+// step named by undoName (a kind-name item, kNameFromSelection, or kNoUndoStep for none).
+struct BatchOutcome {
+  std::vector<SketchObject*> results;
+  Result result = kOk;
+};
+[[nodiscard]] BatchOutcome ConstructBatch(Sketch& sketch, int count,
+                                          const std::function<ConstructOutcome(Sketch&, int)>& maker, int undoName,
+                                          bool selectResults, bool hideFirstParents);
+
+// Takes the object, its descendants and its companion parents out of the sketch, appending them in
+// the order of their removal; the caller's undo step keeps them.
+void DeleteCascade(Sketch& sketch, SketchObject* object, std::vector<SketchObject*>& removed);
+
+// Deletes the selection as one "Delete" undo step; returns the removed objects.
+[[nodiscard]] Result DeleteSelection(Sketch& sketch);
+
+// Takes one object out of the sketch: deselects it, invalidates its area, unlinks it from its
+// parents' children lists and the sketch (remembering its predecessor) and clears its marks. The
+// object is then owned by whoever records it.
+void TakeOutOfSketch(Sketch& sketch, SketchObject* object);
+// Puts an object taken out back behind its remembered predecessor, into its parents' children
+// lists and its layer ring.
+[[nodiscard]] Result PutBackIntoSketch(Sketch& sketch, SketchObject* object);
+
+// Whether objects of the class draw a selection highlight.
+[[nodiscard]] bool ClassDrawsSelection(int objectClass);
+
+}  // namespace plinthora

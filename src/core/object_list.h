@@ -1,0 +1,176 @@
+#pragma once
+// Counted lists of parents, children and construction data.
+//
+// A list has a 16-bit capacity and a 16-bit count; a null list (no block) has neither. When a full
+// list grows, a capacity of at most 30 doubles and a larger one grows by 32, so short lists stay
+// small and long ones grow in steps the entries can be copied in. Lists are move-only values
+// owned by their object; a list that cannot grow past 65535 entries reports failure and is left
+// as it was.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <utility>
+
+namespace plinthora {
+
+template <typename T>
+class CountedList {
+ public:
+  static constexpr std::uint32_t kMaxCapacity = 0xFFFF;
+
+  CountedList() = default;
+  CountedList(CountedList&& other) noexcept { *this = std::move(other); }
+  CountedList& operator=(CountedList&& other) noexcept {
+    if (this != &other) {
+      entries_ = std::move(other.entries_);
+      capacity_ = std::exchange(other.capacity_, 0);
+      count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
+  }
+  CountedList(const CountedList&) = delete;
+  CountedList& operator=(const CountedList&) = delete;
+
+  // A list with room for `capacity` entries (at least 2) of which the first `count` are in use
+  // and zero. Throws std::bad_alloc when memory is short, like every engine allocation.
+  static CountedList Create(std::uint32_t capacity, std::uint32_t count) {
+    CountedList list;
+    capacity = std::clamp<std::uint32_t>(capacity, 2, kMaxCapacity);
+    count = std::min(count, capacity);
+    list.entries_ = std::make_unique<T[]>(capacity);
+    list.capacity_ = static_cast<std::uint16_t>(capacity);
+    list.count_ = static_cast<std::uint16_t>(count);
+    return list;
+  }
+
+  static CountedList FromSpan(std::span<const T> values) {
+    if (values.empty()) return {};
+    CountedList list = Create(static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(values.size()));
+    std::copy(values.begin(), values.begin() + list.count_, list.entries_.get());
+    return list;
+  }
+
+  [[nodiscard]] CountedList Clone() const { return FromSpan(Entries()); }
+
+  [[nodiscard]] bool IsNull() const { return entries_ == nullptr; }
+  [[nodiscard]] std::uint16_t Count() const { return count_; }
+  [[nodiscard]] std::uint16_t Capacity() const { return capacity_; }
+  [[nodiscard]] bool Empty() const { return count_ == 0; }
+
+  // Entry i, or a zero value past the count.
+  [[nodiscard]] T Entry(std::size_t i) const { return i < count_ ? entries_[i] : T{}; }
+  T& operator[](std::size_t i) { return entries_[i]; }
+  const T& operator[](std::size_t i) const { return entries_[i]; }
+  [[nodiscard]] T* Data() { return entries_.get(); }
+  [[nodiscard]] std::span<T> Entries() { return {entries_.get(), count_}; }
+  [[nodiscard]] std::span<const T> Entries() const { return {entries_.get(), count_}; }
+  T* begin() { return entries_.get(); }
+  T* end() { return entries_.get() + count_; }
+  const T* begin() const { return entries_.get(); }
+  const T* end() const { return entries_.get() + count_; }
+
+  // The capacity a full list of `capacity` grows to.
+  [[nodiscard]] static constexpr std::uint32_t GrownCapacity(std::uint32_t capacity) {
+    return capacity <= 30 ? capacity + capacity : capacity + 32;
+  }
+
+  // Appends, growing a full list; a null list starts with capacity 2. False when the list would
+  // exceed the largest capacity (the list is unchanged).
+  [[nodiscard]] bool Append(T value) {
+    if (entries_ == nullptr) {
+      *this = Create(2, 0);
+    } else if (count_ == capacity_) {
+      std::uint32_t grown = GrownCapacity(capacity_);
+      if (grown > kMaxCapacity) {
+        if (capacity_ == kMaxCapacity) return false;
+        grown = kMaxCapacity;
+      }
+      auto bigger = std::make_unique<T[]>(grown);
+      std::copy(entries_.get(), entries_.get() + count_, bigger.get());
+      entries_ = std::move(bigger);
+      capacity_ = static_cast<std::uint16_t>(grown);
+    }
+    entries_[count_++] = value;
+    return true;
+  }
+
+  // Removes entry i, either closing the gap (keeping order) or moving the last entry into it.
+  void RemoveAt(std::size_t i, bool closeGap) {
+    if (i >= count_) return;
+    if (closeGap) {
+      std::copy(entries_.get() + i + 1, entries_.get() + count_, entries_.get() + i);
+    } else {
+      entries_[i] = entries_[count_ - 1];
+    }
+    entries_[--count_] = T{};
+  }
+
+  // Removes the first entry equal to value; false when there is none.
+  bool Remove(T value, bool closeGap) {
+    int i = IndexOf(value);
+    if (i < 0) return false;
+    RemoveAt(static_cast<std::size_t>(i), closeGap);
+    return true;
+  }
+
+  [[nodiscard]] int IndexOf(T value) const {
+    for (std::uint16_t i = 0; i < count_; ++i)
+      if (entries_[i] == value) return i;
+    return -1;
+  }
+  [[nodiscard]] bool Contains(T value) const { return IndexOf(value) >= 0; }
+
+  void Truncate(std::uint16_t count) {
+    while (count_ > count) entries_[--count_] = T{};
+  }
+
+  void Free() { *this = CountedList{}; }
+
+  // Equal entries in order; with allowReverse also in reverse order (reported through reversed).
+  [[nodiscard]] static bool Equal(std::span<const T> a, std::span<const T> b, bool allowReverse,
+                                  bool* reversed = nullptr) {
+    if (reversed) *reversed = false;
+    if (a.size() != b.size()) return false;
+    if (std::equal(a.begin(), a.end(), b.begin())) return true;
+    if (allowReverse && std::equal(a.begin(), a.end(), b.rbegin())) {
+      if (reversed) *reversed = true;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unique_ptr<T[]> entries_;
+  std::uint16_t capacity_ = 0;
+  std::uint16_t count_ = 0;
+};
+
+struct SketchObject;
+
+// Parents and children: object pointers in order.
+using ObjectListHandle = CountedList<SketchObject*>;
+// Construction data: raw 32-bit words (a double takes two words, low word first).
+using DataListHandle = CountedList<std::uint32_t>;
+
+// Reads the double stored at word index `word` (two words, low word first); 0 past the end.
+[[nodiscard]] inline double DataDouble(const DataListHandle& data, std::size_t word) {
+  std::uint64_t bits = static_cast<std::uint64_t>(data.Entry(word)) |
+                       (static_cast<std::uint64_t>(data.Entry(word + 1)) << 32);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Stores a double at word index `word`; the list must hold word + 1 entries.
+inline void SetDataDouble(DataListHandle& data, std::size_t word, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  data[word] = static_cast<std::uint32_t>(bits);
+  data[word + 1] = static_cast<std::uint32_t>(bits >> 32);
+}
+
+}  // namespace plinthora

@@ -1,0 +1,79 @@
+#pragma once
+// The per-class payloads of sketch objects. Coordinates are sketch coordinates (doubles, y
+// growing downwards); screen values are 16-bit and clamped to -30000..30000.
+
+#include <array>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "core/geometry_types.h"
+
+namespace plinthora {
+
+struct ScreenPoint {
+  std::int16_t h = 0;
+  std::int16_t v = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+struct PointPayload {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const PointPayload&, const PointPayload&) = default;
+};
+
+// Segments, rays, lines and axes. (x1, y1) and (x2, y2) are the two defining points; a screen
+// point hits the object when the square of its cross product with (dx, dy), taken from the first
+// point, is below lengthSquared16 (within 4 units).
+struct StraightPayload {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double dx = 0, dy = 0;
+  double slope = 0;           // dy / dx, meaningful only when dx != 0
+  double lengthSquared16 = 0; // 16 (dx^2 + dy^2)
+  std::array<ScreenPoint, 2> drawnEnds{};  // clipped to the square of +-20000
+  friend bool operator==(const StraightPayload&, const StraightPayload&) = default;
+};
+
+// Circles and circle interiors.
+struct CirclePayload {
+  double cx = 0, cy = 0, radius = 0;
+  ScreenPoint screenCentre{};
+  std::int16_t screenRadius = 0;
+  friend bool operator==(const CirclePayload&, const CirclePayload&) = default;
+};
+
+// Polygon interiors: vertices in order, their screen points, and a per-vertex work array.
+struct PolygonPayload {
+  std::vector<Vec2> vertices;
+  std::vector<ScreenPoint> screenVertices;
+  std::vector<std::int32_t> work;
+  [[nodiscard]] std::uint16_t VertexCount() const { return static_cast<std::uint16_t>(vertices.size()); }
+  friend bool operator==(const PolygonPayload&, const PolygonPayload&) = default;
+};
+
+// Arcs and arc interiors. Angles are radians measured as direction angles from the centre;
+// orientation is -1 or +1 for a true arc and 0 for a straight arc, which keeps its two end points
+// in (cx, cy, radius, startAngle) as x1, y1, x2, y2.
+struct ArcPayload {
+  double cx = 0, cy = 0, radius = 0, startAngle = 0, endAngle = 0;
+  std::int32_t orientation = 0;
+  Vec2 start{}, end{};
+  ScreenPoint screenCentre{};
+  std::int16_t screenRadius = 0;
+  ScreenPoint screenStart{}, screenEnd{};
+  double startPseudo = 0, endPseudo = 0;  // endPseudo >= startPseudo
+  // Cached parameterisation, valid while cacheCount equals the object's recomputeCount.
+  double arcLength = 0, halfClosure = 0, total = 0, lowBreak = 0, highBreak = 0;
+  std::int32_t cacheCount = -1;
+  friend bool operator==(const ArcPayload&, const ArcPayload&) = default;
+};
+
+// Every payload; which one an object holds follows from its class (see PayloadForClass).
+using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
+                             PolygonPayload, ArcPayload>;
+
+// A fresh, zeroed payload for an object of class `objectClass`.
+[[nodiscard]] Payload PayloadForClass(int objectClass);
+
+}  // namespace plinthora

@@ -1,0 +1,139 @@
+#include "core/recompute.h"
+
+#include <new>
+
+#include "core/construction_table.h"
+#include "core/sketch.h"
+#include "shell/string_lists.h"
+
+namespace plinthora {
+
+void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted) {
+  if (object.toolSlot != -1) return;  // being matched by a custom tool
+  if (counted) ++object.recomputeCount;
+  const ConstructionInfo& info = ConstructionInfoOf(object);
+  object.exists = 1;
+  if (info.flags & kFlagNeedsParents) {
+    for (SketchObject* parent : object.parents) {
+      if (!parent->Exists()) {
+        object.exists = 0;
+        break;
+      }
+    }
+  }
+  if (object.exists && info.recompute) info.recompute(sketch, object, object.parents.Entries());
+  if (area) AddObjectArea(*area, object);
+}
+
+void RecomputeAll(Sketch& sketch, bool accumulateOldAreas) {
+  Rect16 area = kEmptyRect;
+  for (SketchObject* object : sketch.Objects()) {
+    if (accumulateOldAreas) AddObjectArea(area, *object);
+    RecomputeObject(sketch, *object, &area, true);
+  }
+  UnionRect(sketch.dirtyRect, area);
+}
+
+int ParentResponse(const SketchObject& child, std::size_t position, int mode) {
+  constexpr int kLocus = 39;
+  constexpr int kPointOnPath = 15;
+  if (child.construction == kLocus && position == 1) {
+    // The path of a locus: when the driving point is not on a path and the path is not the driving
+    // point's own first parent, moving the path changes the locus.
+    const SketchObject* driver = child.Parent(2);
+    if (driver && driver->construction != kPointOnPath && driver->Parent(0) != child.Parent(1)) return 0;
+  }
+  return ConstructionInfoOf(child).Response(mode, position);
+}
+
+namespace {
+
+// Marks the descendants of `object` with kMarkDependent; returns how many objects got their first
+// mark. Iterative, so that long chains do not exhaust the stack.
+std::size_t MarkDescendants(SketchObject* root, int mode, std::vector<SketchObject*>& stack) {
+  std::size_t newlyMarked = 0;
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    SketchObject* object = stack.back();
+    stack.pop_back();
+    for (SketchObject* child : object->children) {
+      if (child->recomputeMark & kMarkDependent) continue;
+      // The child may list the parent more than once; any affected position makes it dependent.
+      bool affected = false;
+      for (std::size_t i = 0; i < child->parents.Count() && !affected; ++i)
+        affected = child->parents[i] == object && ParentResponse(*child, i, mode) != kResponseUnaffected;
+      if (!affected) continue;
+      if (child->recomputeMark == 0) ++newlyMarked;
+      child->recomputeMark |= kMarkDependent;
+      stack.push_back(child);
+    }
+  }
+  return newlyMarked;
+}
+
+}  // namespace
+
+Result CollectDependents(Sketch& sketch, SketchObject* firstMoved, std::vector<DependentEntry>& out, int mode) {
+  out.clear();
+  std::size_t count = 0;
+  for (SketchObject* moved = firstMoved; moved; moved = moved->nextMoved) {
+    if (moved->recomputeMark == 0) ++count;
+    moved->recomputeMark |= kMarkMoved | kMarkMovedAlso;
+  }
+  try {
+    std::vector<SketchObject*> stack;
+    for (SketchObject* moved = firstMoved; moved; moved = moved->nextMoved) count += MarkDescendants(moved, mode, stack);
+    out.reserve(count);
+  } catch (const std::bad_alloc&) {
+    for (SketchObject* object : sketch.Objects()) object->recomputeMark = 0;
+    out.clear();
+    return kOutOfMemory;
+  }
+  for (SketchObject* object : sketch.Objects()) {
+    if (object->recomputeMark == 0) continue;
+    out.push_back({object, object->recomputeMark});
+    object->recomputeMark = 0;
+  }
+  return kOk;
+}
+
+void RecomputeDependents(Sketch& sketch, const std::vector<DependentEntry>& list, Rect16* area,
+                         bool oldAreasAlreadyAdded) {
+  for (const DependentEntry& entry : list) {
+    if ((entry.mark & kMarkMoved) && !(entry.mark & kMarkDependent)) {
+      if (area) AddObjectArea(*area, *entry.object);
+      continue;
+    }
+    if (area && !oldAreasAlreadyAdded) AddObjectArea(*area, *entry.object);
+    RecomputeObject(sketch, *entry.object, area, true);
+  }
+}
+
+ExistenceReason NonExistenceReason(const SketchObject& object) {
+  if (object.Exists()) return {};
+  int missing = 0;
+  const SketchObject* lastMissing = nullptr;
+  for (const SketchObject* parent : object.parents) {
+    if (!parent->Exists()) {
+      ++missing;
+      lastMissing = parent;
+    }
+  }
+  if (missing == 1) return {2, lastMissing};
+  if (missing > 1) return {3, nullptr};
+  return {ConstructionInfoOf(object).reasonItem, nullptr};
+}
+
+std::string NonExistenceText(const SketchObject& object, std::string (*nameOf)(const SketchObject&)) {
+  ExistenceReason reason = NonExistenceReason(object);
+  if (reason.item == 0) return {};
+  std::string text(ListString(kListReasons, reason.item));
+  if (reason.parent) {
+    const std::size_t at = text.find("^A");
+    if (at != std::string::npos) text.replace(at, 2, nameOf ? nameOf(*reason.parent) : std::string());
+  }
+  return text;
+}
+
+}  // namespace plinthora

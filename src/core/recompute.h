@@ -1,0 +1,55 @@
+#pragma once
+// Recomputation. Construction order is a topological order of the dependency graph, so
+// recomputing any prefix-closed set of objects in construction order always sees up-to-date
+// parents. Existence is recomputed, never stored as a cause: an object that needs all its parents
+// stops existing as soon as one does not, and keeps its last payload.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry_types.h"
+#include "core/result.h"
+
+namespace plinthora {
+
+struct Sketch;
+struct SketchObject;
+
+// Recomputes one object; with `counted` its recomputeCount grows and a shown label that follows
+// the geometry is re-placed. The object's area (when it exists and is shown) is added to `area`.
+void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted);
+
+// Recomputes every object in construction order; with accumulateOldAreas the old areas are
+// invalidated too.
+void RecomputeAll(Sketch& sketch, bool accumulateOldAreas);
+
+struct DependentEntry {
+  SketchObject* object;
+  std::int32_t mark;  // kMarkMoved (moved directly), kMarkDependent (depends on a moved object)
+};
+
+// The moved objects (linked through nextMoved from `firstMoved`) and everything that depends on
+// them through a parent whose response in drag mode `mode` is not "unaffected", in construction
+// order. Throws nothing; on memory failure returns kOutOfMemory with the marks cleared.
+[[nodiscard]] Result CollectDependents(Sketch& sketch, SketchObject* firstMoved, std::vector<DependentEntry>& out,
+                                       int mode = 0);
+
+// Recomputes the dependents: an object moved directly and not depending on another moved object is
+// not recomputed, only its area is added.
+void RecomputeDependents(Sketch& sketch, const std::vector<DependentEntry>& list, Rect16* area,
+                         bool oldAreasAlreadyAdded);
+
+// The response of `child` to a move of its parent at index `position` in drag mode `mode`.
+[[nodiscard]] int ParentResponse(const SketchObject& child, std::size_t position, int mode);
+
+struct ExistenceReason {
+  int item = 0;                     // item of the reasons list (0 when the object exists)
+  const SketchObject* parent = nullptr;  // the one missing parent (item 2)
+};
+[[nodiscard]] ExistenceReason NonExistenceReason(const SketchObject& object);
+
+// The reason as a sentence, with ^A filled by `nameOf(parent)`.
+[[nodiscard]] std::string NonExistenceText(const SketchObject& object, std::string (*nameOf)(const SketchObject&));
+
+}  // namespace plinthora

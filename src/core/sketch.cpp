@@ -1,0 +1,296 @@
+#include "core/sketch.h"
+
+#include <algorithm>
+
+#include "core/construction_table.h"
+#include "core/kind_table.h"
+#include "core/recompute.h"
+
+namespace plinthora {
+
+Engine& TheEngine() {
+  static Engine engine = [] {
+    Engine e;
+    for (std::size_t category = 0; category < e.preferences.categoryTextStyles.size(); ++category) {
+      MfsStyle& style = e.preferences.categoryTextStyles[category];
+      style[MfsStyle::kFont] = 1;
+      style[MfsStyle::kSize] = category == kCategoryTable ? 10 : 12;
+      style[MfsStyle::kWeight] = 1;
+      style[MfsStyle::kSlant] = 1;
+      style[MfsStyle::kUnderline] = 1;
+      style[MfsStyle::kWidth] = 1;
+    }
+    return e;
+  }();
+  return engine;
+}
+
+int NextRandom() {
+  std::uint32_t& seed = TheEngine().randomSeed;
+  seed = seed * 1103515245u + 12345u;
+  return static_cast<int>((seed >> 16) & 0x7FFF);
+}
+
+void SeedRandom(std::uint32_t seed) { TheEngine().randomSeed = seed; }
+
+std::unique_ptr<Sketch> CreateSketch(Document* owner) {
+  auto sketch = std::make_unique<Sketch>();
+  sketch->owner = owner;
+  sketch->options = TheEngine().preferences.options;
+  sketch->dirtyRect = kWholeRect;
+  return sketch;
+}
+
+Sketch::~Sketch() {
+  Sketch* previous = SetCurrentSketch(this);
+  DeselectAll(*this);
+  marks = {};
+  DiscardSteps(*this, 0);
+  while (lastObject) DeleteObject(*this, lastObject, true);
+  SetCurrentSketch(previous == this ? nullptr : previous);
+}
+
+Sketch* SetCurrentSketch(Sketch* sketch) {
+  Engine& engine = TheEngine();
+  Sketch* previous = engine.currentSketch;
+  engine.currentSketch = sketch;
+  engine.currentOwner = sketch ? sketch->owner : nullptr;
+  engine.currentIsActive = sketch != nullptr && sketch == engine.activeSketch;
+  return previous;
+}
+
+void MakeCurrentActive() {
+  Engine& engine = TheEngine();
+  engine.activeSketch = engine.currentSketch;
+  engine.activeOwner = engine.currentOwner;
+  engine.currentIsActive = engine.currentSketch != nullptr;
+  if (engine.currentSketch) NotifyChanged(*engine.currentSketch);
+}
+
+void SetPageName(Sketch& sketch, const std::string* text) {
+  sketch.hasName = text != nullptr;
+  sketch.name = text ? *text : std::string();
+}
+
+void NotifyChanged(Sketch& sketch) {
+  if (sketch.window) sketch.window->SketchChanged(sketch);
+}
+
+int ObjectLayer(const SketchObject& object) {
+  int layer = ClassInfo(object.objectClass).layer;
+  if (layer != kLayerComputed) return layer;
+  if (object.objectClass == kClassIteratedImage) {
+    const SketchObject* first = object.Parent(0);
+    return first ? ObjectLayer(*first) : 6;
+  }
+  // A locus draws in the layer of straight objects and curves.
+  return 6;
+}
+
+namespace {
+
+bool IsPathPoint(const SketchObject& o) { return (ConstructionInfoOf(o).flags & kFlagOnPath) != 0; }
+
+// Links `object` into the ring just before `head` (that is, as the last one drawn after the head's
+// predecessor).
+void LinkBefore(SketchObject* object, SketchObject* head) {
+  object->layerNext = head;
+  object->layerPrev = head->layerPrev;
+  head->layerPrev->layerNext = object;
+  head->layerPrev = object;
+}
+
+void LinkAfter(SketchObject* object, SketchObject* at) {
+  object->layerPrev = at;
+  object->layerNext = at->layerNext;
+  at->layerNext->layerPrev = object;
+  at->layerNext = object;
+}
+
+void InsertIntoLayer(Sketch& sketch, SketchObject* object) {
+  const std::size_t layer = static_cast<std::size_t>(ObjectLayer(*object));
+  SketchObject*& head = sketch.layerRing[layer];
+  if (head == nullptr) {
+    object->layerPrev = object->layerNext = object;
+    head = object;
+    return;
+  }
+  // Points on paths (segments among straight objects) stay at the front of the drawing order
+  // without becoming head; free points (rays) go behind the last object that is not one of them.
+  auto isFront = [&](const SketchObject& o) -> bool {
+    if (object->objectClass == kClassPoint) return o.objectClass == kClassPoint && IsPathPoint(o);
+    return o.kind == kKindSegment;
+  };
+  const bool pointOrStraight = object->objectClass == kClassPoint || object->objectClass == kClassStraight;
+  if (pointOrStraight) {
+    const bool front = isFront(*object);
+    const bool behind = object->objectClass == kClassPoint ? object->construction == 0 : object->kind == kKindRay;
+    if (front) {
+      LinkBefore(object, head);
+      return;
+    }
+    if (behind && !isFront(*head)) {
+      SketchObject* at = head->layerPrev;
+      while (at != head && isFront(*at)) at = at->layerPrev;
+      LinkAfter(object, at);
+      return;
+    }
+  }
+  LinkBefore(object, head);
+  head = object;
+}
+
+void RemoveFromLayer(Sketch& sketch, SketchObject* object) {
+  for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
+    SketchObject*& head = sketch.layerRing[layer];
+    if (head == nullptr) continue;
+    if (sketch.lastSelectedInLayer[layer] == object) sketch.lastSelectedInLayer[layer] = nullptr;
+    if (head == object) head = object->layerNext == object ? nullptr : object->layerNext;
+  }
+  if (object->layerNext != kUnlinked && object->layerNext != object) {
+    object->layerPrev->layerNext = object->layerNext;
+    object->layerNext->layerPrev = object->layerPrev;
+  }
+  object->layerPrev = object->layerNext = kUnlinked;
+}
+
+}  // namespace
+
+SketchObject* InsertObject(Sketch& sketch, ObjectPtr owned, SketchObject* after) {
+  SketchObject* object = owned.release();
+  ++sketch.structureCounter;
+  if (after == kUnlinked) after = sketch.lastObject;
+  object->prevInSketch = after;
+  object->nextInSketch = after ? after->nextInSketch : sketch.firstObject;
+  if (object->nextInSketch) object->nextInSketch->prevInSketch = object;
+  else sketch.lastObject = object;
+  if (after) after->nextInSketch = object;
+  else sketch.firstObject = object;
+  InsertIntoLayer(sketch, object);
+  if (object->visibility == 1) ++sketch.hiddenCount;
+  NotifyChanged(sketch);
+  return object;
+}
+
+ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object) {
+  if (!object->InSketch()) return ObjectPtr(object);
+  if (object->prevInSketch) object->prevInSketch->nextInSketch = object->nextInSketch;
+  else sketch.firstObject = object->nextInSketch;
+  if (object->nextInSketch) object->nextInSketch->prevInSketch = object->prevInSketch;
+  else sketch.lastObject = object->prevInSketch;
+  object->prevInSketch = object->nextInSketch = kUnlinked;
+  RemoveFromLayer(sketch, object);
+  if (object->visibility == 1) --sketch.hiddenCount;
+  ++sketch.structureCounter;
+  return ObjectPtr(object);
+}
+
+void ClearMarks(Sketch& sketch, const SketchObject& object) {
+  for (MarkSlot& slot : sketch.marks) {
+    if (slot.object == &object) slot = {};
+  }
+}
+
+void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
+  if (object->IsSelected() && object->InSketch()) Deselect(sketch, *object);
+  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
+  // An object still in the sketch always leaves it before it is freed.
+  (void)unlinkFromSketch;
+  ObjectPtr owned = RemoveObject(sketch, object);
+  ClearMarks(sketch, *object);
+  ++sketch.structureCounter;
+}
+
+void AddObjectArea(Rect16& area, const SketchObject& object) {
+  if (!object.Exists() || !object.IsShown()) return;
+  UnionRect(area, ClassInfo(object.objectClass).usesExtentBounds ? object.extentBounds : object.bounds);
+  if (object.label.shown && object.label.boxWidth >= 0) {
+    const Rect16 box{object.label.boxLeft, object.label.boxTop,
+                     static_cast<std::int16_t>(object.label.boxLeft + object.label.boxWidth),
+                     static_cast<std::int16_t>(object.label.boxTop + object.label.boxHeight)};
+    UnionRect(area, box);
+  }
+}
+
+void InvalidateObject(Sketch& sketch, const SketchObject& object) { AddObjectArea(sketch.dirtyRect, object); }
+
+void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, bool notify) {
+  if (!object.InSketch()) {
+    object.visibility = state;
+    return;
+  }
+  InvalidateObject(sketch, object);
+  const std::int32_t old = object.visibility;
+  object.visibility = state;
+  if (state == 1 && old != 1) ++sketch.hiddenCount;
+  if (state != 1 && old == 1) --sketch.hiddenCount;
+  if (state == 0 && object.toolSlot == -1) RecomputeObject(sketch, object, nullptr, false);
+  InvalidateObject(sketch, object);
+  (void)notify;  // hide and show events reach motions once they exist
+  NotifyChanged(sketch);
+}
+
+void Select(Sketch& sketch, SketchObject& object) {
+  if (object.IsSelected()) return;
+  object.nextSelected = sketch.firstSelected;
+  sketch.firstSelected = &object;
+  sketch.lastSelectedInLayer[static_cast<std::size_t>(ObjectLayer(object))] = &object;
+  InvalidateObject(sketch, object);
+  ++sketch.selectionCounter;
+  if (sketch.window) sketch.window->SelectionChanged(sketch);
+}
+
+void Deselect(Sketch& sketch, SketchObject& object) {
+  if (!object.IsSelected()) return;
+  SketchObject** link = &sketch.firstSelected;
+  while (*link && *link != &object) link = &(*link)->nextSelected;
+  if (*link == &object) *link = object.nextSelected;
+  object.nextSelected = kUnlinked;
+  InvalidateObject(sketch, object);
+  ++sketch.selectionCounter;
+  if (sketch.window) sketch.window->SelectionChanged(sketch);
+}
+
+void DeselectAll(Sketch& sketch) {
+  SketchObject* object = sketch.firstSelected;
+  while (object) {
+    SketchObject* next = object->nextSelected;
+    object->nextSelected = kUnlinked;
+    InvalidateObject(sketch, *object);
+    object = next;
+  }
+  sketch.firstSelected = nullptr;
+  sketch.lastSelectedInLayer = {};
+  ++sketch.selectionCounter;
+  if (sketch.window) sketch.window->SelectionChanged(sketch);
+}
+
+std::vector<SketchObject*> SelectionArray(const Sketch& sketch) {
+  std::vector<SketchObject*> selected;
+  for (SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) selected.push_back(o);
+  std::reverse(selected.begin(), selected.end());
+  return selected;
+}
+
+std::size_t SelectionCount(const Sketch& sketch) {
+  std::size_t count = 0;
+  for (SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) ++count;
+  return count;
+}
+
+int KindOf(const Sketch& sketch, const SketchObject& object) {
+  if (object.toolSlot != -1 && static_cast<std::size_t>(object.toolSlot) < sketch.kindOverrides.size()) {
+    for (const KindOverride& entry : sketch.kindOverrides)
+      if (entry.object == &object) return entry.kind;
+  }
+  return object.kind;
+}
+
+std::int32_t NumberObjects(Sketch& sketch) {
+  std::int32_t n = 0;
+  for (SketchObject* object : sketch.Objects()) object->serial = ++n;
+  sketch.objectCount = n;
+  return n;
+}
+
+}  // namespace plinthora

@@ -1,0 +1,187 @@
+#pragma once
+// Sketch: one page of a document, the container of its objects. Objects are kept in construction
+// order (parents before children, so the order is a topological order of the dependency graph), in
+// twelve drawing-layer rings, and in a selection list. The sketch owns the objects in its
+// construction order; objects taken out by undoable operations belong to the undo step.
+//
+// Engine: the process-wide state with the current sketch, and the documents' pages.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/class_table.h"
+#include "core/geometry_types.h"
+#include "core/options.h"
+#include "core/result.h"
+#include "core/sketch_object.h"
+#include "core/undo.h"
+
+namespace plinthora {
+
+struct Document;
+struct Sketch;
+
+// Told about changes of a sketch (the window showing it).
+class SketchListener {
+ public:
+  virtual ~SketchListener() = default;
+  virtual void SketchChanged(Sketch&) {}
+  virtual void SelectionChanged(Sketch&) {}
+  virtual void UndoStateChanged(Sketch&) {}
+  virtual void ModifiedChanged(Sketch&, bool /*modified*/) {}
+};
+
+inline constexpr int kMarkSlotCount = 21;
+
+struct MarkSlot {
+  SketchObject* object = nullptr;
+  std::int32_t state = 0;
+};
+
+struct KindOverride {
+  SketchObject* object = nullptr;
+  std::int32_t kind = 0;
+};
+
+// Values of the Translate, Rotate and Dilate dialogs, kept with the sketch.
+struct TransformDialogValues {
+  std::int32_t translatePolar = 1;     // polar (1) or rectangular (0)
+  double translateAngle = 1.5707963267948966;  // radians
+  double translateDistance = 0;        // pixels; 0 means one unit of the sketch's distance unit
+  double translateDx = 0, translateDy = 0;
+  double rotateAngle = 1.5707963267948966;
+  double dilateNumerator = 1, dilateDenominator = 2;
+};
+
+struct Sketch {
+  Sketch() = default;
+  Sketch(const Sketch&) = delete;
+  Sketch& operator=(const Sketch&) = delete;
+  ~Sketch();
+
+  std::int32_t objectCount = 0;  // valid while the sketch is written or read
+  // Display block: the visible area of the window and the default colours (in options).
+  Rect16 visibleArea{0, 0, 800, 600};
+  OptionsBlock options;
+  std::int32_t snapPoints = 0;
+  SketchObject* firstObject = nullptr;
+  SketchObject* lastObject = nullptr;
+  SketchObject* firstSelected = nullptr;  // the most recently selected object
+  std::array<SketchObject*, kLayerCount> layerRing{};
+  std::array<SketchObject*, kLayerCount> lastSelectedInLayer{};
+  Rect16 dirtyRect = kWholeRect;
+  std::array<MarkSlot, kMarkSlotCount> marks{};
+  std::uint32_t selectionCounter = 0;
+  std::uint32_t structureCounter = 0;
+  UndoHistory undo;
+  std::int32_t hiddenCount = 0;
+  SketchListener* window = nullptr;
+  SketchObject* motionHead = nullptr;
+  std::int32_t dragSnap = 0;
+  std::int32_t mode = 0;  // 0 normal; 3..6 while a custom tool is applied
+  Document* owner = nullptr;
+  std::vector<SketchObject*> toolMap;
+  std::vector<KindOverride> kindOverrides;
+  std::string name;  // the page name; empty: none
+  bool hasName = false;
+  std::int32_t pasteCount = 0;
+  std::int32_t pasteViewKey = 0;
+  TransformDialogValues transformValues;
+
+  // Objects in construction order: for (SketchObject* o : sketch.Objects()).
+  class ObjectRange {
+   public:
+    struct Iterator {
+      SketchObject* object;
+      SketchObject* operator*() const { return object; }
+      Iterator& operator++() {
+        object = object->nextInSketch;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return object != other.object; }
+    };
+    explicit ObjectRange(SketchObject* first) : first_(first) {}
+    Iterator begin() const { return {first_}; }
+    Iterator end() const { return {nullptr}; }
+
+   private:
+    SketchObject* first_;
+  };
+  [[nodiscard]] ObjectRange Objects() const { return ObjectRange(firstObject); }
+};
+
+struct Document {
+  std::vector<std::unique_ptr<Sketch>> pages;
+  std::size_t shownPage = 0;
+};
+
+// Process-wide engine state.
+struct Engine {
+  Sketch* currentSketch = nullptr;
+  Sketch* activeSketch = nullptr;
+  bool currentIsActive = false;
+  Document* currentOwner = nullptr;
+  Document* activeOwner = nullptr;
+  AppPreferences preferences;
+  std::uint32_t randomSeed = 1;
+};
+
+[[nodiscard]] Engine& TheEngine();
+
+// The engine's random generator: seed = seed * 1103515245 + 12345 (32-bit); the result is the 15
+// bits above the lowest 16 of the new seed.
+[[nodiscard]] int NextRandom();
+void SeedRandom(std::uint32_t seed);
+
+// A new, empty sketch for `owner` with the application's options.
+[[nodiscard]] std::unique_ptr<Sketch> CreateSketch(Document* owner);
+// Makes `sketch` current and returns the previous one.
+Sketch* SetCurrentSketch(Sketch* sketch);
+void MakeCurrentActive();
+void SetPageName(Sketch& sketch, const std::string* text);
+
+// Links the object into construction order (after == kUnlinked: at the end; null: at the front;
+// otherwise behind `after`) and into its layer ring; the sketch takes ownership.
+SketchObject* InsertObject(Sketch& sketch, ObjectPtr object, SketchObject* after = kUnlinked);
+// Unlinks the object from construction order and its layer ring; the caller takes ownership.
+[[nodiscard]] ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object);
+
+// The layer an object draws in (0..11).
+[[nodiscard]] int ObjectLayer(const SketchObject& object);
+
+// Removes the object from its parents' children lists, from the sketch when unlinkFromSketch, clears
+// its mark slots and frees it (with its lists).
+void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch);
+
+void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, bool notify);
+
+void Select(Sketch& sketch, SketchObject& object);
+void Deselect(Sketch& sketch, SketchObject& object);
+void DeselectAll(Sketch& sketch);
+// The selected objects, the first selected first.
+[[nodiscard]] std::vector<SketchObject*> SelectionArray(const Sketch& sketch);
+[[nodiscard]] std::size_t SelectionCount(const Sketch& sketch);
+
+// Adds the object's screen area (and its label's) to the sketch's dirty rectangle, when it exists
+// and is shown.
+void InvalidateObject(Sketch& sketch, const SketchObject& object);
+// The object's screen area (bounds, or extent bounds for classes that use them), and label area.
+void AddObjectArea(Rect16& area, const SketchObject& object);
+
+// The kind of an object, honouring the kind overrides of a custom tool being applied.
+[[nodiscard]] int KindOf(const Sketch& sketch, const SketchObject& object);
+
+// Clears every mark slot that names the object.
+void ClearMarks(Sketch& sketch, const SketchObject& object);
+
+// Numbers the objects 1..n in construction order (serial) and returns n.
+std::int32_t NumberObjects(Sketch& sketch);
+
+// Tells the sketch's listener that it changed.
+void NotifyChanged(Sketch& sketch);
+
+}  // namespace plinthora

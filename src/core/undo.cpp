@@ -1,0 +1,385 @@
+#include "core/undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/construct.h"
+#include "core/kind_table.h"
+#include "core/recompute.h"
+#include "core/sketch.h"
+#include "shell/string_lists.h"
+
+namespace plinthora {
+
+std::size_t UndoStep::Bytes() const {
+  std::size_t bytes = sizeof(UndoStep) + text.size();
+  for (const UndoEntry& entry : entries)
+    bytes += sizeof(UndoEntry) + entry.objects.size() * sizeof(SketchObject*) + entry.bytes.size();
+  return bytes;
+}
+
+namespace {
+
+// The kind-name item that names the selection: the common kind of the selected objects, singular
+// for one and plural for several; the singular of kind 1 when nothing is selected.
+int NameFromSelection(const Sketch& sketch) {
+  int kind = 0;
+  std::size_t count = 0;
+  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
+    const int k = KindOf(sketch, *o);
+    kind = count == 0 ? k : CommonKind(kind, k);
+    ++count;
+  }
+  if (count == 0) return 0;
+  if (kind < 1) kind = kKindObject;
+  return 2 * (kind - 1) + (count > 1 ? 1 : 0);
+}
+
+void SelectIfVisible(Sketch& sketch, SketchObject* object) {
+  if (object->InSketch() && object->IsShown() && object->Exists() && ClassDrawsSelection(object->objectClass))
+    Select(sketch, *object);
+}
+
+// Takes objects out of the sketch, each after deleting for good any children it still has.
+void DeleteForGood(Sketch& sketch, SketchObject* object) {
+  while (!object->children.Empty()) DeleteForGood(sketch, object->children[object->children.Count() - 1]);
+  DeleteObject(sketch, object, true);
+}
+
+void RemoveObjects(Sketch& sketch, std::vector<SketchObject*>& objects, bool lastFirst) {
+  auto remove = [&](SketchObject* object) {
+    while (!object->children.Empty()) DeleteForGood(sketch, object->children[object->children.Count() - 1]);
+    TakeOutOfSketch(sketch, object);
+  };
+  if (lastFirst) std::for_each(objects.rbegin(), objects.rend(), remove);
+  else std::for_each(objects.begin(), objects.end(), remove);
+}
+
+Result PutBack(Sketch& sketch, std::vector<SketchObject*>& objects, bool lastFirst) {
+  Result result = kOk;
+  auto putBack = [&](SketchObject* object) {
+    if (IsFailure(result)) return;
+    result = PutBackIntoSketch(sketch, object);
+    if (!IsFailure(result)) RecomputeObject(sketch, *object, &sketch.dirtyRect, true);
+  };
+  if (lastFirst) std::for_each(objects.rbegin(), objects.rend(), putBack);
+  else std::for_each(objects.begin(), objects.end(), putBack);
+  return result;
+}
+
+// Entry 1: objects constructed, in the order of their construction.
+Result ExecuteConstructed(Sketch& sketch, UndoEntry& entry, bool redo) {
+  if (redo) {
+    Result result = PutBack(sketch, entry.objects, false);
+    if (IsFailure(result)) return result;
+    for (SketchObject* object : entry.objects) SelectIfVisible(sketch, object);
+    return kOk;
+  }
+  RemoveObjects(sketch, entry.objects, true);
+  for (SketchObject* object : entry.objects)
+    for (SketchObject* parent : object->parents) SelectIfVisible(sketch, parent);
+  return kOk;
+}
+
+// Entry 2: objects deleted, in the order of their removal (descendants before their parents).
+Result ExecuteDeleted(Sketch& sketch, UndoEntry& entry, bool redo) {
+  if (redo) {
+    RemoveObjects(sketch, entry.objects, false);
+    return kOk;
+  }
+  Result result = PutBack(sketch, entry.objects, true);
+  if (IsFailure(result)) return result;
+  for (SketchObject* object : entry.objects) SelectIfVisible(sketch, object);
+  return kOk;
+}
+
+void ShowObjects(Sketch& sketch, UndoEntry& entry) {
+  for (SketchObject* object : entry.objects) {
+    SetVisibility(sketch, *object, 0, true);
+    SelectIfVisible(sketch, object);
+  }
+}
+
+void HideObjects(Sketch& sketch, UndoEntry& entry, std::int32_t state) {
+  for (SketchObject* object : entry.objects) SetVisibility(sketch, *object, state, true);
+}
+
+// Entry 9: objects the action hid (the hidden state is in bytes, one word per object; 1 when absent).
+std::int32_t HiddenState(const UndoEntry& entry, std::size_t i) {
+  if (entry.bytes.size() < (i + 1) * 4) return 1;
+  std::int32_t state;
+  std::memcpy(&state, entry.bytes.data() + i * 4, 4);
+  return state;
+}
+
+Result ExecuteHid(Sketch& sketch, UndoEntry& entry, bool redo) {
+  if (redo) {
+    for (std::size_t i = 0; i < entry.objects.size(); ++i) SetVisibility(sketch, *entry.objects[i], HiddenState(entry, i), true);
+  } else {
+    ShowObjects(sketch, entry);
+  }
+  return kOk;
+}
+
+Result ExecuteShowed(Sketch& sketch, UndoEntry& entry, bool redo) {
+  if (redo) ShowObjects(sketch, entry);
+  else HideObjects(sketch, entry, 1);
+  return kOk;
+}
+
+Result ExecuteSelect(Sketch& sketch, UndoEntry& entry, bool) {
+  for (SketchObject* object : entry.objects) SelectIfVisible(sketch, object);
+  return kOk;
+}
+
+Result ExecutePriorSelection(Sketch& sketch, UndoEntry& entry, bool redo) {
+  if (redo) return kOk;
+  DeselectAll(sketch);
+  for (SketchObject* object : entry.objects) SelectIfVisible(sketch, object);
+  return kOk;
+}
+
+// The objects a step holds out of the sketch are freed with it.
+void DiscardConstructed(UndoEntry& entry, bool stepDone) {
+  if (stepDone) return;
+  for (SketchObject* object : entry.objects)
+    if (!object->InSketch()) FreeObject(object);
+  entry.objects.clear();
+}
+
+void DiscardDeleted(UndoEntry& entry, bool stepDone) {
+  if (!stepDone) return;
+  for (SketchObject* object : entry.objects)
+    if (!object->InSketch()) FreeObject(object);
+  entry.objects.clear();
+}
+
+constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
+  std::array<UndoEntryHandler, kUndoTagCount> handlers{};
+  handlers[kEntryConstructed] = {ExecuteConstructed, DiscardConstructed};
+  handlers[kEntryDeleted] = {ExecuteDeleted, DiscardDeleted};
+  handlers[kEntryHid] = {ExecuteHid, nullptr};
+  handlers[kEntryShowed] = {ExecuteShowed, nullptr};
+  handlers[kEntrySelect] = {ExecuteSelect, nullptr};
+  handlers[kEntryPriorSelection] = {ExecutePriorSelection, nullptr};
+  return handlers;
+}
+
+}  // namespace
+
+constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers = BuildHandlers();
+
+std::unique_ptr<UndoStep> BeginStep(const Sketch& sketch, int action, int name, std::string text) {
+  auto step = std::make_unique<UndoStep>();
+  step->action = action;
+  step->name = name == kNameFromSelection ? NameFromSelection(sketch) : name;
+  step->text = std::move(text);
+  return step;
+}
+
+void AddEntry(UndoStep& step, int tag, std::vector<SketchObject*> objects, std::vector<std::uint8_t> bytes) {
+  step.entries.push_back({tag, std::move(objects), std::move(bytes)});
+}
+
+void AddObjectList(UndoStep& step, int tag, SketchObject* first, int count) {
+  std::vector<SketchObject*> objects;
+  for (SketchObject* o = first; o && count != 0; o = o->nextMoved, --count) objects.push_back(o);
+  AddEntry(step, tag, std::move(objects));
+}
+
+namespace {
+
+void DiscardStep(UndoStep& step, bool done) {
+  for (UndoEntry& entry : step.entries) {
+    if (entry.tag < 0 || entry.tag >= kUndoTagCount) continue;
+    if (auto discard = kUndoEntryHandlers[static_cast<std::size_t>(entry.tag)].discard) discard(entry, done);
+  }
+}
+
+void AnnounceUndoState(Sketch& sketch, std::uint64_t previousLastDone) {
+  UndoHistory& h = sketch.undo;
+  const std::uint64_t now = h.LastDoneId();
+  if (sketch.window) {
+    if ((previousLastDone == h.savedStepId) != (now == h.savedStepId))
+      sketch.window->ModifiedChanged(sketch, now != h.savedStepId);
+    sketch.window->UndoStateChanged(sketch);
+  }
+}
+
+Result ExecuteStep(Sketch& sketch, UndoStep& step, bool redo) {
+  DeselectAll(sketch);
+  for (UndoEntry& entry : step.entries) {
+    if (entry.tag < 0 || entry.tag >= kUndoTagCount) continue;
+    auto execute = kUndoEntryHandlers[static_cast<std::size_t>(entry.tag)].execute;
+    if (!execute) continue;
+    Result result = execute(sketch, entry, redo);
+    if (IsFailure(result)) return result;
+  }
+  return kOk;
+}
+
+// Discards the undone steps, from the newest back to nextRedo.
+void DiscardRedoSide(UndoHistory& h) {
+  while (h.steps.size() > h.doneCount) {
+    DiscardStep(*h.steps.back(), false);
+    h.steps.pop_back();
+  }
+}
+
+}  // namespace
+
+Result CommitStep(Sketch& sketch, std::unique_ptr<UndoStep> step, bool doNow) {
+  try {
+    UndoHistory& h = sketch.undo;
+    const std::uint64_t previous = h.LastDoneId();
+    if (h.savedStepId != UndoHistory::kStepLost) {
+      // A saved state on the redo side can never come back.
+      for (std::size_t i = h.doneCount; i < h.steps.size(); ++i)
+        if (h.steps[i]->id == h.savedStepId) h.savedStepId = UndoHistory::kStepLost;
+    }
+    DiscardRedoSide(h);
+    step->id = h.nextId++;
+    if (doNow) {
+      Result result = ExecuteStep(sketch, *step, true);
+      if (IsFailure(result)) {
+        DiscardStep(*step, false);
+        return result;
+      }
+    }
+    h.steps.push_back(std::move(step));
+    h.doneCount = h.steps.size();
+    AnnounceUndoState(sketch, previous);
+    return kOk;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+}
+
+Result RecordObjects(Sketch& sketch, int action, int name, std::vector<SketchObject*> objects, int tag, bool doNow) {
+  try {
+    auto step = BeginStep(sketch, action, name);
+    AddEntry(*step, tag, std::move(objects));
+    return CommitStep(sketch, std::move(step), doNow);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+}
+
+Result Undo(Sketch& sketch) {
+  UndoHistory& h = sketch.undo;
+  UndoStep* step = h.LastDone();
+  if (!step) return kNothingToUndo;
+  const std::uint64_t previous = h.LastDoneId();
+  try {
+    Result result = ExecuteStep(sketch, *step, false);
+    if (IsFailure(result)) return result;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  --h.doneCount;
+  AnnounceUndoState(sketch, previous);
+  return kOk;
+}
+
+Result Redo(Sketch& sketch) {
+  UndoHistory& h = sketch.undo;
+  UndoStep* step = h.NextRedo();
+  if (!step) return kNothingToUndo;
+  const std::uint64_t previous = h.LastDoneId();
+  try {
+    Result result = ExecuteStep(sketch, *step, true);
+    if (IsFailure(result)) return result;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  ++h.doneCount;
+  AnnounceUndoState(sketch, previous);
+  return kOk;
+}
+
+Result UndoAll(Sketch& sketch, const std::function<bool()>& stop, const std::function<void()>& betweenSteps) {
+  while (sketch.undo.LastDone()) {
+    Result result = Undo(sketch);
+    if (IsFailure(result)) return result;
+    if (!sketch.undo.LastDone()) break;
+    if (betweenSteps) betweenSteps();
+    if (stop && stop()) break;
+  }
+  return kOk;
+}
+
+Result RedoAll(Sketch& sketch, const std::function<bool()>& stop, const std::function<void()>& betweenSteps) {
+  while (sketch.undo.NextRedo()) {
+    Result result = Redo(sketch);
+    if (IsFailure(result)) return result;
+    if (!sketch.undo.NextRedo()) break;
+    if (betweenSteps) betweenSteps();
+    if (stop && stop()) break;
+  }
+  return kOk;
+}
+
+void DiscardSteps(Sketch& sketch, std::size_t bytesNeeded) {
+  UndoHistory& h = sketch.undo;
+  std::size_t released = 0;
+  auto enough = [&] { return bytesNeeded != 0 && released >= bytesNeeded; };
+  // Done steps from the oldest onwards.
+  std::size_t dropDone = 0;
+  while (dropDone < h.doneCount && !enough()) {
+    released += h.steps[dropDone]->Bytes();
+    if (h.steps[dropDone]->id == h.savedStepId) h.savedStepId = UndoHistory::kStepLost;
+    DiscardStep(*h.steps[dropDone], true);
+    ++dropDone;
+  }
+  if (dropDone > 0) {
+    // With the oldest done steps gone, "nothing done" can no longer be the saved state.
+    if (h.savedStepId == 0) h.savedStepId = UndoHistory::kStepLost;
+    h.steps.erase(h.steps.begin(), h.steps.begin() + static_cast<std::ptrdiff_t>(dropDone));
+    h.doneCount -= dropDone;
+  }
+  // Then undone steps from the newest backwards.
+  while (h.steps.size() > h.doneCount && !enough()) {
+    released += h.steps.back()->Bytes();
+    DiscardStep(*h.steps.back(), false);
+    h.steps.pop_back();
+  }
+}
+
+std::string StepMenuText(const Sketch& sketch, StepMenu which) {
+  // Menu items: 0/1 the template "&Undo ^A^B ^C" / "&Redo ^A^B ^C", 4/5 the plain item.
+  const bool undo = which == StepMenu::kUndo;
+  const UndoStep* step = undo ? sketch.undo.LastDone() : sketch.undo.NextRedo();
+  if (!step) return std::string(ListString(kListMenuItems, undo ? 4 : 5));
+  std::string a, b, c;
+  if (step->action != kActionOwnText) {
+    a = ListString(kListUndoActions, step->action);
+    if (step->hidden) b = ListString(kListUndoActions, 0);
+    if (step->name >= 0) c = VariantText(ListString(kListKindNames, step->name), 0);
+  } else {
+    a = step->text;
+  }
+  std::string text;
+  const std::string_view templ = ListString(kListMenuItems, undo ? 0 : 1);
+  for (std::size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] == '^' && i + 1 < templ.size() && templ[i + 1] >= 'A' && templ[i + 1] <= 'C') {
+      text += templ[i + 1] == 'A' ? a : templ[i + 1] == 'B' ? b : c;
+      ++i;
+    } else {
+      text += templ[i];
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.size() > 254) text.resize(254);
+  return text;
+}
+
+void MarkSaved(Sketch& sketch) {
+  const std::uint64_t previous = sketch.undo.savedStepId;
+  sketch.undo.savedStepId = sketch.undo.LastDoneId();
+  if (sketch.window && previous != sketch.undo.savedStepId) sketch.window->ModifiedChanged(sketch, false);
+}
+
+bool IsModified(const Sketch& sketch) { return sketch.undo.LastDoneId() != sketch.undo.savedStepId; }
+
+}  // namespace plinthora
