@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "core/construct.h"
+#include "core/construction_table.h"
+#include "core/recompute.h"
+#include "core/undo.h"
+#include "test_sketch_helpers.h"
+
+namespace plinthora {
+namespace {
+
+using test::FreePoint;
+using test::Order;
+using test::Ring;
+using test::TestDocument;
+
+constexpr int kMidpoint = 1;
+constexpr int kSegment = 2;
+
+// Constructs through a batch, as the Construct menu does: one undo step, results selected.
+SketchObject* Construct1(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+  auto maker = [&](Sketch& s, int) { return test::Make(s, construction, parents); };
+  BatchOutcome outcome = ConstructBatch(sketch, 1, maker, kNameFromSelection, true, false);
+  EXPECT_FALSE(IsFailure(outcome.result));
+  return outcome.results.empty() ? nullptr : outcome.results.front();
+}
+
+SketchObject* Point1(Sketch& sketch, double x, double y) {
+  auto maker = [&](Sketch& s, int) {
+    ConstructOutcome outcome = test::Make(s, 0, {});
+    outcome.object->point() = {x, y};
+    return outcome;
+  };
+  return ConstructBatch(sketch, 1, maker, kNameFromSelection, true, false).results.front();
+}
+
+TEST(Undo, NothingToUndoOrRedo) {
+  TestDocument doc;
+  EXPECT_EQ(Undo(doc.sketch()), kNothingToUndo);
+  EXPECT_EQ(Redo(doc.sketch()), kNothingToUndo);
+  EXPECT_EQ(StepMenuText(doc.sketch(), StepMenu::kUndo), "&Undo");
+  EXPECT_EQ(StepMenuText(doc.sketch(), StepMenu::kRedo), "&Redo");
+}
+
+TEST(Undo, MenuTextNamesTheActionAndWhatItActedOn) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = Point1(sketch, 0, 0);
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Construct Point");
+  SketchObject* b = Point1(sketch, 10, 0);
+  SketchObject* s = Construct1(sketch, kSegment, {a, b});
+  Construct1(sketch, kMidpoint, {s});
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Construct Midpoint");
+  DeselectAll(sketch);
+  Select(sketch, *a);
+  Select(sketch, *s);
+  ASSERT_EQ(DeleteSelection(sketch), kOk);
+  // A point and a segment are both objects of kind 2 ("Object"), in the plural.
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Delete Objects");
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kRedo), "&Redo Delete Objects");
+}
+
+TEST(Undo, StepWithItsOwnTitle) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  auto step = BeginStep(sketch, kActionOwnText, kNameNone, "Tidy Up");
+  ASSERT_EQ(CommitStep(sketch, std::move(step), false), kOk);
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Tidy Up");
+}
+
+TEST(Undo, NewActionAfterUndoDropsTheRedoSide) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  Point1(sketch, 0, 0);
+  Point1(sketch, 1, 1);
+  ASSERT_EQ(Undo(sketch), kOk);
+  ASSERT_NE(sketch.undo.NextRedo(), nullptr);
+  Point1(sketch, 2, 2);
+  EXPECT_EQ(sketch.undo.NextRedo(), nullptr);
+  EXPECT_EQ(Redo(sketch), kNothingToUndo);
+  EXPECT_EQ(Order(sketch).size(), 2u);
+}
+
+TEST(Undo, ConstructionComesBackAtItsPlace) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = Point1(sketch, 0, 0);
+  SketchObject* b = Point1(sketch, 10, 0);
+  SketchObject* s = Construct1(sketch, kSegment, {a, b});
+  SketchObject* c = Point1(sketch, 5, 5);
+  const std::vector<SketchObject*> order = Order(sketch);
+  // Delete the segment, then take the deletion back: it returns between B and C.
+  DeselectAll(sketch);
+  Select(sketch, *a);
+  ASSERT_EQ(DeleteSelection(sketch), kOk);
+  EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{b, c}));
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(Order(sketch), order);
+  EXPECT_EQ(a->children.Entries()[0], s);
+  ASSERT_EQ(Redo(sketch), kOk);
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(Order(sketch), order);
+  // Take back the construction of C and the segment, then do them again.
+  ASSERT_EQ(Undo(sketch), kOk);
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{a, b}));
+  EXPECT_TRUE(a->children.Empty());
+  ASSERT_EQ(Redo(sketch), kOk);
+  ASSERT_EQ(Redo(sketch), kOk);
+  EXPECT_EQ(Order(sketch), order);
+}
+
+TEST(Undo, ModifiedStateFollowsTheSavedStep) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  EXPECT_FALSE(IsModified(sketch));
+  Point1(sketch, 0, 0);
+  EXPECT_TRUE(IsModified(sketch));
+  MarkSaved(sketch);
+  EXPECT_FALSE(IsModified(sketch));
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_TRUE(IsModified(sketch));
+  ASSERT_EQ(Redo(sketch), kOk);
+  EXPECT_FALSE(IsModified(sketch));
+  ASSERT_EQ(Undo(sketch), kOk);
+  Point1(sketch, 1, 1);  // the saved state is gone for good
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_TRUE(IsModified(sketch));
+}
+
+TEST(Undo, UndoAllStopsWhenAskedBetweenSteps) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  for (int i = 0; i < 5; ++i) Point1(sketch, i, i);
+  int between = 0;
+  ASSERT_EQ(UndoAll(sketch, [&] { return between == 2; }, [&] { ++between; }), kOk);
+  EXPECT_EQ(Order(sketch).size(), 3u);  // stopped after the second step
+  ASSERT_EQ(UndoAll(sketch), kOk);
+  EXPECT_TRUE(Order(sketch).empty());
+  ASSERT_EQ(RedoAll(sketch), kOk);
+  EXPECT_EQ(Order(sketch).size(), 5u);
+}
+
+TEST(Undo, DiscardingFreesWhatTheStepsHold) {
+  // Run under LeakSanitizer: every object held by a discarded step is freed exactly once.
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = Point1(sketch, 0, 0);
+  SketchObject* b = Point1(sketch, 10, 0);
+  Construct1(sketch, kSegment, {a, b});
+  DeselectAll(sketch);
+  Select(sketch, *a);
+  ASSERT_EQ(DeleteSelection(sketch), kOk);  // A and the segment are held by the done step
+  ASSERT_EQ(Undo(sketch), kOk);
+  ASSERT_EQ(Undo(sketch), kOk);  // the segment is held by the undone construction
+  DiscardSteps(sketch, 1);       // the oldest done step only
+  EXPECT_EQ(sketch.undo.steps.size(), 3u);
+  DiscardSteps(sketch, 0);
+  EXPECT_TRUE(sketch.undo.steps.empty());
+  EXPECT_EQ(Order(sketch).size(), 2u);
+}
+
+TEST(Undo, HideAndShowAreSteps) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = Point1(sketch, 0, 0);
+  ASSERT_EQ(RecordObjects(sketch, kActionHide, kNameNone, {a}, kEntryHid, true), kOk);
+  EXPECT_EQ(a->visibility, 1);
+  EXPECT_EQ(sketch.hiddenCount, 1);
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(a->visibility, 0);
+  EXPECT_TRUE(a->IsSelected());
+  ASSERT_EQ(Redo(sketch), kOk);
+  EXPECT_EQ(sketch.hiddenCount, 1);
+}
+
+// --- Random sequences of edits, checking the structure after every step -------------------------
+
+struct ObjectState {
+  std::uint64_t uid;
+  int construction, objectClass, kind, visibility, exists;
+  std::vector<std::uint64_t> parents;
+  Payload payload;
+  friend bool operator==(const ObjectState&, const ObjectState&) = default;
+};
+
+std::vector<ObjectState> Snapshot(const Sketch& sketch) {
+  std::vector<ObjectState> states;
+  for (const SketchObject* o : sketch.Objects()) {
+    ObjectState s{o->uid, o->construction, o->objectClass, o->kind, o->visibility, o->exists, {}, o->payload};
+    for (const SketchObject* p : o->parents) s.parents.push_back(p->uid);
+    states.push_back(std::move(s));
+  }
+  return states;
+}
+
+void CheckStructure(const Sketch& sketch) {
+  std::map<const SketchObject*, std::size_t> position;
+  const std::vector<SketchObject*> order = Order(sketch);
+  for (std::size_t i = 0; i < order.size(); ++i) position[order[i]] = i;
+  ASSERT_EQ(sketch.firstObject, order.empty() ? nullptr : order.front());
+  ASSERT_EQ(sketch.lastObject, order.empty() ? nullptr : order.back());
+  int hidden = 0;
+  std::size_t selected = 0;
+  for (const SketchObject* o : order) {
+    ASSERT_TRUE(o->InSketch());
+    if (o->visibility == 1) ++hidden;
+    if (o->IsSelected()) ++selected;
+    ASSERT_EQ(o->nextInSketch ? o->nextInSketch->prevInSketch : sketch.lastObject, o);
+    for (const SketchObject* p : o->parents) {
+      ASSERT_TRUE(position.count(p)) << "a parent left the sketch";
+      ASSERT_LT(position[p], position[o]) << "construction order is not topological";
+      ASSERT_EQ(std::count(p->children.begin(), p->children.end(), o), std::count(o->parents.begin(), o->parents.end(), p));
+    }
+    for (const SketchObject* c : o->children) {
+      ASSERT_TRUE(position.count(c)) << "a child left the sketch but not the children list";
+      ASSERT_TRUE(c->parents.Contains(const_cast<SketchObject*>(o)));
+    }
+  }
+  ASSERT_EQ(sketch.hiddenCount, hidden);
+  std::size_t inRings = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (const SketchObject* o : Ring(sketch, layer)) {
+      ASSERT_TRUE(position.count(o));
+      ASSERT_EQ(ObjectLayer(*o), layer);
+      ASSERT_EQ(o->layerNext->layerPrev, o);
+      ++inRings;
+    }
+  }
+  ASSERT_EQ(inRings, order.size());
+  std::size_t listed = 0;
+  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
+    ASSERT_TRUE(position.count(o));
+    ASSERT_LE(++listed, order.size());
+  }
+  ASSERT_EQ(listed, selected);
+}
+
+// Undo everything, redo everything, and return to where the history was: the sketch must be the
+// same object for object.
+void CheckUndoAllRedoAll(Sketch& sketch) {
+  const std::vector<ObjectState> before = Snapshot(sketch);
+  const std::size_t undone = sketch.undo.steps.size() - sketch.undo.doneCount;
+  ASSERT_EQ(UndoAll(sketch), kOk);
+  ASSERT_EQ(sketch.undo.doneCount, 0u);
+  CheckStructure(sketch);
+  ASSERT_EQ(RedoAll(sketch), kOk);
+  CheckStructure(sketch);
+  for (std::size_t i = 0; i < undone; ++i) ASSERT_EQ(Undo(sketch), kOk);
+  ASSERT_EQ(Snapshot(sketch), before);
+}
+
+class RandomEdits : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomEdits, KeepTheSketchConsistent) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  std::mt19937 random(GetParam());
+  auto pick = [&](const std::vector<SketchObject*>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  for (int step = 0; step < 1500; ++step) {
+    const std::vector<SketchObject*> objects = Order(sketch);
+    std::vector<SketchObject*> points, segments;
+    for (SketchObject* o : objects) {
+      if (o->objectClass == kClassPoint) points.push_back(o);
+      if (o->kind == 14) segments.push_back(o);
+    }
+    const int operation = std::uniform_int_distribution<int>(0, 9)(random);
+    SCOPED_TRACE(::testing::Message() << "step " << step << " operation " << operation);
+    switch (operation) {
+      case 0:
+        if (objects.size() < 40) Point1(sketch, step, -step);
+        break;
+      case 1:
+        if (points.size() >= 2) {
+          SketchObject* a = pick(points);
+          SketchObject* b = pick(points);
+          if (a != b) Construct1(sketch, kSegment, {a, b});
+        }
+        break;
+      case 2:
+        if (!segments.empty()) Construct1(sketch, kMidpoint, {pick(segments)});
+        break;
+      case 3:
+        if (!objects.empty()) {
+          DeselectAll(sketch);
+          Select(sketch, *pick(objects));
+          ASSERT_EQ(DeleteSelection(sketch), kOk);
+        }
+        break;
+      case 4:
+      case 5:
+        if (!objects.empty()) {
+          SketchObject* o = pick(objects);
+          const bool hide = operation == 4;
+          if (o->IsShown() == hide) {
+            ASSERT_EQ(RecordObjects(sketch, hide ? kActionHide : kActionShow, kNameNone, {o},
+                                    hide ? kEntryHid : kEntryShowed, true),
+                      kOk);
+          }
+        }
+        break;
+      case 6:
+        if (!objects.empty()) Select(sketch, *pick(objects));
+        else DeselectAll(sketch);
+        break;
+      case 7:
+      case 8:
+        if (sketch.undo.LastDone()) {
+          ASSERT_EQ(Undo(sketch), kOk);
+        }
+        break;
+      case 9:
+        if (sketch.undo.NextRedo()) {
+          ASSERT_EQ(Redo(sketch), kOk);
+        }
+        break;
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckStructure(sketch));
+    if (step % 25 == 24) {
+      ASSERT_NO_FATAL_FAILURE(CheckUndoAllRedoAll(sketch));
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(CheckUndoAllRedoAll(sketch));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Values(1u, 2u, 3u, 2026u));
+
+}  // namespace
+}  // namespace plinthora
