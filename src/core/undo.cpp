@@ -8,6 +8,7 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "core/transfer.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
@@ -155,6 +156,107 @@ void DiscardDeleted(UndoEntry& entry, bool stepDone) {
   entry.objects.clear();
 }
 
+// Saved states ------------------------------------------------------------------------------
+
+constexpr int kPointOnPath = 15;
+constexpr int kLineCircleFirst = 11;
+constexpr int kLineCircleSecond = 12;
+
+void WriteState(SketchObject& object, std::vector<std::uint8_t>& out) {
+  if (auto transfer = OpsOf(object).transferPayload) {
+    Transfer t = Transfer::Write(out);
+    (void)transfer(object, t);
+  }
+}
+
+// Reads the object's state from `in` at `offset`, advancing it.
+void ReadState(SketchObject& object, std::span<const std::uint8_t> in, std::size_t& offset) {
+  if (auto transfer = OpsOf(object).transferPayload) {
+    Transfer t = Transfer::Read(in.subspan(std::min(offset, in.size())));
+    (void)transfer(object, t);
+    offset += t.Position();
+  }
+}
+
+void WriteWord(std::vector<std::uint8_t>& out, std::int32_t word) {
+  std::uint8_t bytes[4];
+  std::memcpy(bytes, &word, 4);
+  out.insert(out.end(), bytes, bytes + 4);
+}
+
+std::int32_t ReadWord(std::span<const std::uint8_t> in, std::size_t& offset) {
+  std::int32_t word = 0;
+  if (offset + 4 <= in.size()) std::memcpy(&word, in.data() + offset, 4);
+  offset += 4;
+  return word;
+}
+
+std::vector<std::uint8_t> SavedCopyOf(SketchObject& object) {
+  std::vector<std::uint8_t> bytes;
+  WriteWord(bytes, object.construction);
+  WriteWord(bytes, object.visibility);
+  WriteWord(bytes, object.kind);
+  WriteState(object, bytes);
+  return bytes;
+}
+
+Result ExecuteSavedCopy(Sketch& sketch, UndoEntry& entry, bool) {
+  if (entry.objects.empty()) return kOk;
+  SketchObject& object = *entry.objects.front();
+  Rect16 old = kEmptyRect;
+  AddObjectArea(old, object);
+  UnionRect(sketch.dirtyRect, old);
+  std::vector<std::uint8_t> current = SavedCopyOf(object);
+  std::size_t offset = 0;
+  object.construction = ReadWord(entry.bytes, offset);
+  SetVisibility(sketch, object, ReadWord(entry.bytes, offset), false);
+  object.kind = ReadWord(entry.bytes, offset);
+  ReadState(object, entry.bytes, offset);
+  entry.bytes = std::move(current);
+  SketchObject* changed[] = {&object};
+  RecomputeChanged(sketch, changed);
+  return kOk;
+}
+
+Result ExecuteMovedStates(Sketch& sketch, UndoEntry& entry, bool) {
+  std::vector<std::uint8_t> current;
+  for (SketchObject* object : entry.objects) {
+    InvalidateObject(sketch, *object);
+    WriteState(*object, current);
+  }
+  std::size_t offset = 0;
+  for (SketchObject* object : entry.objects) ReadState(*object, entry.bytes, offset);
+  entry.bytes = std::move(current);
+  RecomputeChanged(sketch, entry.objects);
+  return kOk;
+}
+
+Result ExecutePathParameters(Sketch& sketch, UndoEntry& entry, bool) {
+  std::vector<std::uint8_t> current;
+  for (SketchObject* object : entry.objects) {
+    WriteWord(current, object->constructionData.Count());
+    for (std::uint32_t word : object->constructionData) WriteWord(current, static_cast<std::int32_t>(word));
+  }
+  std::size_t offset = 0;
+  for (SketchObject* object : entry.objects) {
+    const std::int32_t count = ReadWord(entry.bytes, offset);
+    if (count < 0 || static_cast<std::size_t>(count) > (entry.bytes.size() - std::min(offset, entry.bytes.size())) / 4)
+      return kOutOfMemory;
+    DataListHandle words = DataListHandle::Create(static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) words[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(ReadWord(entry.bytes, offset));
+    object->constructionData = count ? std::move(words) : DataListHandle{};
+  }
+  entry.bytes = std::move(current);
+  RecomputeChanged(sketch, entry.objects);
+  return kOk;
+}
+
+Result ExecuteReversed(Sketch& sketch, UndoEntry& entry, bool) {
+  for (SketchObject* object : entry.objects) ReverseObject(*object);
+  RecomputeChanged(sketch, entry.objects);
+  return kOk;
+}
+
 constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   std::array<UndoEntryHandler, kUndoTagCount> handlers{};
   handlers[kEntryConstructed] = {ExecuteConstructed, DiscardConstructed};
@@ -163,12 +265,67 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntryShowed] = {ExecuteShowed, nullptr};
   handlers[kEntrySelect] = {ExecuteSelect, nullptr};
   handlers[kEntryPriorSelection] = {ExecutePriorSelection, nullptr};
+  handlers[kEntrySavedCopy] = {ExecuteSavedCopy, nullptr};
+  handlers[kEntrySavedCopy13] = {ExecuteSavedCopy, nullptr};
+  handlers[kEntrySavedCopy14] = {ExecuteSavedCopy, nullptr};
+  handlers[kEntryMovedStates] = {ExecuteMovedStates, nullptr};
+  handlers[kEntryMovedStates21] = {ExecuteMovedStates, nullptr};
+  handlers[kEntryPathParameter] = {ExecutePathParameters, nullptr};
+  handlers[kEntryReversed] = {ExecuteReversed, nullptr};
   return handlers;
 }
 
 }  // namespace
 
 constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers = BuildHandlers();
+
+void ReverseObject(SketchObject& object) {
+  if (object.construction == kLineCircleFirst) {
+    object.construction = kLineCircleSecond;
+  } else if (object.construction == kLineCircleSecond) {
+    object.construction = kLineCircleFirst;
+  } else if (object.construction == kPointOnPath && object.constructionData.Count() == 2) {
+    SetDataDouble(object.constructionData, 0, 1.0 - DataDouble(object.constructionData, 0));
+  }
+}
+
+void RecomputeChanged(Sketch& sketch, std::span<SketchObject* const> changed) {
+  if (changed.empty()) return;
+  for (std::size_t i = 0; i < changed.size(); ++i) changed[i]->nextMoved = i + 1 < changed.size() ? changed[i + 1] : nullptr;
+  std::vector<DependentEntry> list;
+  if (CollectDependents(sketch, changed.front(), list) == kOk) {
+    for (DependentEntry& entry : list) {
+      // The changed objects took new states of their own: recompute them too.
+      AddObjectArea(sketch.dirtyRect, *entry.object);
+      RecomputeObject(sketch, *entry.object, &sketch.dirtyRect, true);
+    }
+  } else {
+    RecomputeAll(sketch, true);
+  }
+  for (SketchObject* object : changed) object->nextMoved = nullptr;
+}
+
+void AddSavedCopy(UndoStep& step, SketchObject& object) { AddEntry(step, kEntrySavedCopy, {&object}, SavedCopyOf(object)); }
+
+void AddMovedStates(UndoStep& step, std::vector<SketchObject*> objects) {
+  std::vector<std::uint8_t> states;
+  std::vector<SketchObject*> onPaths;
+  for (SketchObject* object : objects) {
+    WriteState(*object, states);
+    if (object->construction == kPointOnPath) onPaths.push_back(object);
+  }
+  AddEntry(step, kEntryMovedStates21, std::move(objects), std::move(states));
+  if (!onPaths.empty()) {
+    std::vector<std::uint8_t> words;
+    for (SketchObject* object : onPaths) {
+      WriteWord(words, object->constructionData.Count());
+      for (std::uint32_t word : object->constructionData) WriteWord(words, static_cast<std::int32_t>(word));
+    }
+    AddEntry(step, kEntryPathParameter, std::move(onPaths), std::move(words));
+  }
+}
+
+void AddReversed(UndoStep& step, std::vector<SketchObject*> objects) { AddEntry(step, kEntryReversed, std::move(objects)); }
 
 std::unique_ptr<UndoStep> BeginStep(const Sketch& sketch, int action, int name, std::string text) {
   auto step = std::make_unique<UndoStep>();

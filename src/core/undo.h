@@ -144,6 +144,23 @@ enum class StepMenu { kUndo, kRedo };
 void MarkSaved(Sketch& sketch);
 [[nodiscard]] bool IsModified(const Sketch& sketch);
 
+// Entry 12: a saved copy of the object's construction number, visibility, kind and payload state;
+// undoing or redoing exchanges it with the current values and recomputes the object and its
+// dependents.
+void AddSavedCopy(UndoStep& step, SketchObject& object);
+// Entry 21: the payload states of objects about to move (followed by entry 23 for points on paths:
+// their parameter words); undoing or redoing swaps them with the current states and recomputes
+// the dependents.
+void AddMovedStates(UndoStep& step, std::vector<SketchObject*> objects);
+// Entry 28: objects reversed by a merge (intersections 11 and 12 exchange, points on paths take
+// the parameter 1 - t); executing the entry reverses them again.
+void AddReversed(UndoStep& step, std::vector<SketchObject*> objects);
+// Reverses one object as entry 28 does (without recomputing).
+void ReverseObject(SketchObject& object);
+
+// Recomputes the changed objects and everything that depends on them, invalidating the areas.
+void RecomputeChanged(Sketch& sketch, std::span<SketchObject* const> changed);
+
 // Registered handlers for entry tags owned by other subsystems are in this table.
 extern const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers;
 

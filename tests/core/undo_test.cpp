@@ -179,6 +179,52 @@ TEST(Undo, HideAndShowAreSteps) {
   EXPECT_EQ(sketch.hiddenCount, 1);
 }
 
+TEST(Undo, SavedStatesAreExchanged) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = Point1(sketch, 1, 2);
+  SketchObject* b = Point1(sketch, 3, 4);
+  SketchObject* s = Construct1(sketch, kSegment, {a, b});
+  SketchObject* p = test::Make(sketch, 15, {s}, {0, 0}).object;
+  SetDataDouble(p->constructionData, 0, 0.25);
+
+  auto step = BeginStep(sketch, kActionTranslate, kNameNone);
+  AddMovedStates(*step, {a, b, p});
+  a->point() = {10, 20};
+  b->point() = {30, 40};
+  SetDataDouble(p->constructionData, 0, 0.75);
+  ASSERT_EQ(CommitStep(sketch, std::move(step), false), kOk);
+  EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Translate");
+
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(a->point(), (PointPayload{1, 2}));
+  EXPECT_EQ(b->point(), (PointPayload{3, 4}));
+  EXPECT_EQ(DataDouble(p->constructionData, 0), 0.25);
+  ASSERT_EQ(Redo(sketch), kOk);
+  EXPECT_EQ(a->point(), (PointPayload{10, 20}));
+  EXPECT_EQ(DataDouble(p->constructionData, 0), 0.75);
+
+  auto copy = BeginStep(sketch, kActionChange, kNameNone);
+  AddSavedCopy(*copy, *a);
+  a->point() = {7, 7};
+  a->visibility = 4;
+  ASSERT_EQ(CommitStep(sketch, std::move(copy), false), kOk);
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(a->point(), (PointPayload{10, 20}));
+  EXPECT_EQ(a->visibility, 0);
+  ASSERT_EQ(Redo(sketch), kOk);
+  EXPECT_EQ(a->point(), (PointPayload{7, 7}));
+  EXPECT_EQ(a->visibility, 4);
+
+  // Reversal exchanges the sides of a point on a path; doing it twice is the identity.
+  auto reversal = BeginStep(sketch, kActionMergePoints, kNameNone);
+  AddReversed(*reversal, {p});
+  ASSERT_EQ(CommitStep(sketch, std::move(reversal), true), kOk);
+  EXPECT_EQ(DataDouble(p->constructionData, 0), 0.25);
+  ASSERT_EQ(Undo(sketch), kOk);
+  EXPECT_EQ(DataDouble(p->constructionData, 0), 0.75);
+}
+
 // --- Random sequences of edits, checking the structure after every step -------------------------
 
 struct ObjectState {
