@@ -1,0 +1,475 @@
+#include "core/drag.h"
+
+#include <algorithm>
+#include <deque>
+#include <new>
+
+#include "core/class_table.h"
+#include "core/construction_table.h"
+#include "core/sketch.h"
+#include "core/transfer.h"
+
+namespace plinthora {
+
+namespace {
+
+// Motion types of work records.
+enum MotionType : int {
+  kTypeNone = 0,
+  kTypeDragged = 1,    // moved by the drag
+  kTypeRigid = 2,      // moved rigidly with a group
+  kTypeFollows = 3,    // follows a moving parent
+  kTypeRecomputed = 4, // recomputed from its parents
+  kTypeUndecided = 5,
+};
+
+// Work record flags.
+enum WorkFlag : std::uint8_t {
+  kProcessed = 0x1,
+  kRigid = 0x2,
+  kMovedDirectly = 0x4,
+  kTakesDrag = 0x8,
+  kPullRecompute = 0x10,  // when followed: the recompute pulls
+  kPullWithFlag = 0x20,   // when followed: no recompute pulls
+  kMeasured = 0x40,
+};
+enum WorkFlag2 : std::uint8_t {
+  kChildrenPushed = 0x1,
+  kEmitted = 0x2,
+  kThroughImageGroup = 0x4,
+};
+
+constexpr int kResponseMeasured = 5;
+constexpr int kResponseValue = 4;
+
+struct WorkRecord {
+  SketchObject* object = nullptr;
+  int type = kTypeNone;
+  int group = 0;
+  SketchObject* pulledBy = nullptr;
+  std::uint8_t flags = 0;
+  std::uint8_t flags2 = 0;
+  bool finished = false;
+};
+
+using ResponseMask = std::uint8_t;  // bit r set: response r is in the mask
+constexpr ResponseMask Mask(std::initializer_list<int> responses) {
+  ResponseMask mask = 0;
+  for (int r : responses) mask = static_cast<ResponseMask>(mask | (1u << r));
+  return mask;
+}
+
+// Bit values of motion types, for combining two requests.
+constexpr int TypeBits(int type) {
+  constexpr int kBits[] = {0, 8, 2, 1, 16, 0};
+  return kBits[type];
+}
+
+class DragPlanner {
+ public:
+  DragPlanner(Sketch& sketch, int mode) : sketch_(sketch), mode_(mode) {}
+  ~DragPlanner() {
+    // Work records exist only while the drag is planned.
+    for (WorkRecord& record : records_) record.object->recomputeMark = 0;
+  }
+
+  Result Plan(SketchObject* firstMoved, DragPlan& plan) {
+    for (SketchObject* o = firstMoved; o; o = o->nextMoved) Request(o, nullptr, kTypeUndecided, 0);
+    // Each handling either finishes an object or raises its type, so the queue drains; the bound
+    // only guards against a cycle of requests that would never settle.
+    for (std::size_t handled = 0; !queue_.empty() && handled <= 1024 + 64 * records_.size(); ++handled) {
+      const int index = queue_.front();
+      queue_.pop_front();
+      Handle(index);
+    }
+    Emit(plan);
+    return kOk;
+  }
+
+ private:
+  WorkRecord* Find(const SketchObject* object) {
+    const std::int32_t mark = object->recomputeMark;
+    if (mark <= 0 || static_cast<std::size_t>(mark) > records_.size()) return nullptr;
+    WorkRecord& record = records_[static_cast<std::size_t>(mark - 1)];
+    return record.object == object ? &record : nullptr;
+  }
+
+  int IndexOf(const WorkRecord& record) const { return static_cast<int>(&record - records_.data()); }
+
+  WorkRecord& GetOrCreate(SketchObject* object) {
+    if (WorkRecord* record = Find(object)) return *record;
+    records_.push_back({object});
+    object->recomputeMark = static_cast<std::int32_t>(records_.size());
+    return records_.back();
+  }
+
+  int Response(const SketchObject& child, std::size_t position) const { return ParentResponse(child, position, mode_); }
+
+  void Request(SketchObject* object, const WorkRecord* requester, int type, int group) {
+    const bool isNew = Find(object) == nullptr;
+    WorkRecord* record = &GetOrCreate(object);
+    if (isNew && type == kTypeUndecided) {
+      if (object->ParentCount() > 0 && Response(*object, 0) == kResponseMeasured) record->flags |= kMeasured;
+      else type = kTypeDragged;
+    }
+    const int current = record->type;
+    if (current == kTypeUndecided) {
+      record->type = type;
+      if (group >= 0) record->group = group;
+      return;
+    }
+    if (current == type && (group < 0 || group == record->group)) return;
+    if (type == kTypeDragged && (record->flags & kTakesDrag)) return;
+    if (current != kTypeNone) {
+      if (type == kTypeFollows && requester && requester->group == record->group && (record->flags & kRigid)) {
+        if (requester->flags & kRigid) return;
+        if (!(record->flags & kTakesDrag)) type = kTypeRigid;
+      }
+      const int combined = TypeBits(current) | TypeBits(type);
+      if (combined == 3 && (group == record->group || group == -1)) {
+        type = kTypeRigid;
+      } else if ((combined & 1) && (combined & (2 | 8))) {
+        type = kTypeRecomputed;
+        group = 0;
+      }
+      if (type < current) return;
+    } else {
+      queue_.push_back(IndexOf(*record));
+    }
+    record->type = type;
+    if (group >= 0) record->group = group;
+  }
+
+  void Pull(SketchObject* object, ResponseMask mask, int type, int group, bool flag) {
+    for (std::size_t i = object->ParentCount(); i-- > 0;) {
+      SketchObject* parent = object->Parent(i);
+      const int response = Response(*object, i);
+      if (!(mask & (1u << response))) continue;
+      const WorkRecord* existing = Find(parent);
+      if (response == kResponseMeasured) {
+        const bool freeObject = (ConstructionInfoOf(*parent).flags & kFlagFree) != 0 || parent->construction == 0;
+        const bool first = (existing && !freeObject) || parent->objectClass != kClassCalculation;
+        const bool second = existing || (object->objectClass != kClassCalculation && flag);
+        if (!(first && second)) continue;
+      } else if (response == kResponseValue) {
+        if (!flag && !existing) continue;
+      }
+      if (type == kTypeRigid) GetOrCreate(parent).pulledBy = object;
+      Request(parent, nullptr, type, group);
+    }
+  }
+
+  struct Summary {
+    int s[5] = {0, 0, 0, 0, 0};
+    bool crossGroup = false;
+  };
+
+  Summary Summarise(const WorkRecord& record) {
+    Summary summary;
+    const SketchObject* object = record.object;
+    std::size_t count = object->ParentCount();
+    if (object->construction == 39 && count > 0) --count;  // a locus: all but the last
+    bool outside[5] = {}, inside[5] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+      const SketchObject* parent = object->Parent(i);
+      const int response = Response(*object, i);
+      if (response > 4) continue;
+      const WorkRecord* p = Find(parent);
+      if (p && !(p->flags & kMeasured)) {
+        inside[response] = true;
+        if (response == 1 && p->pulledBy != object) summary.crossGroup = true;
+        if (response != 1 && response != kResponseValue && p->group != record.group) summary.crossGroup = true;
+      } else {
+        outside[response] = true;
+      }
+    }
+    for (int r = 0; r < 5; ++r)
+      summary.s[r] = !outside[r] && !inside[r] ? 0 : outside[r] && !inside[r] ? 1 : inside[r] && !outside[r] ? 3 : 2;
+    return summary;
+  }
+
+  // The first existing group whose founder is an image of the same kind as this one (same group,
+  // rigid, same construction, same parents after the first, equal data); otherwise a new group.
+  int FindImageGroup(const WorkRecord& record, bool found) {
+    const SketchObject* object = record.object;
+    for (std::size_t g = 0; g < groupFounders_.size(); ++g) {
+      const WorkRecord* founder = Find(groupFounders_[g]);
+      if (!founder) continue;
+      const SketchObject* f = founder->object;
+      if (founder->group != record.group || !(founder->flags & kRigid) || f->construction != object->construction) continue;
+      if (f->ParentCount() != object->ParentCount()) continue;
+      bool same = true;
+      for (std::size_t i = 1; i < f->ParentCount() && same; ++i) same = f->Parent(i) == object->Parent(i);
+      same = same && std::equal(f->constructionData.begin(), f->constructionData.end(), object->constructionData.begin(),
+                                object->constructionData.end());
+      if (same) return static_cast<int>(g) + 1;
+    }
+    if (!found) return 0;
+    groupFounders_.push_back(record.object);
+    return static_cast<int>(groupFounders_.size());
+  }
+
+  void Handle(int index) {
+    WorkRecord* record = &records_[static_cast<std::size_t>(index)];
+    const int type = record->type;
+    record->type = kTypeNone;
+    if (!record->finished) {
+      record->finished = true;
+      finished_.push_back(index);
+    }
+    if (type != kTypeUndecided) record->flags |= kProcessed;
+    const Summary summary = Summarise(*record);
+    const int* S = summary.s;
+    SketchObject* object = record->object;
+    const int firstResponse = object->ParentCount() > 0 ? Response(*object, 0) : -1;
+    bool recompute = false;
+    bool recomputePullsOnly = false;
+
+    switch (type) {
+      case kTypeDragged:
+        if (firstResponse == kResponseMeasured) {
+          Pull(object, Mask({5}), kTypeDragged, 0, false);
+          recompute = true;
+        } else if (S[2] > 1 || S[3] > 1 || S[4] > 1) {
+          recompute = true;
+        } else if (S[0] != 0) {
+          Pull(object, Mask({0}), kTypeDragged, 0, false);
+          recompute = true;
+        } else if (S[1] >= 2 && (S[1] != 3 || !PulledFirstParent(*record))) {
+          recompute = true;
+        } else {
+          if (record->pulledBy) {
+            SketchObject* puller = record->pulledBy;
+            record->pulledBy = nullptr;
+            Request(puller, nullptr, kTypeRecomputed, 0);
+            record = &records_[static_cast<std::size_t>(index)];
+          }
+          record->flags = static_cast<std::uint8_t>((record->flags & kProcessed) |
+                                                    (S[2] == 0 && S[3] == 0 && S[4] == 0 ? 0x3a : 0x1a));
+          record->group = 0;
+          if (S[1] != 0) {
+            const int g = FindImageGroup(*record, true);
+            WorkRecord& first = GetOrCreate(object->Parent(0));
+            record = &records_[static_cast<std::size_t>(index)];
+            if (S[1] == 1 || first.group != g) {
+              first.group = g;
+              first.pulledBy = object;
+              Pull(object, Mask({1}), kTypeRigid, g, false);
+              record = &records_[static_cast<std::size_t>(index)];
+            }
+          } else {
+            record->flags |= kMovedDirectly;
+          }
+        }
+        break;
+      case kTypeRigid:
+        if (!summary.crossGroup && S[0] == 0 && S[1] == 0 && S[2] <= 1 && S[3] <= 1 && S[4] <= 1) {
+          record->flags |= kRigid;
+          if (firstResponse == kResponseMeasured) Pull(object, Mask({5}), kTypeRigid, record->group, false);
+          else record->flags |= kMovedDirectly;
+        } else if (S[3] >= 2 || (S[2] >= 2 && S[1] != 0) || summary.crossGroup) {
+          recompute = true;
+        } else {
+          const int group = record->group;
+          record->flags = static_cast<std::uint8_t>((record->flags & (kProcessed | kMeasured)) | (group == 0 ? 0x12 : 0x2));
+          Pull(object, Mask({0}), kTypeRigid, group, false);
+          if (S[1] == 1) {
+            const int g = FindImageGroup(records_[static_cast<std::size_t>(index)], true);
+            Pull(object, Mask({1}), kTypeRigid, g, false);
+            records_[static_cast<std::size_t>(index)].flags2 |= kThroughImageGroup;
+          }
+          if (S[2] >= 2) Pull(object, Mask({2, 3}), kTypeRigid, group, false);
+          record = &records_[static_cast<std::size_t>(index)];
+          if (group == 0 && ((S[2] == 0 && S[3] == 0) || S[2] >= 2) && (S[4] == 0 || S[4] == 3))
+            record->flags |= kPullWithFlag;
+          if (S[4] >= 2) Pull(object, Mask({4}), kTypeRigid, group, false);
+          record = &records_[static_cast<std::size_t>(index)];
+        }
+        break;
+      case kTypeFollows:
+        if (record->flags & kRigid) {
+          bool breaks = (S[2] == 2 || S[2] == 3) || (S[3] == 2 || S[3] == 3) || (S[4] == 2 || S[4] == 3);
+          for (std::size_t i = 0; i < object->ParentCount() && !breaks; ++i) {
+            if (Response(*object, i) != 0) continue;
+            const WorkRecord* p = Find(object->Parent(i));
+            if (p && !(p->flags & kMeasured) && (p->group != record->group || !(p->flags & kRigid))) breaks = true;
+          }
+          if (!breaks && S[1] != 0) {
+            const WorkRecord* first = Find(object->Parent(0));
+            if (!first || first->group != FindImageGroup(*record, false)) breaks = true;
+          }
+          recompute = breaks;
+        } else if ((record->flags & kPullRecompute) && !(record->flags & kPullWithFlag)) {
+          recomputePullsOnly = true;
+        }
+        records_[static_cast<std::size_t>(index)].flags |= kProcessed;
+        record = &records_[static_cast<std::size_t>(index)];
+        break;
+      case kTypeRecomputed:
+        recompute = true;
+        break;
+      default:
+        break;
+    }
+
+    if (recompute || recomputePullsOnly) HandleRecomputed(index, summary, !recomputePullsOnly);
+    record = &records_[static_cast<std::size_t>(index)];
+
+    const bool freeCalculation = object->objectClass == kClassCalculation && object->construction == 0;
+    if (!(record->flags & kMeasured) && !(record->flags2 & kChildrenPushed) && !freeCalculation) {
+      record->flags2 |= kChildrenPushed;
+      const int group = record->group;
+      const WorkRecord requester = *record;
+      // Children may be appended to the records while we walk them; copy the list first.
+      std::vector<SketchObject*> children(object->children.begin(), object->children.end());
+      for (SketchObject* child : children) {
+        const int position = child->parents.IndexOf(object);
+        if (position < 0) continue;
+        const int response = Response(*child, static_cast<std::size_t>(position));
+        if (response == kResponseUnaffected) continue;
+        Request(child, &requester, kTypeFollows, response == 0 ? group : -1);
+      }
+    }
+  }
+
+  bool PulledFirstParent(const WorkRecord& record) {
+    const WorkRecord* first = Find(record.object->Parent(0));
+    return first && first->pulledBy == record.object;
+  }
+
+  // Handling as "recomputed from its parents"; with full set, the record is reset and the parents
+  // that may move along are dragged first.
+  void HandleRecomputed(int index, const Summary& summary, bool full) {
+    const int* S = summary.s;
+    WorkRecord* record = &records_[static_cast<std::size_t>(index)];
+    SketchObject* object = record->object;
+    if (full) {
+      if ((record->flags & kRigid) && record->pulledBy && record->pulledBy != object) {
+        SketchObject* puller = record->pulledBy;
+        Request(puller, nullptr, kTypeRecomputed, 0);
+        record = &records_[static_cast<std::size_t>(index)];
+      }
+      record->flags = static_cast<std::uint8_t>(kPullRecompute | (record->flags & (kMeasured | kProcessed)));
+      record->group = 0;
+      record->pulledBy = nullptr;
+      Pull(object, Mask({0, 5}), kTypeDragged, 0, false);
+      record = &records_[static_cast<std::size_t>(index)];
+    }
+    ResponseMask mask = Mask({0, 5});
+    if (S[2] > 1) mask |= Mask({1, 2, 3});
+    if ((S[1] > 1 && summary.crossGroup) || S[3] > 1) mask |= Mask({1, 3});
+    if (S[4] > 1) mask |= Mask({1, 3, 4});
+    const bool flag = S[2] != 1 && S[4] != 1 && S[4] != 2 && S[3] != 1;
+    if (flag && (S[4] == 0 || S[4] == 3)) record->flags |= kPullWithFlag;
+    Pull(object, mask, kTypeDragged, -1, flag);
+  }
+
+  // Emits the finished objects so that each comes after its parents in the plan (measured objects
+  // aside), then builds the plan entries from the last emitted object back to the first.
+  void Emit(DragPlan& plan) {
+    std::vector<int> emitted;
+    emitted.reserve(finished_.size());
+    bool progress = true;
+    while (emitted.size() < finished_.size() && progress) {
+      progress = false;
+      for (int index : finished_) {
+        WorkRecord& record = records_[static_cast<std::size_t>(index)];
+        if (record.flags2 & kEmitted) continue;
+        bool ready = true;
+        for (const SketchObject* parent : record.object->parents) {
+          const WorkRecord* p = Find(parent);
+          if (p && p->finished && !(p->flags & kMeasured) && !(p->flags2 & kEmitted) && p != &record) {
+            ready = false;
+            break;
+          }
+        }
+        if (!ready) continue;
+        record.flags2 |= kEmitted;
+        emitted.push_back(index);
+        progress = true;
+      }
+    }
+    plan.entries.clear();
+    for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) {
+      const WorkRecord& record = records_[static_cast<std::size_t>(*it)];
+      if (!(record.flags & (kRigid | kMovedDirectly | kTakesDrag))) continue;
+      DragPlanEntry entry;
+      entry.object = record.object;
+      entry.flags = static_cast<std::uint8_t>(record.flags & (kRigid | kMovedDirectly | kTakesDrag));
+      if (!(record.flags & kTakesDrag)) {
+        for (int e = static_cast<int>(plan.entries.size()) - 1; e >= 0; --e) {
+          if (plan.entries[static_cast<std::size_t>(e)].object->parents.Contains(record.object)) {
+            entry.reference = e;
+            const WorkRecord* referenced = Find(plan.entries[static_cast<std::size_t>(e)].object);
+            entry.groupDiffers = referenced && referenced->group != record.group;
+            ++plan.entries[static_cast<std::size_t>(e)].referenceCount;
+            break;
+          }
+        }
+      }
+      plan.entries.push_back(entry);
+    }
+    // Drop entries that are neither moved directly nor referenced, until none is left.
+    for (bool removed = true; removed;) {
+      removed = false;
+      for (std::size_t e = plan.entries.size(); e-- > 0;) {
+        DragPlanEntry& entry = plan.entries[e];
+        if ((entry.flags & kMovedDirectly) || entry.referenceCount > 0) continue;
+        if (entry.reference >= 0) --plan.entries[static_cast<std::size_t>(entry.reference)].referenceCount;
+        plan.entries.erase(plan.entries.begin() + static_cast<std::ptrdiff_t>(e));
+        for (DragPlanEntry& later : plan.entries)
+          if (later.reference > static_cast<int>(e)) --later.reference;
+        removed = true;
+      }
+    }
+  }
+
+  Sketch& sketch_;
+  int mode_;
+  std::vector<WorkRecord> records_;
+  std::deque<int> queue_;
+  std::vector<int> finished_;
+  std::vector<SketchObject*> groupFounders_;
+};
+
+}  // namespace
+
+Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& plan) {
+  plan = DragPlan{};
+  plan.mode = mode;
+  try {
+    {
+      DragPlanner planner(sketch, mode);
+      Result result = planner.Plan(firstMoved, plan);
+      if (IsFailure(result)) return result;
+    }
+    // Save the states of the objects moved directly, and collect what depends on them.
+    SketchObject* previous = nullptr;
+    SketchObject* first = nullptr;
+    for (DragPlanEntry& entry : plan.entries) {
+      if (!(entry.flags & kDragMovedDirectly)) continue;
+      entry.savedOffset = plan.savedStates.size();
+      if (auto transfer = OpsOf(*entry.object).transferPayload) {
+        Transfer t = Transfer::Write(plan.savedStates);
+        (void)transfer(*entry.object, t);
+      }
+      plan.moved.push_back(entry.object);
+      entry.object->nextMoved = nullptr;
+      if (previous) previous->nextMoved = entry.object;
+      else first = entry.object;
+      previous = entry.object;
+    }
+    if (first) {
+      Result result = CollectDependents(sketch, first, plan.dependents);
+      for (SketchObject* o : plan.moved) o->nextMoved = nullptr;
+      if (IsFailure(result)) return result;
+    }
+  } catch (const std::bad_alloc&) {
+    for (SketchObject* o : sketch.Objects()) o->recomputeMark = 0;
+    plan = DragPlan{};
+    return kOutOfMemory;
+  }
+  return kOk;
+}
+
+}  // namespace plinthora
