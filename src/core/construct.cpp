@@ -65,7 +65,8 @@ bool IsWholeTurn(double angle) {
 }  // namespace
 
 SketchObject* FindDuplicate(const Sketch&, int construction, std::span<SketchObject* const> parents,
-                            std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed) {
+                            std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed,
+                            const SketchObject* exclude) {
   reversed = false;
   if (parents.empty() || parents[0] == nullptr) return nullptr;
   const DuplicateTest test = ConstructionInfoOf(construction).duplicateTest;
@@ -73,7 +74,7 @@ SketchObject* FindDuplicate(const Sketch&, int construction, std::span<SketchObj
   if ((test == kDupMeasurement || test == kDupCalculation) && visibility <= 1) return nullptr;
 
   for (SketchObject* candidate : parents[0]->children) {
-    if (candidate->construction != construction) continue;
+    if (candidate->construction != construction || candidate == exclude || !candidate->InSketch()) continue;
     bool candidateReversed = false;
     bool match = false;
     switch (test) {

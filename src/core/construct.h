@@ -49,7 +49,8 @@ struct ConstructOutcome {
 // The existing object that a construction with these parents and data would duplicate, or null.
 // `reversed` tells whether the parents matched in reverse order.
 [[nodiscard]] SketchObject* FindDuplicate(const Sketch& sketch, int construction, std::span<SketchObject* const> parents,
-                                          std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed);
+                                          std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed,
+                                          const SketchObject* exclude = nullptr);
 
 inline constexpr int kNoUndoStep = -999;
 

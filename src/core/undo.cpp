@@ -6,6 +6,7 @@
 
 #include "core/construct.h"
 #include "core/kind_table.h"
+#include "core/merge_split.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
@@ -272,6 +273,10 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntryMovedStates21] = {ExecuteMovedStates, nullptr};
   handlers[kEntryPathParameter] = {ExecutePathParameters, nullptr};
   handlers[kEntryReversed] = {ExecuteReversed, nullptr};
+  handlers[kEntryMergePairs] = {ExecuteMergeEntry, DiscardMergeEntry};
+  handlers[kEntryMergePosition] = {ExecuteDefinitionEntry, nullptr};
+  handlers[kEntrySplitFrom] = {ExecuteDefinitionEntry, nullptr};
+  handlers[kEntrySplitChildren] = {ExecuteSplitEntry, DiscardSplitEntry};
   return handlers;
 }
 
@@ -336,7 +341,11 @@ std::unique_ptr<UndoStep> BeginStep(const Sketch& sketch, int action, int name, 
 }
 
 void AddEntry(UndoStep& step, int tag, std::vector<SketchObject*> objects, std::vector<std::uint8_t> bytes) {
-  step.entries.push_back({tag, std::move(objects), std::move(bytes)});
+  step.entries.push_back({tag, std::move(objects), std::move(bytes), nullptr});
+}
+
+void AddEntry(UndoStep& step, int tag, std::unique_ptr<UndoEntryData> data) {
+  step.entries.push_back({tag, {}, {}, std::move(data)});
 }
 
 void AddObjectList(UndoStep& step, int tag, SketchObject* first, int count) {

@@ -68,10 +68,16 @@ enum UndoAction : int {
 inline constexpr int kNameNone = -2;           // no name after the action
 inline constexpr int kNameFromSelection = -1;  // derive the name from the selection
 
+// Structured state of an entry, owned by the subsystem that records it.
+struct UndoEntryData {
+  virtual ~UndoEntryData() = default;
+};
+
 struct UndoEntry {
   int tag = 0;
   std::vector<SketchObject*> objects;  // the object list of the entry
   std::vector<std::uint8_t> bytes;     // saved states, in the layout of the entry's owner
+  std::unique_ptr<UndoEntryData> data;
 };
 
 struct UndoStep {
@@ -113,6 +119,7 @@ struct UndoHistory {
 // kNameFromSelection to derive it from the sketch's selection); text is the own title for action 0.
 [[nodiscard]] std::unique_ptr<UndoStep> BeginStep(const Sketch& sketch, int action, int name, std::string text = {});
 void AddEntry(UndoStep& step, int tag, std::vector<SketchObject*> objects, std::vector<std::uint8_t> bytes = {});
+void AddEntry(UndoStep& step, int tag, std::unique_ptr<UndoEntryData> data);
 // An entry of the objects linked through nextMoved, starting at first (count at most; -1: all).
 void AddObjectList(UndoStep& step, int tag, SketchObject* first, int count = -1);
 

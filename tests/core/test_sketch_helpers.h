@@ -1,7 +1,11 @@
 #pragma once
 // Small helpers for building sketches in tests without the geometry routines.
 
+#include <algorithm>
+#include <map>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/construct.h"
 #include "core/sketch.h"
@@ -59,6 +63,74 @@ inline std::vector<SketchObject*> Ring(const Sketch& sketch, int layer) {
     o = o->layerNext;
   } while (o != head && objects.size() < 100000);
   return objects;
+}
+
+// The state of every object, in construction order, for comparing whole sketches.
+struct ObjectState {
+  std::uint64_t uid;
+  int construction, objectClass, kind, visibility, exists;
+  std::vector<std::uint64_t> parents;
+  Payload payload;
+  friend bool operator==(const ObjectState&, const ObjectState&) = default;
+  friend void PrintTo(const ObjectState& s, std::ostream* os) {
+    *os << "{uid " << s.uid << " construction " << s.construction << " kind " << s.kind << " visibility "
+        << s.visibility << " exists " << s.exists << " parents";
+    for (std::uint64_t p : s.parents) *os << " " << p;
+    if (const auto* point = std::get_if<PointPayload>(&s.payload)) *os << " at " << point->x << "," << point->y;
+    *os << "}";
+  }
+};
+
+inline std::vector<ObjectState> Snapshot(const Sketch& sketch) {
+  std::vector<ObjectState> states;
+  for (const SketchObject* o : sketch.Objects()) {
+    ObjectState s{o->uid, o->construction, o->objectClass, o->kind, o->visibility, o->exists, {}, o->payload};
+    for (const SketchObject* p : o->parents) s.parents.push_back(p->uid);
+    states.push_back(std::move(s));
+  }
+  return states;
+}
+
+inline void CheckStructure(const Sketch& sketch) {
+  std::map<const SketchObject*, std::size_t> position;
+  const std::vector<SketchObject*> order = Order(sketch);
+  for (std::size_t i = 0; i < order.size(); ++i) position[order[i]] = i;
+  ASSERT_EQ(sketch.firstObject, order.empty() ? nullptr : order.front());
+  ASSERT_EQ(sketch.lastObject, order.empty() ? nullptr : order.back());
+  int hidden = 0;
+  std::size_t selected = 0;
+  for (const SketchObject* o : order) {
+    ASSERT_TRUE(o->InSketch());
+    if (o->visibility == 1) ++hidden;
+    if (o->IsSelected()) ++selected;
+    ASSERT_EQ(o->nextInSketch ? o->nextInSketch->prevInSketch : sketch.lastObject, o);
+    for (const SketchObject* p : o->parents) {
+      ASSERT_TRUE(position.count(p)) << "a parent left the sketch";
+      ASSERT_LT(position[p], position[o]) << "construction order is not topological";
+      ASSERT_EQ(std::count(p->children.begin(), p->children.end(), o), std::count(o->parents.begin(), o->parents.end(), p));
+    }
+    for (const SketchObject* c : o->children) {
+      ASSERT_TRUE(position.count(c)) << "a child left the sketch but not the children list";
+      ASSERT_TRUE(c->parents.Contains(const_cast<SketchObject*>(o)));
+    }
+  }
+  ASSERT_EQ(sketch.hiddenCount, hidden);
+  std::size_t inRings = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    for (const SketchObject* o : Ring(sketch, layer)) {
+      ASSERT_TRUE(position.count(o));
+      ASSERT_EQ(ObjectLayer(*o), layer);
+      ASSERT_EQ(o->layerNext->layerPrev, o);
+      ++inRings;
+    }
+  }
+  ASSERT_EQ(inRings, order.size());
+  std::size_t listed = 0;
+  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
+    ASSERT_TRUE(position.count(o));
+    ASSERT_LE(++listed, order.size());
+  }
+  ASSERT_EQ(listed, selected);
 }
 
 }  // namespace plinthora::test
