@@ -26,3 +26,10 @@ test: build-debug
 
 clean:
 	rm -rf build
+
+# Benchmarks (not part of `make test`): Release build with Google Benchmark.
+bench: setup
+	@scripts/setup.sh bench
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPLINTHORA_TESTS=OFF -DPLINTHORA_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target plinthora_bench
+	$(BENCH_DIR)/bench/plinthora_bench $(BENCH_ARGS)

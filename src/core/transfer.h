@@ -43,8 +43,9 @@ class Transfer {
       case TransferMode::kMeasure:
         break;
       case TransferMode::kWrite: {
-        auto* p = static_cast<const std::uint8_t*>(data);
-        out_->insert(out_->end(), p, p + size);
+        const std::size_t at = out_->size();
+        out_->resize(at + size);
+        if (size) std::memcpy(out_->data() + at, data, size);
         break;
       }
       case TransferMode::kRead:

@@ -180,9 +180,9 @@ void ReadState(SketchObject& object, std::span<const std::uint8_t> in, std::size
 }
 
 void WriteWord(std::vector<std::uint8_t>& out, std::int32_t word) {
-  std::uint8_t bytes[4];
-  std::memcpy(bytes, &word, 4);
-  out.insert(out.end(), bytes, bytes + 4);
+  const std::size_t at = out.size();
+  out.resize(at + 4);
+  std::memcpy(out.data() + at, &word, 4);
 }
 
 std::int32_t ReadWord(std::span<const std::uint8_t> in, std::size_t& offset) {
