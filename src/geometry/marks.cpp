@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/kind_table.h"
 #include "geometry/value_parents.h"
@@ -134,6 +135,58 @@ bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify) {
   }
   if (notify || slot == kMarkCoordinateSystem) NotifyMarksChanged(sketch);
   return true;
+}
+
+namespace {
+
+std::vector<SketchObject*> OfKind(const Sketch& sketch, std::span<SketchObject* const> objects, int kind) {
+  std::vector<SketchObject*> found;
+  for (SketchObject* object : objects)
+    if (KindIs(KindOf(sketch, *object), kind)) found.push_back(object);
+  return found;
+}
+
+// Marks a group's members in order, its last slot last.
+bool MarkInOrder(Sketch& sketch, std::initializer_list<std::pair<int, SketchObject*>> members) {
+  bool marked = true;
+  for (const auto& [slot, object] : members) marked = Mark(sketch, slot, *object, false) && marked;
+  NotifyMarksChanged(sketch);
+  return marked;
+}
+
+}  // namespace
+
+bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects) {
+  const std::vector<SketchObject*> points = OfKind(sketch, objects, kKindPoint);
+  const std::vector<SketchObject*> straights = OfKind(sketch, objects, kKindStraightObject);
+  const std::vector<SketchObject*> measurements = OfKind(sketch, objects, kKindMeasurement);
+  switch (command) {
+    case MarkCommand::kCentre:
+      return !points.empty() && Mark(sketch, kMarkCentre, *points[0], true);
+    case MarkCommand::kMirror:
+      return !straights.empty() && Mark(sketch, kMarkMirror, *straights[0], true);
+    case MarkCommand::kAngle:
+      if (points.size() >= 3)
+        return MarkInOrder(sketch, {{kMarkAngleLast, points[2]}, {kMarkAngleVertex, points[1]}, {kMarkAngleFirst, points[0]}});
+      return !measurements.empty() && Mark(sketch, kMarkAngleMeasurement, *measurements[0], true);
+    case MarkCommand::kRatio:
+      if (straights.size() >= 2)
+        return MarkInOrder(sketch, {{kMarkRatioDenominator, straights[1]}, {kMarkRatioNumerator, straights[0]}});
+      if (points.size() >= 3)
+        return MarkInOrder(sketch, {{kMarkRatioNumeratorEnd, points[2]},
+                                    {kMarkRatioDenominatorEnd, points[1]},
+                                    {kMarkRatioCommon, points[0]}});
+      return !measurements.empty() && Mark(sketch, kMarkScaleFactor, *measurements[0], true);
+    case MarkCommand::kVector:
+      return points.size() >= 2 && MarkInOrder(sketch, {{kMarkVectorEnd, points[1]}, {kMarkVectorStart, points[0]}});
+    case MarkCommand::kDistance: {
+      bool marked = false;
+      for (SketchObject* object : OfKind(sketch, objects, kKindDistanceMeasurement))
+        marked = Mark(sketch, kMarkSecondDistance, *object, true) || marked;
+      return marked;
+    }
+  }
+  return false;
 }
 
 void ClearMarkSlot(Sketch& sketch, int slot) {

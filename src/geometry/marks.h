@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/result.h"
 #include "core/sketch.h"
@@ -59,6 +60,16 @@ void NotifyMarksChanged(Sketch& sketch);
 
 // Marks `object` in `slot`; false when its kind does not fit the slot (or the slot is a head).
 bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify);
+
+// The Mark commands of the Transform menu, and which slots they fill from the selected objects (in
+// the order of selection): the centre is the first point and the mirror the first straight object;
+// an angle is three points (first, vertex, last) or an angle measurement; a ratio is two straight
+// objects (numerator, denominator), three points (common first point, denominator end, numerator
+// end) or a measurement (the scale factor); a vector runs from the first point to the second; each
+// distance measurement becomes the second marked distance, the earlier one moving to the first.
+enum class MarkCommand { kCentre, kMirror, kAngle, kRatio, kVector, kDistance };
+// False when the objects do not make what the command marks.
+bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects);
 
 // Clears one slot (and the state of its group's head); the object keeps its marked bit only while
 // it still occupies another slot.

@@ -27,6 +27,16 @@ bool IsPoint(const SketchObject* object) { return object && object->objectClass 
 
 }  // namespace
 
+AlertItems TransformAlertItems(Result result) {
+  // Result 105 takes items 20 and 21; 111..121 follow two items each from 22.
+  if (result == kResultNoMirror) return {20, 21};
+  if (result >= kResultZeroRotation && result <= kResultMirrorOnly) {
+    const int title = 22 + 2 * (result - kResultZeroRotation);
+    return {title, title + 1};
+  }
+  return {};
+}
+
 double DialogDistance(const Sketch& sketch, const std::optional<double>& distance) {
   if (distance) return *distance;
   const int unit = sketch.options.distanceUnit;

@@ -25,6 +25,14 @@ inline constexpr Result kQuestionNoMirror = 119;
 inline constexpr Result kResultCentreOnly = 120;
 inline constexpr Result kResultMirrorOnly = 121;
 
+// The alert texts of a Transform result (items of the message list): title and message, or
+// {-1, -1} for a result that is not one of them.
+struct AlertItems {
+  int title = -1;
+  int message = -1;
+};
+[[nodiscard]] AlertItems TransformAlertItems(Result result);
+
 enum class TransformKind { kTranslate, kRotate, kDilate, kReflect };
 
 // Answers a question (114..119): true constructs anyway.
