@@ -99,7 +99,7 @@ struct IntersectionPlan {
 // window).
 [[nodiscard]] BatchOutcome ConstructPointsOnPaths(Sketch& sketch, std::span<SketchObject* const> paths);
 
-// A point on a path at a given parameter (no undo step of its own when recordUndo is false).
+// A point on a path at a given parameter, as one Construct command.
 [[nodiscard]] BatchOutcome ConstructPointOnPath(Sketch& sketch, SketchObject& path, const PathParameter& parameter);
 
 }  // namespace plinthora
