@@ -1,6 +1,7 @@
 #include "geometry/construct_commands.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/kind_table.h"
 #include "geometry/intersections.h"
@@ -21,6 +22,18 @@ enum ScriptStep : std::uint8_t {
   kStepEachOfClass = 2,
   kStepEachOfKind = 3,
 };
+
+// Runs `build` (which gathers the requests and makes them) as an engine entry point.
+template <typename Build>
+BatchOutcome Guarded(Build build) {
+  try {
+    return build();
+  } catch (const std::bad_alloc&) {
+    BatchOutcome failed;
+    failed.result = kOutOfMemory;
+    return failed;
+  }
+}
 
 BatchOutcome MakeAll(Sketch& sketch, std::vector<ConstructRequest> requests) {
   auto maker = [&](Sketch& target, int i) { return Construct(target, std::move(requests[static_cast<std::size_t>(i)])); };
@@ -88,7 +101,7 @@ std::vector<ConstructRequest> ScriptRequests(const Sketch& sketch, int entry, st
 }
 
 BatchOutcome RunConstructScript(Sketch& sketch, int entry, std::vector<SketchObject*> list) {
-  return MakeAll(sketch, ScriptRequests(sketch, entry, std::move(list)));
+  return Guarded([&] { return MakeAll(sketch, ScriptRequests(sketch, entry, std::move(list))); });
 }
 
 int ScriptEntryFor(const Sketch& sketch, ConstructCommand command, std::span<SketchObject* const> list) {
@@ -142,14 +155,16 @@ int ScriptEntryFor(const Sketch& sketch, ConstructCommand command, std::span<Ske
 }
 
 BatchOutcome ConstructStraightsByPoints(Sketch& sketch, int construction, std::span<SketchObject* const> points) {
-  std::vector<ConstructRequest> requests;
-  if (points.size() == 2) {
-    requests.push_back(Request(construction, {points[0], points[1]}));
-  } else if (points.size() >= 3) {
-    for (std::size_t i = 0; i < points.size(); ++i)
-      requests.push_back(Request(construction, {points[i], points[(i + 1) % points.size()]}));
-  }
-  return MakeAll(sketch, std::move(requests));
+  return Guarded([&] {
+    std::vector<ConstructRequest> requests;
+    if (points.size() == 2) {
+      requests.push_back(Request(construction, {points[0], points[1]}));
+    } else if (points.size() >= 3) {
+      for (std::size_t i = 0; i < points.size(); ++i)
+        requests.push_back(Request(construction, {points[i], points[(i + 1) % points.size()]}));
+    }
+    return MakeAll(sketch, std::move(requests));
+  });
 }
 
 namespace {
@@ -204,31 +219,37 @@ BatchOutcome ConstructIntersections(Sketch& sketch, SketchObject& a, SketchObjec
     nothing.result = kCancelled;
     return nothing;
   }
-  std::vector<ConstructRequest> requests;
-  for (int i = 0; i < plan.count; ++i)
-    requests.push_back(Request(plan.constructions[static_cast<std::size_t>(i)], {plan.parents[0], plan.parents[1]}));
-  return MakeAll(sketch, std::move(requests));
+  return Guarded([&] {
+    std::vector<ConstructRequest> requests;
+    for (int i = 0; i < plan.count; ++i)
+      requests.push_back(Request(plan.constructions[static_cast<std::size_t>(i)], {plan.parents[0], plan.parents[1]}));
+    return MakeAll(sketch, std::move(requests));
+  });
 }
 
 BatchOutcome ConstructPointsOnPaths(Sketch& sketch, std::span<SketchObject* const> paths) {
-  std::vector<ConstructRequest> requests;
-  for (SketchObject* path : paths) {
-    PathParameter parameter;
-    Vec2 point;
-    if (!RandomParameter(*path, sketch.window != nullptr, sketch.visibleArea, parameter, point)) continue;
-    ConstructRequest request = Request(kConstructionPointOnPath, {path});
-    request.data = EncodeParameter(PathTypeOf(*path), parameter);
-    requests.push_back(std::move(request));
-  }
-  return MakeAll(sketch, std::move(requests));
+  return Guarded([&] {
+    std::vector<ConstructRequest> requests;
+    for (SketchObject* path : paths) {
+      PathParameter parameter;
+      Vec2 point;
+      if (!RandomParameter(*path, sketch.window != nullptr, sketch.visibleArea, parameter, point)) continue;
+      ConstructRequest request = Request(kConstructionPointOnPath, {path});
+      request.data = EncodeParameter(PathTypeOf(*path), parameter);
+      requests.push_back(std::move(request));
+    }
+    return MakeAll(sketch, std::move(requests));
+  });
 }
 
 BatchOutcome ConstructPointOnPath(Sketch& sketch, SketchObject& path, const PathParameter& parameter) {
-  std::vector<ConstructRequest> requests;
-  ConstructRequest request = Request(kConstructionPointOnPath, {&path});
-  request.data = EncodeParameter(PathTypeOf(path), parameter);
-  requests.push_back(std::move(request));
-  return MakeAll(sketch, std::move(requests));
+  return Guarded([&] {
+    std::vector<ConstructRequest> requests;
+    ConstructRequest request = Request(kConstructionPointOnPath, {&path});
+    request.data = EncodeParameter(PathTypeOf(path), parameter);
+    requests.push_back(std::move(request));
+    return MakeAll(sketch, std::move(requests));
+  });
 }
 
 }  // namespace plinthora

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/kind_table.h"
 #include "geometry/value_parents.h"
@@ -139,10 +138,17 @@ bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify) {
 
 namespace {
 
-std::vector<SketchObject*> OfKind(const Sketch& sketch, std::span<SketchObject* const> objects, int kind) {
-  std::vector<SketchObject*> found;
+// The first three of the objects of a kind (no command reads more).
+struct FirstOfKind {
+  std::array<SketchObject*, 3> objects{};
+  std::size_t count = 0;
+  SketchObject* operator[](std::size_t i) const { return objects[i]; }
+};
+
+FirstOfKind OfKind(const Sketch& sketch, std::span<SketchObject* const> objects, int kind) {
+  FirstOfKind found;
   for (SketchObject* object : objects)
-    if (KindIs(KindOf(sketch, *object), kind)) found.push_back(object);
+    if (found.count < found.objects.size() && KindIs(KindOf(sketch, *object), kind)) found.objects[found.count++] = object;
   return found;
 }
 
@@ -157,32 +163,33 @@ bool MarkInOrder(Sketch& sketch, std::initializer_list<std::pair<int, SketchObje
 }  // namespace
 
 bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects) {
-  const std::vector<SketchObject*> points = OfKind(sketch, objects, kKindPoint);
-  const std::vector<SketchObject*> straights = OfKind(sketch, objects, kKindStraightObject);
-  const std::vector<SketchObject*> measurements = OfKind(sketch, objects, kKindMeasurement);
+  const FirstOfKind points = OfKind(sketch, objects, kKindPoint);
+  const FirstOfKind straights = OfKind(sketch, objects, kKindStraightObject);
+  const FirstOfKind measurements = OfKind(sketch, objects, kKindMeasurement);
   switch (command) {
     case MarkCommand::kCentre:
-      return !points.empty() && Mark(sketch, kMarkCentre, *points[0], true);
+      return points.count > 0 && Mark(sketch, kMarkCentre, *points[0], true);
     case MarkCommand::kMirror:
-      return !straights.empty() && Mark(sketch, kMarkMirror, *straights[0], true);
+      return straights.count > 0 && Mark(sketch, kMarkMirror, *straights[0], true);
     case MarkCommand::kAngle:
-      if (points.size() >= 3)
+      if (points.count >= 3)
         return MarkInOrder(sketch, {{kMarkAngleLast, points[2]}, {kMarkAngleVertex, points[1]}, {kMarkAngleFirst, points[0]}});
-      return !measurements.empty() && Mark(sketch, kMarkAngleMeasurement, *measurements[0], true);
+      return measurements.count > 0 && Mark(sketch, kMarkAngleMeasurement, *measurements[0], true);
     case MarkCommand::kRatio:
-      if (straights.size() >= 2)
+      if (straights.count >= 2)
         return MarkInOrder(sketch, {{kMarkRatioDenominator, straights[1]}, {kMarkRatioNumerator, straights[0]}});
-      if (points.size() >= 3)
+      if (points.count >= 3)
         return MarkInOrder(sketch, {{kMarkRatioNumeratorEnd, points[2]},
                                     {kMarkRatioDenominatorEnd, points[1]},
                                     {kMarkRatioCommon, points[0]}});
-      return !measurements.empty() && Mark(sketch, kMarkScaleFactor, *measurements[0], true);
+      return measurements.count > 0 && Mark(sketch, kMarkScaleFactor, *measurements[0], true);
     case MarkCommand::kVector:
-      return points.size() >= 2 && MarkInOrder(sketch, {{kMarkVectorEnd, points[1]}, {kMarkVectorStart, points[0]}});
+      return points.count >= 2 && MarkInOrder(sketch, {{kMarkVectorEnd, points[1]}, {kMarkVectorStart, points[0]}});
     case MarkCommand::kDistance: {
       bool marked = false;
-      for (SketchObject* object : OfKind(sketch, objects, kKindDistanceMeasurement))
-        marked = Mark(sketch, kMarkSecondDistance, *object, true) || marked;
+      for (SketchObject* object : objects)
+        if (KindIs(KindOf(sketch, *object), kKindDistanceMeasurement))
+          marked = Mark(sketch, kMarkSecondDistance, *object, true) || marked;
       return marked;
     }
   }

@@ -109,6 +109,15 @@ TEST_F(Constructions, BisectorsHalveRandomAngles) {
   }
 }
 
+TEST_F(Constructions, BisectorOfAnAngleWithTheVertexOutsideRunsAlongBothSides) {
+  SketchObject* vertex = Point(0, 0);
+  const SketchObject* ray = Make(kBisector, {Point(50, 0), vertex, Point(100, 0)});
+  ASSERT_TRUE(ray->Exists());
+  EXPECT_EQ(First(ray), At(vertex));
+  EXPECT_EQ(Second(ray).y, 0);
+  EXPECT_NEAR(Second(ray).x, std::sqrt(9000.0), 1e-12);
+}
+
 TEST_F(Constructions, DegenerateCasesGiveTheirReasons) {
   // Each case builds an object that cannot exist; the reason is the construction's own.
   struct Case {

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/kind_table.h"
+#include "geometry/angles.h"
+#include "geometry/arcs.h"
 #include "sketch_fixture.h"
 
 namespace plinthora {
@@ -138,6 +140,41 @@ TEST(IntersectLineCircle, TangencyBandAndEndSlack) {
   // A ray starting just past the far side: the slack at its origin is 0.00005 of its unit length.
   EXPECT_TRUE(IntersectLineCircle(LineThrough({100.00004, 0}, {101.00004, 0}, kKindRay), unit, -1).has_value());
   EXPECT_FALSE(IntersectLineCircle(LineThrough({100.00006, 0}, {101.00006, 0}, kKindRay), unit, -1).has_value());
+}
+
+TEST(IntersectLineCircle, ArcsKeepOnlyTheirOwnPoints) {
+  RandomPlane random(24);
+  for (int i = 0; i < 3000; ++i) {
+    ArcPayload arc;
+    arc.cx = random.Coordinate(300);
+    arc.cy = random.Coordinate(300);
+    arc.radius = random.Positive(10, 400);
+    arc.startAngle = random.Coordinate(3);
+    arc.endAngle = random.Coordinate(3);
+    arc.orientation = i % 2 ? 1 : -1;
+    SetArcEndPointsFromAngles(arc);
+    arc.startPseudo = PseudoAngle({arc.cx, arc.cy}, arc.start);
+    arc.endPseudo = PseudoAngle({arc.cx, arc.cy}, arc.end);
+    if (arc.endPseudo < arc.startPseudo) arc.endPseudo += 8;
+    const StraightDatum line = LineThrough(random.PointIn(), random.PointIn());
+    const CircleDatum whole{{arc.cx, arc.cy}, arc.radius, nullptr};
+    const CircleDatum onArc{{arc.cx, arc.cy}, arc.radius, &arc};
+    SCOPED_TRACE(i);
+    // Each side gives its circle point when that point lies on the arc; with orientation -1 the
+    // sides are exchanged.
+    for (int side : {1, -1}) {
+      const std::optional<Vec2> circlePoint = IntersectLineCircle(line, whole, side * arc.orientation);
+      const std::optional<Vec2> arcPoint = IntersectLineCircle(line, onArc, side);
+      if (!circlePoint) {
+        EXPECT_FALSE(arcPoint);
+        continue;
+      }
+      EXPECT_EQ(arcPoint.has_value(), OnArc(*circlePoint, arc));
+      if (arcPoint) {
+        EXPECT_EQ(*arcPoint, *circlePoint);
+      }
+    }
+  }
 }
 
 TEST(IntersectCircles, RandomPointsLieOnBothCircles) {
