@@ -190,12 +190,37 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
     field("cx", c->cx);
     field("cy", c->cy);
     field("r", c->radius);
+  } else if (const auto* a = std::get_if<ArcPayload>(&object.payload)) {
+    if (a->orientation != 0) {
+      field("cx", a->cx);
+      field("cy", a->cy);
+      field("r", a->radius);
+      field("startAngle", a->startAngle);
+      field("endAngle", a->endAngle);
+    }
+    out << ", \"orientation\": " << a->orientation;
+    field("startX", a->start.x);
+    field("startY", a->start.y);
+    field("endX", a->end.x);
+    field("endY", a->end.y);
+  } else if (const auto* polygon = std::get_if<PolygonPayload>(&object.payload)) {
+    out << ", \"vertices\": [";
+    for (std::size_t i = 0; i < polygon->vertices.size(); ++i)
+      out << (i ? ", " : "") << "[" << JsonNumber(polygon->vertices[i].x) << ", " << JsonNumber(polygon->vertices[i].y) << "]";
+    out << "]";
   }
   out << "}\n";
 }
 
 bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice) {
+  Result question = kOk;
+  return RunStatement(line, out, error, notice, question);
+}
+
+bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice,
+                                Result& question) {
   notice = kOk;
+  question = kOk;
   std::vector<Token> tokens;
   if (!Tokenize(StripComment(line), tokens, error)) return false;
   if (tokens.empty()) return true;
@@ -243,6 +268,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     }
     Bind(tokens[0].text, made);
     notice = ctx.result;
+    question = ctx.question;
     return true;
   }
 
@@ -280,6 +306,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     return false;
   }
   notice = ctx.result;
+  question = ctx.question;
   return true;
 }
 
@@ -291,13 +318,18 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     ++number;
     std::string error;
     Result notice = kOk;
-    if (!RunStatement(line, out, error, notice)) {
+    Result question = kOk;
+    if (!RunStatement(line, out, error, notice, question)) {
       out.flush();
       err << "line " << number << ": " << error << "\n";
       status = 2;
     } else if (IsNotice(notice)) {
       out.flush();
       err << "line " << number << ": notice " << notice << ": " << error << "\n";
+    }
+    if (question != kOk) {
+      out.flush();
+      err << "line " << number << ": question " << question << " answered: construct anyway\n";
     }
   }
   return status;

@@ -41,6 +41,7 @@ struct ScriptContext {
   std::ostream& out;
   std::string error;   // set by a handler that fails
   Result result = kOk; // engine result of the statement
+  Result question = kOk; // a question the statement answered with "go on" (reported, not a failure)
 };
 
 // Makes objects from the arguments; returns them in `made` (null-free) or sets ctx.error.
@@ -72,6 +73,7 @@ class ScriptRunner {
   int Run(std::istream& in, std::ostream& out, std::ostream& err);
   // Runs one statement (without line bookkeeping); false when it failed.
   bool RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice);
+  bool RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice, Result& question);
 
   [[nodiscard]] Sketch& CurrentSketch() { return *document_->pages[document_->shownPage]; }
   [[nodiscard]] Document& CurrentDocument() { return *document_; }

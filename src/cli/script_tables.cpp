@@ -1,6 +1,7 @@
 // The rows of the script language: constructions by name and commands by their words.
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "cli/script.h"
@@ -9,6 +10,12 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/undo.h"
+#include "geometry/construct_commands.h"
+#include "geometry/marks.h"
+#include "geometry/path_types.h"
+#include "geometry/transform_commands.h"
+#include "geometry/value_parents.h"
+#include "shell/string_lists.h"
 
 namespace plinthora::cli {
 
@@ -28,74 +35,6 @@ bool RequireKind(ScriptContext& ctx, const SketchObject* object, int kind, const
   return false;
 }
 
-// Constructs one object per call of `request` as one undo step, selecting the results.
-bool MakeBatch(ScriptContext& ctx, std::vector<ConstructRequest> requests, std::vector<SketchObject*>& made) {
-  auto maker = [&](Sketch& sketch, int i) { return Construct(sketch, std::move(requests[static_cast<std::size_t>(i)])); };
-  BatchOutcome outcome =
-      ConstructBatch(ctx.sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
-  ctx.result = outcome.result;
-  if (IsFailure(outcome.result)) {
-    ctx.error = "the engine refused the construction (result " + std::to_string(outcome.result) + ")";
-    return false;
-  }
-  made = std::move(outcome.results);
-  return true;
-}
-
-bool MakeFreePoint(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
-  if (!ExpectCount(ctx, args, 2)) return false;
-  auto x = ArgNumber(ctx, args[0]);
-  auto y = x ? ArgNumber(ctx, args[1]) : std::nullopt;
-  if (!x || !y) return false;
-  auto maker = [&](Sketch& sketch, int) {
-    ConstructRequest request;
-    request.construction = 0;
-    ConstructOutcome outcome = Construct(sketch, std::move(request));
-    if (outcome.object) {
-      outcome.object->point() = {*x, *y};
-      if (auto refresh = OpsOf(*outcome.object).refreshScreenGeometry) refresh(*outcome.object);
-    }
-    return outcome;
-  };
-  BatchOutcome outcome = ConstructBatch(ctx.sketch, 1, maker, kNameFromSelection, true, false);
-  ctx.result = outcome.result;
-  if (IsFailure(outcome.result)) {
-    ctx.error = "the engine refused the point (result " + std::to_string(outcome.result) + ")";
-    return false;
-  }
-  made = std::move(outcome.results);
-  return true;
-}
-
-// Segment, ray or line through two points.
-template <int kConstruction>
-bool MakeStraight(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
-  if (!ExpectCount(ctx, args, 2)) return false;
-  SketchObject* a = ArgObject(ctx, args[0]);
-  if (!RequireKind(ctx, a, kKindPoint, args[0])) return false;
-  SketchObject* b = ArgObject(ctx, args[1]);
-  if (!RequireKind(ctx, b, kKindPoint, args[1])) return false;
-  if (a == b) {
-    ctx.error = "the two points must be different";
-    return false;
-  }
-  std::vector<ConstructRequest> requests(1);
-  requests[0].construction = kConstruction;
-  requests[0].parents = {a, b};
-  return MakeBatch(ctx, std::move(requests), made);
-}
-
-constexpr int kSegment = 2;
-constexpr int kLine = 67;
-constexpr int kRay = 68;
-
-constexpr ScriptConstruction kConstructions[] = {
-    {"Point", MakeFreePoint},
-    {"Segment", MakeStraight<kSegment>},
-    {"Ray", MakeStraight<kRay>},
-    {"Line", MakeStraight<kLine>},
-};
-
 // Resolves every argument to objects (a name may stand for several).
 bool ArgObjects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& objects) {
   for (const ScriptValue& arg : args) {
@@ -112,6 +51,279 @@ bool ArgObjects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vect
   }
   return true;
 }
+
+bool IsWord(const ScriptValue& arg, std::string_view word) {
+  return arg.type == ScriptValue::Type::kName && arg.text == word;
+}
+
+// The outcome of one engine command that makes objects.
+bool TakeBatch(ScriptContext& ctx, BatchOutcome outcome, std::vector<SketchObject*>& made) {
+  ctx.result = outcome.result;
+  if (IsFailure(outcome.result) || outcome.result == kCancelled) {
+    ctx.error = "the engine refused the construction (result " + std::to_string(outcome.result) + ")";
+    return false;
+  }
+  made = std::move(outcome.results);
+  return true;
+}
+
+bool MakeFreePoint(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (!ExpectCount(ctx, args, 2)) return false;
+  auto x = ArgNumber(ctx, args[0]);
+  auto y = x ? ArgNumber(ctx, args[1]) : std::nullopt;
+  if (!x || !y) return false;
+  auto maker = [&](Sketch& sketch, int) {
+    ConstructOutcome outcome = Construct(sketch, ConstructRequest{});
+    if (outcome.object) outcome.object->point() = {*x, *y};
+    return outcome;
+  };
+  return TakeBatch(ctx, ConstructBatch(ctx.sketch, 1, maker, kNameFromSelection, true, false), made);
+}
+
+// Segment, ray or line through two points; with three or more, one around the points in turn.
+template <int kConstruction>
+bool MakeStraight(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.size() < 2) return ExpectCount(ctx, args, 2);
+  std::vector<SketchObject*> points;
+  for (const ScriptValue& arg : args) {
+    SketchObject* point = ArgObject(ctx, arg);
+    if (!RequireKind(ctx, point, kKindPoint, arg)) return false;
+    points.push_back(point);
+  }
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i] == points[(i + 1) % points.size()]) {
+      ctx.error = "neighbouring points must be different";
+      return false;
+    }
+  }
+  return TakeBatch(ctx, ConstructStraightsByPoints(ctx.sketch, kConstruction, points), made);
+}
+
+// A construction of the Construct menu that runs a construct script on its arguments.
+template <ConstructCommand kCommand>
+bool MakeByScript(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  std::vector<SketchObject*> objects;
+  for (const ScriptValue& arg : args) {
+    if (arg.type == ScriptValue::Type::kNumber) {
+      ctx.error = "expected objects; plain numbers are no objects (values come with measurements and parameters)";
+      return false;
+    }
+  }
+  if (!ArgObjects(ctx, args, objects)) return false;
+  const int entry = ScriptEntryFor(ctx.sketch, kCommand, objects);
+  if (entry < 0) {
+    static constexpr std::string_view kNeeds[] = {
+        "a point and straight objects, or points and one straight object",
+        "a point and straight objects, or points and one straight object",
+        "segments",
+        "two different points: the centre and a point on the circle",
+        "a centre and segments (or distances), or centres and one segment (or distance)",
+        "three points: one on the first side, the vertex, one on the second side",
+        "three or more points, or circles",
+        "a circle and two points on it, or the centre and two points",
+        "three points",
+        "arcs",
+        "arcs",
+    };
+    ctx.error = "this construction needs " + std::string(kNeeds[static_cast<int>(kCommand)]);
+    return false;
+  }
+  return TakeBatch(ctx, RunConstructScript(ctx.sketch, entry, std::move(objects)), made);
+}
+
+// Intersect(a, b) makes what the Construct menu makes; Intersect(a, b, 1) or (a, b, -1) only the
+// intersection of that side.
+bool MakeIntersection(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.size() != 2 && args.size() != 3) return ExpectCount(ctx, args, 2);
+  SketchObject* a = ArgObject(ctx, args[0]);
+  SketchObject* b = a ? ArgObject(ctx, args[1]) : nullptr;
+  if (!a || !b) return false;
+  int side = 0;
+  if (args.size() == 3) {
+    const std::optional<double> number = ArgNumber(ctx, args[2]);
+    if (!number) return false;
+    if (*number != 1 && *number != -1) {
+      ctx.error = "the side is 1 or -1";
+      return false;
+    }
+    side = *number > 0 ? 1 : -1;
+  }
+  if (PlanIntersections(*a, *b, side).count == 0) {
+    ctx.error = args[0].text + " and " + args[1].text + " cannot be intersected (two straight objects, circles or arcs)";
+    return false;
+  }
+  return TakeBatch(ctx, ConstructIntersections(ctx.sketch, *a, *b, side), made);
+}
+
+// PointOn(path, t): the stored parameter t (the angle in radians for circles); polygons take the
+// edge index as a third argument.
+bool MakePointOn(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.size() != 2 && args.size() != 3) return ExpectCount(ctx, args, 2);
+  SketchObject* path = ArgObject(ctx, args[0]);
+  if (!path) return false;
+  const PathType type = PathTypeOf(*path);
+  const PathTypeInfo* info = PathTypeInfoOf(type);
+  if (!info || !info->placePointOnPath) {
+    ctx.error = args[0].text + " is not a path a point can be put on";
+    return false;
+  }
+  const std::optional<double> t = ArgNumber(ctx, args[1]);
+  if (!t) return false;
+  PathParameter parameter;
+  parameter.t = *t;
+  parameter.cosine = std::cos(*t);
+  parameter.sine = std::sin(*t);
+  if (args.size() == 3) {
+    const std::optional<double> edge = ArgNumber(ctx, args[2]);
+    if (!edge) return false;
+    if (type != kPathPolygon || *edge < 0 || *edge > 0xFFFF || *edge != std::floor(*edge)) {
+      ctx.error = "an edge index (a whole number) is given for polygons only";
+      return false;
+    }
+    parameter.edge = static_cast<std::int32_t>(*edge);
+  }
+  return TakeBatch(ctx, ConstructPointOnPath(ctx.sketch, *path, parameter), made);
+}
+
+// --- Transformations ------------------------------------------------------------------------------
+
+// Selects the objects of the first argument as the pre-images and runs the command, answering its
+// questions with "construct anyway".
+bool RunTransform(ScriptContext& ctx, const ScriptValue& preImages, TransformKind kind, std::vector<SketchObject*>& made) {
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, std::span<const ScriptValue>(&preImages, 1), objects)) return false;
+  DeselectAll(ctx.sketch);
+  for (SketchObject* object : objects) Select(ctx.sketch, *object);
+  Result asked = kOk;
+  auto ask = [&asked](Result question) {
+    asked = question;
+    return true;
+  };
+  BatchOutcome outcome = TransformSelection(ctx.sketch, kind, {}, ask);
+  ctx.question = asked;
+  ctx.result = outcome.result;
+  if (IsFailure(outcome.result) || outcome.result == kCancelled) {
+    const AlertItems alert = TransformAlertItems(outcome.result);
+    ctx.error = "result " + std::to_string(outcome.result);
+    if (alert.title >= 0)
+      ctx.error += ": " + std::string(ListString(kListMessages, alert.title)) + ": " +
+                   std::string(ListString(kListMessages, alert.message));
+    return false;
+  }
+  made = std::move(outcome.results);
+  return true;
+}
+
+// A number in the sketch's distance unit, or `marked`.
+bool DistanceArgument(ScriptContext& ctx, const ScriptValue& arg, bool& marked, std::optional<double>& pixels) {
+  marked = IsWord(arg, "marked");
+  if (marked) return true;
+  const std::optional<double> value = ArgNumber(ctx, arg);
+  if (!value) {
+    ctx.error += " or marked";
+    return false;
+  }
+  pixels = DistanceToSketchUnits(ctx.sketch, *value);
+  return true;
+}
+
+// A number in the sketch's angle unit (counter-clockwise), or `marked`.
+bool AngleArgument(ScriptContext& ctx, const ScriptValue& arg, bool& marked, double& radians) {
+  marked = IsWord(arg, "marked");
+  if (marked) return true;
+  const std::optional<double> value = ArgNumber(ctx, arg);
+  if (!value) {
+    ctx.error += " or marked";
+    return false;
+  }
+  radians = AngleToRadians(*value, ctx.sketch.options.angleUnit);
+  return true;
+}
+
+// Translate(obj, marked): by the marked vector. Translate(obj, H, V): rectangular, each a distance
+// or `marked`. Translate(obj, polar, D, A): a distance and an angle, each fixed or `marked`.
+bool MakeTranslation(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  TransformDialogValues& values = ctx.sketch.transformValues;
+  if (args.size() == 2 && IsWord(args[1], "marked")) {
+    values.translateMode = TransformDialogValues::kMarkedVector;
+  } else if (args.size() == 3) {
+    values.translateMode = TransformDialogValues::kRectangular;
+    if (!DistanceArgument(ctx, args[1], values.horizontalMarked, values.horizontalDistance) ||
+        !DistanceArgument(ctx, args[2], values.verticalMarked, values.verticalDistance))
+      return false;
+  } else if (args.size() == 4 && IsWord(args[1], "polar")) {
+    values.translateMode = TransformDialogValues::kPolar;
+    if (!DistanceArgument(ctx, args[2], values.polarDistanceMarked, values.polarDistance) ||
+        !AngleArgument(ctx, args[3], values.polarAngleMarked, values.translateAngle))
+      return false;
+  } else {
+    ctx.error = "expected Translate(objects, marked), Translate(objects, dx, dy) or Translate(objects, polar, distance, angle)";
+    return false;
+  }
+  return RunTransform(ctx, args[0], TransformKind::kTranslate, made);
+}
+
+// Rotate(obj, angle) or Rotate(obj, marked), about the marked centre.
+bool MakeRotation(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (!ExpectCount(ctx, args, 2)) return false;
+  TransformDialogValues& values = ctx.sketch.transformValues;
+  if (!AngleArgument(ctx, args[1], values.rotateMarked, values.rotateAngle)) return false;
+  return RunTransform(ctx, args[0], TransformKind::kRotate, made);
+}
+
+// Dilate(obj, numerator, denominator) or Dilate(obj, marked), about the marked centre.
+bool MakeDilation(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  TransformDialogValues& values = ctx.sketch.transformValues;
+  if (args.size() == 2 && IsWord(args[1], "marked")) {
+    values.dilateMarked = true;
+  } else if (args.size() == 3) {
+    const std::optional<double> numerator = ArgNumber(ctx, args[1]);
+    const std::optional<double> denominator = numerator ? ArgNumber(ctx, args[2]) : std::nullopt;
+    if (!numerator || !denominator) return false;
+    values.dilateMarked = false;
+    values.dilateNumerator = *numerator;
+    values.dilateDenominator = *denominator;
+  } else {
+    ctx.error = "expected Dilate(objects, numerator, denominator) or Dilate(objects, marked)";
+    return false;
+  }
+  return RunTransform(ctx, args[0], TransformKind::kDilate, made);
+}
+
+bool MakeReflection(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (!ExpectCount(ctx, args, 1)) return false;
+  return RunTransform(ctx, args[0], TransformKind::kReflect, made);
+}
+
+constexpr int kSegment = 2;
+constexpr int kLine = 67;
+constexpr int kRay = 68;
+
+constexpr ScriptConstruction kConstructions[] = {
+    {"Point", MakeFreePoint},
+    {"Segment", MakeStraight<kSegment>},
+    {"Ray", MakeStraight<kRay>},
+    {"Line", MakeStraight<kLine>},
+    {"Midpoint", MakeByScript<ConstructCommand::kMidpoint>},
+    {"Circle", MakeByScript<ConstructCommand::kCircleByCentreAndPoint>},
+    {"CircleR", MakeByScript<ConstructCommand::kCircleByCentreAndRadius>},
+    {"Perpendicular", MakeByScript<ConstructCommand::kPerpendicular>},
+    {"Parallel", MakeByScript<ConstructCommand::kParallel>},
+    {"Bisector", MakeByScript<ConstructCommand::kAngleBisector>},
+    {"Polygon", MakeByScript<ConstructCommand::kInterior>},
+    {"CircleInterior", MakeByScript<ConstructCommand::kInterior>},
+    {"Intersect", MakeIntersection},
+    {"PointOn", MakePointOn},
+    {"Arc", MakeByScript<ConstructCommand::kArcOnCircle>},
+    {"ArcCentre", MakeByScript<ConstructCommand::kArcOnCircle>},
+    {"Arc3", MakeByScript<ConstructCommand::kArcThroughPoints>},
+    {"Sector", MakeByScript<ConstructCommand::kArcSector>},
+    {"ArcSegment", MakeByScript<ConstructCommand::kArcSegment>},
+    {"Translate", MakeTranslation},
+    {"Rotate", MakeRotation},
+    {"Dilate", MakeDilation},
+    {"Reflect", MakeReflection},
+};
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (args.empty()) {
@@ -215,6 +427,92 @@ bool CommandStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
 Result UndoEverything(Sketch& sketch) { return sketch.undo.LastDone() ? UndoAll(sketch) : kNothingToUndo; }
 Result RedoEverything(Sketch& sketch) { return sketch.undo.NextRedo() ? RedoAll(sketch) : kNothingToUndo; }
 
+// mark centre|mirror|vector|angle|ratio|distance NAME...
+bool CommandMark(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  static constexpr std::pair<std::string_view, MarkCommand> kWhat[] = {
+      {"centre", MarkCommand::kCentre}, {"mirror", MarkCommand::kMirror}, {"vector", MarkCommand::kVector},
+      {"angle", MarkCommand::kAngle},   {"ratio", MarkCommand::kRatio},   {"distance", MarkCommand::kDistance},
+  };
+  if (args.size() < 2) {
+    ctx.error = "expected mark centre|mirror|vector|angle|ratio|distance NAME...";
+    return false;
+  }
+  const auto* what = std::find_if(std::begin(kWhat), std::end(kWhat), [&](const auto& row) { return IsWord(args[0], row.first); });
+  if (what == std::end(kWhat)) {
+    ctx.error = "cannot mark " + args[0].text + " (centre, mirror, vector, angle, ratio or distance)";
+    return false;
+  }
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, args.subspan(1), objects)) return false;
+  if (!MarkObjects(ctx.sketch, what->second, objects)) {
+    ctx.error = "those objects do not make a " + args[0].text;
+    return false;
+  }
+  return true;
+}
+
+// marks: one JSON line per occupied mark slot.
+bool CommandMarks(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!ExpectCount(ctx, args, 0)) return false;
+  for (std::size_t slot = 0; slot < ctx.sketch.marks.size(); ++slot) {
+    const MarkSlot& mark = ctx.sketch.marks[slot];
+    if (mark.object == nullptr) continue;
+    ctx.out << "{\"slot\": " << slot << ", \"id\": " << ctx.runner.Identity(*mark.object).id << ", \"name\": \""
+            << ctx.runner.Identity(*mark.object).name << "\"}\n";
+  }
+  return true;
+}
+
+// set NAME x y: moves a free point and recomputes what depends on it.
+bool CommandSet(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!ExpectCount(ctx, args, 3)) return false;
+  SketchObject* point = ArgObject(ctx, args[0]);
+  if (!point) return false;
+  if (point->objectClass != kClassPoint || point->construction != 0) {
+    ctx.error = args[0].text + " is not a free point";
+    return false;
+  }
+  const std::optional<double> x = ArgNumber(ctx, args[1]);
+  const std::optional<double> y = x ? ArgNumber(ctx, args[2]) : std::nullopt;
+  if (!x || !y) return false;
+  InvalidateObject(ctx.sketch, *point);
+  point->point() = {*x, *y};
+  if (auto refresh = OpsOf(*point).refreshScreenGeometry) refresh(*point);
+  point->nextMoved = nullptr;
+  std::vector<DependentEntry> dependents;
+  ctx.result = CollectDependents(ctx.sketch, point, dependents);
+  if (IsFailure(ctx.result)) return false;
+  RecomputeDependents(ctx.sketch, dependents, &ctx.sketch.dirtyRect, false);
+  return true;
+}
+
+// units DISTANCE [ANGLE]: pixels|cm|inches, radians|degrees|directed.
+bool CommandUnits(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  static constexpr std::pair<std::string_view, int> kDistance[] = {{"pixels", kUnitPixels}, {"cm", kUnitCentimetres}, {"inches", kUnitInches}};
+  static constexpr std::pair<std::string_view, int> kAngle[] = {{"radians", kUnitRadians}, {"degrees", kUnitDegrees}, {"directed", kUnitDirectedDegrees}};
+  if (args.empty() || args.size() > 2) {
+    ctx.error = "expected units pixels|cm|inches [radians|degrees|directed]";
+    return false;
+  }
+  const auto* distance = std::find_if(std::begin(kDistance), std::end(kDistance), [&](const auto& row) { return IsWord(args[0], row.first); });
+  if (distance == std::end(kDistance)) {
+    ctx.error = "unknown distance unit " + args[0].text;
+    return false;
+  }
+  int angleUnit = ctx.sketch.options.angleUnit;
+  if (args.size() == 2) {
+    const auto* angle = std::find_if(std::begin(kAngle), std::end(kAngle), [&](const auto& row) { return IsWord(args[1], row.first); });
+    if (angle == std::end(kAngle)) {
+      ctx.error = "unknown angle unit " + args[1].text;
+      return false;
+    }
+    angleUnit = angle->second;
+  }
+  ctx.sketch.options.distanceUnit = distance->second;
+  ctx.sketch.options.angleUnit = angleUnit;
+  return true;
+}
+
 constexpr ScriptCommand kCommands[] = {
     {"delete", CommandDelete},
     {"hide", CommandVisibility<false>},
@@ -228,6 +526,10 @@ constexpr ScriptCommand kCommands[] = {
     {"redo", CommandStep<Redo>},
     {"undo all", CommandStep<UndoEverything>},
     {"redo all", CommandStep<RedoEverything>},
+    {"mark", CommandMark},
+    {"marks", CommandMarks},
+    {"set", CommandSet},
+    {"units", CommandUnits},
 };
 
 }  // namespace

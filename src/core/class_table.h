@@ -15,10 +15,8 @@ class DrawSurface;
 class Transfer;
 struct DrawTransform;
 struct TransformRecord;
+struct PointMap;
 struct PayloadArguments;
-
-// Maps one point through a transformation record.
-using PointMapFn = Vec2 (*)(Vec2 point, const TransformRecord& record);
 
 struct ClassOps {
   void (*draw)(DrawSurface& surface, const SketchObject& object) = nullptr;
@@ -36,7 +34,7 @@ struct ClassOps {
   // Recomputes destination's geometry from source's defining points passed through `map`;
   // source and destination may be the same object.
   void (*mapPoints)(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
-                    PointMapFn map) = nullptr;
+                    const PointMap& map) = nullptr;
 };
 
 enum ClassShape : std::int8_t {

@@ -5,6 +5,7 @@
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "geometry/marks.h"
 
 namespace plinthora {
 
@@ -186,9 +187,8 @@ ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object) {
 }
 
 void ClearMarks(Sketch& sketch, const SketchObject& object) {
-  for (MarkSlot& slot : sketch.marks) {
-    if (slot.object == &object) slot = {};
-  }
+  for (int slot = 0; slot < kMarkSlotCount; ++slot)
+    if (sketch.marks[static_cast<std::size_t>(slot)].object == &object) ClearMarkSlot(sketch, slot);
 }
 
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {

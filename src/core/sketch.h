@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,13 +48,24 @@ struct KindOverride {
   std::int32_t kind = 0;
 };
 
-// Values of the Translate, Rotate and Dilate dialogs, kept with the sketch.
+// Values of the Translate, Rotate and Dilate dialogs, kept with the sketch. Angles are radians in
+// the mathematical orientation (counter-clockwise on the screen) and distances sketch units; the
+// dialogs show them in the document's units. An unset distance is one unit of the sketch's distance
+// unit (100 pixels when that unit is pixels).
 struct TransformDialogValues {
-  std::int32_t translatePolar = 1;     // polar (1) or rectangular (0)
-  double translateAngle = 1.5707963267948966;  // radians
-  double translateDistance = 0;        // pixels; 0 means one unit of the sketch's distance unit
-  double translateDx = 0, translateDy = 0;
-  double rotateAngle = 1.5707963267948966;
+  enum TranslateMode : std::int32_t { kPolar = 0, kRectangular = 1, kMarkedVector = 2 };
+  std::int32_t translateMode = kPolar;
+  bool polarAngleMarked = false;
+  bool polarDistanceMarked = false;
+  bool horizontalMarked = false;
+  bool verticalMarked = false;
+  double translateAngle = 1.5707963267948966;  // 90 degrees
+  std::optional<double> polarDistance;
+  std::optional<double> horizontalDistance;
+  std::optional<double> verticalDistance;
+  bool rotateMarked = false;
+  double rotateAngle = 1.5707963267948966;  // 90 degrees
+  bool dilateMarked = false;
   double dilateNumerator = 1, dilateDenominator = 2;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The operations of the geometric classes, as rows for the object class table.
+// The operations of the geometric classes, as rows for the object class table. Drawing belongs to
+// the desktop side and stays empty here.
 
 #include "core/class_table.h"
 
@@ -12,13 +13,91 @@ Result TransferCirclePayload(SketchObject& object, Transfer& transfer);
 Result TransferPolygonPayload(SketchObject& object, Transfer& transfer);
 Result TransferArcPayload(SketchObject& object, Transfer& transfer);
 
-inline constexpr ClassOps kPointOps{.transferPayload = TransferPointPayload};
-inline constexpr ClassOps kStraightOps{.transferPayload = TransferStraightPayload};
-inline constexpr ClassOps kAxisOps{};
-inline constexpr ClassOps kCircleOps{.transferPayload = TransferCirclePayload};
-inline constexpr ClassOps kCircleInteriorOps{.transferPayload = TransferCirclePayload};
-inline constexpr ClassOps kPolygonInteriorOps{.transferPayload = TransferPolygonPayload};
-inline constexpr ClassOps kArcOps{.transferPayload = TransferArcPayload};
-inline constexpr ClassOps kArcInteriorOps{.transferPayload = TransferArcPayload};
+// Screen geometry: screen coordinates and bounds from the sketch coordinates. A point's bounds are
+// the square of the point radius around its rounded position; curves keep the hit tolerance
+// around what they cover.
+void RefreshPoint(SketchObject& object);
+void RefreshStraight(SketchObject& object);
+void RefreshCircle(SketchObject& object);
+void RefreshPolygon(SketchObject& object);
+void RefreshArc(SketchObject& object);
+
+// Hit tests, called only once the screen point (rectangle) meets the bounds.
+bool HitAlwaysPoint(const SketchObject& object, int h, int v);
+bool HitAlwaysRect(const SketchObject& object, const Rect16& rect);
+bool HitTestStraightPoint(const SketchObject& object, int h, int v);
+bool HitTestStraightRect(const SketchObject& object, const Rect16& rect);
+bool HitTestCirclePoint(const SketchObject& object, int h, int v);
+bool HitTestCircleInteriorPoint(const SketchObject& object, int h, int v);
+bool HitTestCircleRect(const SketchObject& object, const Rect16& rect);
+bool HitTestPolygonPoint(const SketchObject& object, int h, int v);
+bool HitTestPolygonRect(const SketchObject& object, const Rect16& rect);
+bool HitTestArcPoint(const SketchObject& object, int h, int v);
+bool HitTestArcRect(const SketchObject& object, const Rect16& rect);
+bool HitTestArcInteriorPoint(const SketchObject& object, int h, int v);
+bool HitTestArcInteriorRect(const SketchObject& object, const Rect16& rect);
+
+// Polygon interiors size their vertex arrays at creation: the number of parents for a polygon of
+// points, the pre-image's vertex count for images, the given count for free polygons.
+bool InitPolygonPayload(SketchObject* object, const PayloadArguments* arguments);
+
+// Copies existence and position (iteration).
+void CopyPointState(const SketchObject& from, SketchObject& to);
+
+// Transformation of the defining data (images and dragging).
+void MapPointPoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
+                    const PointMap& map);
+void MapStraightPoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
+                       const PointMap& map);
+void MapCirclePoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
+                     const PointMap& map);
+void MapPolygonPoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
+                      const PointMap& map);
+void MapArcPoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
+                  const PointMap& map);
+
+inline constexpr ClassOps kPointOps{.refreshScreenGeometry = RefreshPoint,
+                                    .hitTestPoint = HitAlwaysPoint,
+                                    .hitTestRect = HitAlwaysRect,
+                                    .transferPayload = TransferPointPayload,
+                                    .copyState = CopyPointState,
+                                    .mapPoints = MapPointPoints};
+inline constexpr ClassOps kStraightOps{.refreshScreenGeometry = RefreshStraight,
+                                       .hitTestPoint = HitTestStraightPoint,
+                                       .hitTestRect = HitTestStraightRect,
+                                       .transferPayload = TransferStraightPayload,
+                                       .mapPoints = MapStraightPoints};
+// Axes share the straight operations; their own payload fields and transfer come with coordinate
+// systems.
+inline constexpr ClassOps kAxisOps{.refreshScreenGeometry = RefreshStraight,
+                                   .hitTestPoint = HitTestStraightPoint,
+                                   .hitTestRect = HitTestStraightRect,
+                                   .mapPoints = MapStraightPoints};
+inline constexpr ClassOps kCircleOps{.refreshScreenGeometry = RefreshCircle,
+                                     .hitTestPoint = HitTestCirclePoint,
+                                     .hitTestRect = HitTestCircleRect,
+                                     .transferPayload = TransferCirclePayload,
+                                     .mapPoints = MapCirclePoints};
+inline constexpr ClassOps kCircleInteriorOps{.refreshScreenGeometry = RefreshCircle,
+                                             .hitTestPoint = HitTestCircleInteriorPoint,
+                                             .hitTestRect = HitTestCircleRect,
+                                             .transferPayload = TransferCirclePayload,
+                                             .mapPoints = MapCirclePoints};
+inline constexpr ClassOps kPolygonInteriorOps{.refreshScreenGeometry = RefreshPolygon,
+                                              .hitTestPoint = HitTestPolygonPoint,
+                                              .hitTestRect = HitTestPolygonRect,
+                                              .initPayload = InitPolygonPayload,
+                                              .transferPayload = TransferPolygonPayload,
+                                              .mapPoints = MapPolygonPoints};
+inline constexpr ClassOps kArcOps{.refreshScreenGeometry = RefreshArc,
+                                  .hitTestPoint = HitTestArcPoint,
+                                  .hitTestRect = HitTestArcRect,
+                                  .transferPayload = TransferArcPayload,
+                                  .mapPoints = MapArcPoints};
+inline constexpr ClassOps kArcInteriorOps{.refreshScreenGeometry = RefreshArc,
+                                          .hitTestPoint = HitTestArcInteriorPoint,
+                                          .hitTestRect = HitTestArcInteriorRect,
+                                          .transferPayload = TransferArcPayload,
+                                          .mapPoints = MapArcPoints};
 
 }  // namespace plinthora

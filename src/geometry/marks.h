@@ -1,0 +1,88 @@
+#pragma once
+// Marked objects: the 21 mark slots of a sketch (Sketch::marks) that the Transform commands and the
+// rotate and dilate arrow tools read. A slot holds an object of its required kind with state 3.
+// Slots form groups; a multi-slot group is marked member by member, its last slot last, and its
+// first slot (the head, which holds no object) then carries the group's state: 3 when every member
+// is marked. The angle alternatives (slots 5..9) and the ratio alternatives (10..17) exclude each
+// other: completing one alternative clears the others of its set.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "core/result.h"
+#include "core/sketch.h"
+
+namespace plinthora {
+
+enum MarkSlotIndex : int {
+  kMarkCentre = 0,
+  kMarkMirror = 1,
+  kMarkVector = 2,           // head
+  kMarkVectorEnd = 3,
+  kMarkVectorStart = 4,
+  kMarkAngle = 5,            // head
+  kMarkAngleLast = 6,
+  kMarkAngleVertex = 7,
+  kMarkAngleFirst = 8,
+  kMarkAngleMeasurement = 9,
+  kMarkScaleFactor = 10,
+  kMarkSegmentRatio = 11,    // head
+  kMarkRatioDenominator = 12,
+  kMarkRatioNumerator = 13,
+  kMarkPointRatio = 14,      // head
+  kMarkRatioNumeratorEnd = 15,
+  kMarkRatioDenominatorEnd = 16,
+  kMarkRatioCommon = 17,
+  kMarkFirstDistance = 18,
+  kMarkSecondDistance = 19,
+  kMarkCoordinateSystem = 20,
+};
+
+enum MarkGroupFlag : std::uint8_t {
+  kGroupFirst = 0x1,       // first slot of a group (the head of a multi-slot group)
+  kGroupMember = 0x2,      // part of a multi-slot group
+  kGroupLast = 0x4,        // last slot of a group
+  kAngleAlternative = 0x8,
+  kRatioAlternative = 0x10,
+};
+
+inline constexpr std::int32_t kSlotMarked = 3;
+
+struct MarkSlotInfo {
+  std::int8_t requiredKind;  // 0 for group heads, which never hold an object
+  std::uint8_t groupFlags;
+};
+extern const std::array<MarkSlotInfo, kMarkSlotCount> kMarkSlotTable;
+
+// Told when marks change (menu texts that name the marked objects).
+void NotifyMarksChanged(Sketch& sketch);
+
+// Marks `object` in `slot`; false when its kind does not fit the slot (or the slot is a head).
+bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify);
+
+// The Mark commands of the Transform menu, and which slots they fill from the selected objects (in
+// the order of selection): the centre is the first point and the mirror the first straight object;
+// an angle is three points (first, vertex, last) or an angle measurement; a ratio is two straight
+// objects (numerator, denominator), three points (common first point, denominator end, numerator
+// end) or a measurement (the scale factor); a vector runs from the first point to the second; each
+// distance measurement becomes the second marked distance, the earlier one moving to the first.
+enum class MarkCommand { kCentre, kMirror, kAngle, kRatio, kVector, kDistance };
+// False when the objects do not make what the command marks.
+bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects);
+
+// Clears one slot (and the state of its group's head); the object keeps its marked bit only while
+// it still occupies another slot.
+void ClearMarkSlot(Sketch& sketch, int slot);
+
+// Whether every member of the group headed by `head` is marked.
+[[nodiscard]] bool GroupComplete(const Sketch& sketch, int head);
+
+// The slot's object, or null. When the object is missing or does not exist and no warning is
+// pending yet, `warning` becomes pending.
+SketchObject* MarkedObject(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
+// As MarkedObject; the warning also becomes pending when the object has no value, or an infinite
+// or not-a-number one.
+SketchObject* MarkedValue(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
+
+}  // namespace plinthora

@@ -1,0 +1,388 @@
+#include "geometry/path_types.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "core/sketch.h"
+#include "geometry/angles.h"
+#include "geometry/arcs.h"
+#include "geometry/region_tests.h"
+#include "geometry/straight.h"
+
+namespace plinthora {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kRandomRange = 32767;
+
+double RandomFraction() { return NextRandom() / kRandomRange; }
+
+bool InView(Vec2 p, const Rect16& view) { return view.Contains(ToScreen(p.x), ToScreen(p.y)); }
+
+bool VisibleIn(const SketchObject& path, bool inView, const Rect16& view) {
+  return inView && path.Exists() && RectsIntersect(path.bounds, view);
+}
+
+// --- Straight paths --------------------------------------------------------------------------
+
+StraightType TypeOf(const SketchObject& path) { return StraightTypeOfKind(KindInfoOf(path.kind).base); }
+
+Vec2 StraightPoint(const StraightPayload& s, double t) { return {s.x1 + t * s.dx, s.y1 + t * s.dy}; }
+
+bool StraightPointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
+  point = StraightPoint(path.straight(), parameter.t);
+  return true;
+}
+
+void StraightVisibleRange(const SketchObject& path, const Rect16& view, double& low, double& high) {
+  const StraightType type = TypeOf(path);
+  if (type == StraightType::kSegment) {
+    low = 0;
+    high = 1;
+    return;
+  }
+  const StraightPayload& s = path.straight();
+  StraightRange(type, low, high);
+  const bool visible = path.Exists() && !view.IsEmpty() &&
+                       ClipParameterRange({s.x1, s.y1}, {s.dx, s.dy}, view.left, view.top, view.right, view.bottom,
+                                          low, high);
+  if (!visible || !std::isfinite(low) || !std::isfinite(high)) {
+    low = type == StraightType::kRay ? 0 : -1;
+    high = 2;
+  }
+}
+
+void StraightRandom(SketchObject& path, bool inView, const Rect16& view, PathParameter& parameter, Vec2& point) {
+  const StraightPayload& s = path.straight();
+  if (TypeOf(path) == StraightType::kSegment) {
+    // Away from the ends and from the midpoint, where other constructions tend to put points.
+    const int draws = VisibleIn(path, inView, view) ? 15 : 1;
+    for (int draw = 0; draw < draws; ++draw) {
+      do parameter.t = 0.1 + 0.8 * RandomFraction();
+      while (parameter.t > 0.4 && parameter.t < 0.6);
+      point = StraightPoint(s, parameter.t);
+      if (InView(point, view)) break;
+    }
+    return;
+  }
+  double low = 0, high = 0;
+  if (inView) {
+    StraightVisibleRange(path, view, low, high);
+  } else {
+    low = TypeOf(path) == StraightType::kRay ? 0 : -1;
+    high = 2;
+  }
+  // Away from the two defining points.
+  for (int draw = 0; draw < 3; ++draw) {
+    parameter.t = low + (high - low) * RandomFraction();
+    if (std::fabs(parameter.t) >= 0.1 && std::fabs(parameter.t - 1) >= 0.1) break;
+  }
+  point = StraightPoint(s, parameter.t);
+}
+
+void StraightProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter) {
+  const StraightPayload& s = path.straight();
+  if (s.dx == 0 && s.dy == 0) {
+    parameter.t = 0;
+    foot = {s.x1, s.y1};
+    return;
+  }
+  // The foot of the perpendicular from p.
+  Vec2 f;
+  if (s.dx != 0) {
+    const double m = s.slope;
+    const double denominator = 1 + m * m;
+    f = {(m * m * s.x1 - m * s.y1 + m * p.y + p.x) / denominator, (m * m * p.y + m * p.x + s.y1 - m * s.x1) / denominator};
+  } else {
+    f = {s.x1, p.y};
+  }
+  double t = (s.dx == 0 || std::fabs(s.dy) >= std::fabs(s.dx)) ? (f.y - s.y1) / s.dy : (f.x - s.x1) / s.dx;
+  const StraightType type = TypeOf(path);
+  if (type != StraightType::kLine && t < 0) {
+    t = 0;
+    f = {s.x1, s.y1};
+  } else if (type == StraightType::kSegment && t > 1) {
+    t = 1;
+    f = {s.x2, s.y2};
+  }
+  parameter.t = t;
+  foot = f;
+}
+
+int StraightEndKind(const SketchObject& path) {
+  switch (TypeOf(path)) {
+    case StraightType::kSegment: return 1;
+    case StraightType::kRay: return 2;
+    case StraightType::kLine: return 3;
+  }
+  return 1;
+}
+
+// --- Polygons ----------------------------------------------------------------------------------
+
+bool PolygonPointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
+  const std::vector<Vec2>& v = path.polygon().vertices;
+  if (v.empty() || parameter.edge < 0 || static_cast<std::size_t>(parameter.edge) >= v.size()) return false;
+  const Vec2 a = v[static_cast<std::size_t>(parameter.edge)];
+  const Vec2 b = v[(static_cast<std::size_t>(parameter.edge) + 1) % v.size()];
+  point = Add(a, Scale(Sub(b, a), parameter.t));
+  return true;
+}
+
+void PolygonProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter) {
+  const std::vector<Vec2>& v = path.polygon().vertices;
+  parameter = {};
+  if (v.empty()) {
+    foot = p;
+    return;
+  }
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    // Edge i runs from vertex i to vertex i + 1; the last one closes the polygon. The earlier edge
+    // wins a tie.
+    const Vec2 a = v[i], b = v[(i + 1) % v.size()];
+    const double t = NearestOnSegment(a, b, p);
+    const Vec2 candidate = Add(a, Scale(Sub(b, a), t));
+    const Vec2 offset = Sub(candidate, p);
+    const double distanceSquared = Dot(offset, offset);
+    if (distanceSquared < best) {
+      best = distanceSquared;
+      foot = candidate;
+      parameter.t = t;
+      parameter.edge = static_cast<std::int32_t>(i);
+    }
+  }
+}
+
+Vec2 PolygonPointAtPerimeterFraction(const std::vector<Vec2>& v, double fraction) {
+  double perimeter = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) perimeter += Distance(v[i], v[(i + 1) % v.size()]);
+  double remaining = fraction * perimeter;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Vec2 a = v[i], b = v[(i + 1) % v.size()];
+    const double length = Distance(a, b);
+    if (remaining <= length && length > 0) return Add(a, Scale(Sub(b, a), remaining / length));
+    remaining -= length;
+  }
+  return v.front();
+}
+
+void PolygonRandom(SketchObject& path, bool inView, const Rect16& view, PathParameter& parameter, Vec2& point) {
+  const std::vector<Vec2>& v = path.polygon().vertices;
+  parameter = {};
+  if (v.empty()) {
+    point = {};
+    return;
+  }
+  if (!path.Exists()) {
+    parameter.edge = static_cast<std::int32_t>(static_cast<std::size_t>(NextRandom()) % v.size());
+    parameter.t = RandomFraction();
+    (void)PolygonPointAt(path, parameter, point);
+    return;
+  }
+  const int draws = VisibleIn(path, inView, view) ? 10 : 1;
+  Vec2 candidate{};
+  for (int draw = 0; draw < draws; ++draw) {
+    candidate = PolygonPointAtPerimeterFraction(v, RandomFraction());
+    if (InView(candidate, view)) break;
+  }
+  PolygonProject(path, candidate, point, parameter);
+}
+
+void UnitRange(const SketchObject&, const Rect16&, double& low, double& high) {
+  low = 0;
+  high = 1;
+}
+
+int ClosedEndKind(const SketchObject&) { return 0; }
+
+// --- Circles -----------------------------------------------------------------------------------
+
+Vec2 CirclePoint(const CirclePayload& c, double cosine, double sine) {
+  return {c.cx + c.radius * cosine, c.cy - c.radius * sine};
+}
+
+bool CirclePointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
+  point = CirclePoint(path.circle(), std::cos(parameter.t), std::sin(parameter.t));
+  return true;
+}
+
+bool CirclePlace(SketchObject& path, const PathParameter& stored, Vec2& point) {
+  point = CirclePoint(path.circle(), stored.cosine, stored.sine);
+  return true;
+}
+
+void CircleRandom(SketchObject& path, bool inView, const Rect16& view, PathParameter& parameter, Vec2& point) {
+  const int draws = VisibleIn(path, inView, view) ? 25 : 1;
+  for (int draw = 0; draw < draws; ++draw) {
+    parameter.t = kTwoPi * RandomFraction();
+    parameter.cosine = std::cos(parameter.t);
+    parameter.sine = std::sin(parameter.t);
+    point = CirclePoint(path.circle(), parameter.cosine, parameter.sine);
+    if (InView(point, view)) break;
+  }
+}
+
+void CircleProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter) {
+  const CirclePayload& c = path.circle();
+  const Vec2 centre{c.cx, c.cy};
+  const AngleResult angle = AngleBetween(p, centre, {c.cx + 10, c.cy});
+  if (!angle.pairDefined) {
+    parameter.t = 0;
+    parameter.cosine = 1;
+    parameter.sine = 0;
+  } else {
+    parameter.t = angle.angle < 0 ? angle.angle + kTwoPi : angle.angle;
+    parameter.cosine = angle.cosine;
+    parameter.sine = angle.sine;
+  }
+  foot = CirclePoint(c, parameter.cosine, parameter.sine);
+}
+
+void CircleRange(const SketchObject&, const Rect16&, double& low, double& high) {
+  low = 0;
+  high = kTwoPi;
+}
+
+// --- Arcs --------------------------------------------------------------------------------------
+
+bool ArcPointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
+  return ArcPointAtParameter(path, parameter.t, point);
+}
+
+void ArcRandom(SketchObject& path, bool inView, const Rect16& view, PathParameter& parameter, Vec2& point) {
+  const int draws = VisibleIn(path, inView, view) ? 25 : 1;
+  for (int draw = 0; draw < draws; ++draw) {
+    parameter.t = RandomFraction();
+    const bool exists = ArcPointAtParameter(path, parameter.t, point);
+    if (exists && InView(point, view)) break;
+  }
+}
+
+void ArcProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter) {
+  ProjectToArc(path, p, foot, parameter.t);
+}
+
+int ArcEndKind(const SketchObject& path) { return ArcClosureOf(path) == ArcClosure::kNone ? 1 : 0; }
+
+}  // namespace
+
+// One row per path type: Segment, Ray, Line, Polygon, Circle, Curve, Arc. Columns: closedness,
+// parameter words, PointAtParameter, PlacePointOnPath, RandomParameter, ProjectToPath,
+// VisibleRange, EndKind. Curves arrive with loci.
+constexpr std::array<PathTypeInfo, kPathTypeCount> kPathTypeTable = {{
+    /* Segment */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
+    /* Ray */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
+    /* Line */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
+    /* Polygon */ {4, 4, PolygonPointAt, PolygonPointAt, PolygonRandom, PolygonProject, UnitRange, ClosedEndKind},
+    /* Circle */ {4, 4, CirclePointAt, CirclePlace, CircleRandom, CircleProject, CircleRange, ClosedEndKind},
+    /* Curve */ {2, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    /* Arc */ {2, 2, ArcPointAt, ArcPointAt, ArcRandom, ArcProject, UnitRange, ArcEndKind},
+}};
+
+static_assert(kPathSegment == 0 && kPathRay == 1 && kPathLine == 2 && kPathPolygon == 3 && kPathCircle == 4 &&
+                  kPathCurve == 5 && kPathArc == 6,
+              "path types index the table");
+
+PathType PathTypeOf(const SketchObject& object) { return KindInfoOf(object.kind).pathType; }
+
+const PathTypeInfo* PathTypeInfoOf(PathType type) {
+  if (type < 0 || type >= kPathTypeCount) return nullptr;
+  return &kPathTypeTable[static_cast<std::size_t>(type)];
+}
+
+namespace {
+
+double WordsToDouble(std::span<const std::uint32_t> words, std::size_t at) {
+  const std::uint64_t low = at < words.size() ? words[at] : 0;
+  const std::uint64_t high = at + 1 < words.size() ? words[at + 1] : 0;
+  const std::uint64_t bits = low | (high << 32);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void AppendDouble(std::vector<std::uint32_t>& words, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  words.push_back(static_cast<std::uint32_t>(bits));
+  words.push_back(static_cast<std::uint32_t>(bits >> 32));
+}
+
+}  // namespace
+
+PathParameter DecodeParameter(PathType type, std::span<const std::uint32_t> words) {
+  PathParameter parameter;
+  switch (type) {
+    case kPathPolygon:
+      parameter.t = WordsToDouble(words, 0);
+      parameter.edge = words.size() > 2 ? static_cast<std::int32_t>(words[2] & 0xFFFF) : 0;
+      break;
+    case kPathCircle:
+      parameter.cosine = WordsToDouble(words, 0);
+      parameter.sine = WordsToDouble(words, 2);
+      parameter.t = std::atan2(parameter.sine, parameter.cosine);
+      break;
+    default:
+      parameter.t = WordsToDouble(words, 0);
+      break;
+  }
+  return parameter;
+}
+
+std::vector<std::uint32_t> EncodeParameter(PathType type, const PathParameter& parameter) {
+  std::vector<std::uint32_t> words;
+  switch (type) {
+    case kPathPolygon:
+      AppendDouble(words, parameter.t);
+      words.push_back(static_cast<std::uint16_t>(parameter.edge));  // 16-bit edge index
+      words.push_back(0);
+      break;
+    case kPathCircle:
+      AppendDouble(words, parameter.cosine);
+      AppendDouble(words, parameter.sine);
+      break;
+    default:
+      AppendDouble(words, parameter.t);
+      break;
+  }
+  return words;
+}
+
+bool PlacePointOnPath(SketchObject& path, std::span<const std::uint32_t> stored, Vec2& point) {
+  const PathType type = PathTypeOf(path);
+  const PathTypeInfo* info = PathTypeInfoOf(type);
+  if (!info || !info->placePointOnPath) return false;
+  return info->placePointOnPath(path, DecodeParameter(type, stored), point);
+}
+
+bool ProjectToPath(SketchObject& path, Vec2 point, Vec2& foot, PathParameter& parameter) {
+  const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
+  if (!info || !info->projectToPath) return false;
+  info->projectToPath(path, point, foot, parameter);
+  return true;
+}
+
+bool RandomParameter(SketchObject& path, bool inView, const Rect16& view, PathParameter& parameter, Vec2& point) {
+  const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
+  if (!info || !info->randomParameter) return false;
+  info->randomParameter(path, inView, view, parameter, point);
+  return true;
+}
+
+bool VisibleRange(const SketchObject& path, const Rect16& view, double& low, double& high) {
+  const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
+  if (!info || !info->visibleRange) return false;
+  info->visibleRange(path, view, low, high);
+  return true;
+}
+
+int EndKind(const SketchObject& path) {
+  const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
+  return info && info->endKind ? info->endKind(path) : 0;
+}
+
+}  // namespace plinthora

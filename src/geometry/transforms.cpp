@@ -1,0 +1,260 @@
+#include "geometry/transforms.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/construction_table.h"
+#include "core/transfer.h"
+#include "geometry/angles.h"
+#include "geometry/point_maps.h"
+#include "geometry/straight.h"
+
+namespace plinthora {
+
+namespace {
+
+constexpr int kConstructionUnitPointOnAxis = 56;
+
+}  // namespace
+
+// One row per variant. Columns: construction, map, polar, marked parents, fixed data.
+constexpr std::array<TransformVariantInfo, kTransformVariantCount> kTransformVariantTable = {{
+    /*  0 */ {20, MapType::kTranslate, false, kUsesVector, 0},
+    /*  1 */ {21, MapType::kTranslate, false, 0, kFixedHorizontal | kFixedVertical},
+    /*  2 */ {22, MapType::kTranslate, false, kUsesSecondDistance, kFixedHorizontal},
+    /*  3 */ {23, MapType::kTranslate, false, kUsesFirstDistance, kFixedVertical},
+    /*  4 */ {24, MapType::kTranslate, false, kUsesFirstDistance | kUsesSecondDistance, 0},
+    /*  5 */ {25, MapType::kTranslate, true, 0, kFixedAngle | kFixedHorizontal},
+    /*  6 */ {26, MapType::kTranslate, true, kUsesAnglePoints, kFixedHorizontal},
+    /*  7 */ {27, MapType::kTranslate, true, kUsesAngleMeasurement, kFixedHorizontal},
+    /*  8 */ {28, MapType::kTranslate, true, kUsesFirstDistance, kFixedAngle},
+    /*  9 */ {29, MapType::kTranslate, true, kUsesAnglePoints | kUsesFirstDistance, 0},
+    /* 10 */ {30, MapType::kTranslate, true, kUsesAngleMeasurement | kUsesFirstDistance, 0},
+    /* 11 */ {31, MapType::kRotate, false, kUsesCentre, kFixedAngle},
+    /* 12 */ {32, MapType::kRotate, false, kUsesCentre | kUsesAnglePoints, 0},
+    /* 13 */ {33, MapType::kRotate, false, kUsesCentre | kUsesAngleMeasurement, 0},
+    /* 14 */ {34, MapType::kDilate, false, kUsesCentre, kFixedRatio},
+    /* 15 */ {35, MapType::kDilate, false, kUsesCentre | kUsesRatioSegments, 0},
+    /* 16 */ {36, MapType::kDilate, false, kUsesCentre | kUsesRatioPoints, 0},
+    /* 17 */ {37, MapType::kDilate, false, kUsesCentre | kUsesScaleFactor, 0},
+    /* 18 */ {38, MapType::kReflect, false, kUsesMirror, 0},
+    /* 19 */ {58, MapType::kRotate, false, 0, 0},
+    /* 20 */ {79, MapType::kCopy, false, 0, 0},
+}};
+
+
+int TransformVariantOf(int construction) {
+  if (construction < 0 || construction >= kConstructionCount) return -1;
+  const int variant = ConstructionInfoOf(construction).transformVariant;
+  return variant < kTransformVariantCount ? variant : -1;
+}
+
+int FixedDataWords(int variant) {
+  const std::uint8_t fixed = kTransformVariantTable[static_cast<std::size_t>(variant)].fixedData;
+  return ((fixed & kFixedAngle) ? kFixedAngleWords : 0) + ((fixed & kFixedRatio) ? kFixedRatioWords : 0) +
+         ((fixed & kFixedHorizontal) ? kFixedDistanceWords : 0) + ((fixed & kFixedVertical) ? kFixedDistanceWords : 0);
+}
+
+namespace {
+
+const PointPayload* PointOf(const SketchObject* object) {
+  return object ? std::get_if<PointPayload>(&object->payload) : nullptr;
+}
+
+Vec2 At(const PointPayload& p) { return {p.x, p.y}; }
+
+std::optional<double> FiniteValue(ValueSource values, const SketchObject* object) {
+  if (object == nullptr) return std::nullopt;
+  const std::optional<double> value = values(*object);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool ComputeTransform(const Sketch& sketch, const SketchObject& image, std::span<SketchObject* const> parents,
+                      TransformRecord& record, ValueSource values) {
+  record = {};
+  const int variant = TransformVariantOf(image.construction);
+  if (variant < 0 || parents.empty() || parents[0] == nullptr) return false;
+  const TransformVariantInfo& info = kTransformVariantTable[static_cast<std::size_t>(variant)];
+  const bool imageIsPoint = image.objectClass == kClassPoint;
+  std::size_t next = 1;
+  auto parent = [&]() -> const SketchObject* { return next < parents.size() ? parents[next++] : nullptr; };
+
+  if (variant == 19) {
+    // A unit point turned a quarter about the origin it was made from.
+    const PointPayload* origin = PointOf(parents[0]->Parent(0));
+    if (!origin) return false;
+    record.cx = origin->x;
+    record.cy = origin->y;
+    record.c = 0;
+    record.s = parents[0]->construction == kConstructionUnitPointOnAxis ? -1 : 1;
+    return true;
+  }
+
+  if (info.parents & kUsesCentre) {
+    const PointPayload* centre = PointOf(parent());
+    if (!centre) return false;
+    record.cx = centre->x;
+    record.cy = centre->y;
+  }
+  if (info.parents & kUsesMirror) {
+    const SketchObject* mirror = parent();
+    const std::optional<StraightDatum> datum = mirror ? StraightDataOf(*mirror) : std::nullopt;
+    if (!datum || datum->p1 == datum->p2) return false;
+    record.ax = datum->p1.x;
+    record.ay = datum->p1.y;
+    record.bx = datum->p2.x;
+    record.by = datum->p2.y;
+  }
+  if (info.parents & kUsesAngleMeasurement) {
+    const std::optional<double> value = FiniteValue(values, parent());
+    if (!value) return false;
+    const double angle = AngleToRadians(*value, sketch.options.angleUnit);
+    record.s = -std::sin(angle);
+    record.c = std::cos(angle);
+  }
+  if (info.parents & kUsesAnglePoints) {
+    const PointPayload* first = PointOf(parent());
+    const PointPayload* vertex = PointOf(parent());
+    const PointPayload* last = PointOf(parent());
+    if (!first || !vertex || !last) return false;
+    const AngleResult angle = AngleBetween(At(*first), At(*vertex), At(*last));
+    if (!angle.pairDefined) return false;
+    record.c = angle.cosine;
+    record.s = angle.sine;
+  }
+  if (info.parents & kUsesScaleFactor) {
+    const std::optional<double> value = FiniteValue(values, parent());
+    if (!value || (*value == 0 && !imageIsPoint)) return false;
+    record.scale = *value;
+  }
+  if (info.parents & kUsesRatioPoints) {
+    const PointPayload* common = PointOf(parent());
+    const PointPayload* denominatorEnd = PointOf(parent());
+    const PointPayload* numeratorEnd = PointOf(parent());
+    if (!common || !denominatorEnd || !numeratorEnd) return false;
+    const AngleResult ratio = AngleBetween(At(*denominatorEnd), At(*common), At(*numeratorEnd));
+    if (!ratio.defined || (ratio.ratio == 0 && !imageIsPoint)) return false;
+    record.scale = ratio.ratio;
+  }
+  if (info.parents & kUsesRatioSegments) {
+    const SketchObject* numerator = parent();
+    const SketchObject* denominator = parent();
+    const std::optional<StraightDatum> n = numerator ? StraightDataOf(*numerator) : std::nullopt;
+    const std::optional<StraightDatum> d = denominator ? StraightDataOf(*denominator) : std::nullopt;
+    if (!n || !d) return false;
+    const Vec2 nd = n->Direction(), dd = d->Direction();
+    const double denominatorLength = std::sqrt(dd.x * dd.x + dd.y * dd.y);
+    if (denominatorLength == 0) return false;
+    record.scale = std::sqrt(nd.x * nd.x + nd.y * nd.y) / denominatorLength;
+    if (record.scale == 0 && !imageIsPoint) return false;
+  }
+  double polarDistance = 0;
+  if (info.parents & kUsesFirstDistance) {
+    const std::optional<double> value = FiniteValue(values, parent());
+    if (!value) return false;
+    const double distance = DistanceToSketchUnits(sketch, *value);
+    if (info.polar) polarDistance = distance;
+    else record.tx = distance;
+  }
+  if (info.parents & kUsesSecondDistance) {
+    const std::optional<double> value = FiniteValue(values, parent());
+    if (!value) return false;
+    // Positive vertical distances point up on the screen.
+    record.ty = -DistanceToSketchUnits(sketch, *value);
+  }
+  if (info.parents & kUsesVector) {
+    const PointPayload* start = PointOf(parent());
+    const PointPayload* end = PointOf(parent());
+    if (!start || !end) return false;
+    record.tx = end->x - start->x;
+    record.ty = end->y - start->y;
+  }
+
+  std::size_t word = 0;
+  const DataListHandle& data = image.constructionData;
+  if (info.fixedData & kFixedAngle) {
+    record.s = DataDouble(data, word);
+    record.c = DataDouble(data, word + 2);
+    word += kFixedAngleWords;
+  }
+  if (info.fixedData & kFixedRatio) {
+    record.scale = DataDouble(data, word);
+    word += kFixedRatioWords;
+  }
+  if (info.fixedData & kFixedHorizontal) {
+    const double distance = DataDouble(data, word);
+    if (info.polar) polarDistance = distance;
+    else record.tx = distance;
+    word += kFixedDistanceWords;
+  }
+  if (info.fixedData & kFixedVertical) {
+    record.ty = -DataDouble(data, word);
+    word += kFixedDistanceWords;
+  }
+  if (info.polar) {
+    record.tx = polarDistance * record.c;
+    record.ty = polarDistance * record.s;
+  }
+  return true;
+}
+
+void RecomputeImage(Sketch& sketch, SketchObject& object, std::span<SketchObject* const> parents) {
+  TransformRecord record;
+  if (!ComputeTransform(sketch, object, parents, record)) {
+    object.exists = 0;
+    return;
+  }
+  const int variant = TransformVariantOf(object.construction);
+  if (auto map = OpsOf(object).mapPoints)
+    map(*parents[0], object, record, PointMapFor(kTransformVariantTable[static_cast<std::size_t>(variant)].map));
+}
+
+Result TransferFixedTransformData(SketchObject& object, Transfer& transfer) {
+  const int variant = TransformVariantOf(object.construction);
+  if (variant < 0) return 9;
+  const std::size_t words = static_cast<std::size_t>(FixedDataWords(variant));
+  if (transfer.Reading()) {
+    if (transfer.Remaining() < words * 4) return 9;
+    object.constructionData = DataListHandle::Create(static_cast<std::uint32_t>(words), static_cast<std::uint32_t>(words));
+    for (std::uint32_t& word : object.constructionData) transfer.U32(word);
+  } else {
+    for (std::size_t i = 0; i < words; ++i) {
+      std::uint32_t word = object.constructionData.Entry(i);
+      transfer.U32(word);
+    }
+  }
+  return transfer.Ok() ? kOk : 9;
+}
+
+namespace {
+
+void AppendDouble(std::vector<std::uint32_t>& words, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  words.push_back(static_cast<std::uint32_t>(bits));
+  words.push_back(static_cast<std::uint32_t>(bits >> 32));
+}
+
+}  // namespace
+
+void AppendFixedAngle(std::vector<std::uint32_t>& words, double radians, double typed, int angleUnit) {
+  AppendDouble(words, -std::sin(radians));
+  AppendDouble(words, std::cos(radians));
+  AppendDouble(words, typed);
+  words.push_back(static_cast<std::uint32_t>(angleUnit));
+  words.push_back(0);
+}
+
+void AppendFixedDistance(std::vector<std::uint32_t>& words, double sketchUnits, double typed, int distanceUnit) {
+  AppendDouble(words, sketchUnits);
+  AppendDouble(words, typed);
+  words.push_back(static_cast<std::uint32_t>(distanceUnit));
+  words.push_back(0);
+}
+
+void AppendFixedRatio(std::vector<std::uint32_t>& words, double ratio) { AppendDouble(words, ratio); }
+
+}  // namespace plinthora

@@ -1,0 +1,140 @@
+#include "geometry/marks.h"
+
+#include <gtest/gtest.h>
+
+#include "core/construct.h"
+#include "sketch_fixture.h"
+
+namespace plinthora {
+namespace {
+
+constexpr int kDistanceMeasurement = 40;
+constexpr int kAngleMeasurement = 45;
+
+class Marks : public testing::SketchTest {
+ public:
+  SketchObject* Measurement(int construction) { return Make(construction, {Point(0, 0), Point(1, 0), Point(2, 2)}); }
+  SketchObject* Slot(int slot) { return sketch().marks[static_cast<std::size_t>(slot)].object; }
+  std::int32_t State(int slot) { return sketch().marks[static_cast<std::size_t>(slot)].state; }
+};
+
+TEST_F(Marks, SlotsRefuseObjectsOfOtherKinds) {
+  SketchObject* point = Point(0, 0);
+  SketchObject* segment = Make(2, {point, Point(1, 1)});
+  struct Case {
+    int slot;
+    SketchObject* object;
+    bool accepted;
+  };
+  const Case cases[] = {{kMarkCentre, point, true},    {kMarkCentre, segment, false}, {kMarkMirror, segment, true},
+                        {kMarkMirror, point, false},    {kMarkVector, point, false},   {kMarkAngleMeasurement, point, false},
+                        {kMarkRatioDenominator, segment, true}, {kMarkFirstDistance, segment, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    sketch().marks = {};
+    EXPECT_EQ(Mark(sketch(), c.slot, *c.object, false), c.accepted);
+    EXPECT_EQ(Slot(c.slot), c.accepted ? c.object : nullptr);
+  }
+}
+
+TEST_F(Marks, GroupsCompleteWithTheirLastSlot) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(10, 0);
+  ASSERT_TRUE(Mark(sketch(), kMarkVectorEnd, *b, false));
+  EXPECT_EQ(State(kMarkVector), 0);
+  EXPECT_FALSE(GroupComplete(sketch(), kMarkVector));
+  ASSERT_TRUE(Mark(sketch(), kMarkVectorStart, *a, false));
+  EXPECT_EQ(State(kMarkVector), kSlotMarked);
+  EXPECT_TRUE(GroupComplete(sketch(), kMarkVector));
+  EXPECT_TRUE(a->markBits & kMarkSlotBit);
+  // Marking the last slot while a member is empty clears the whole group.
+  sketch().marks = {};
+  ASSERT_TRUE(Mark(sketch(), kMarkVectorStart, *a, false));
+  EXPECT_EQ(Slot(kMarkVectorStart), nullptr);
+  EXPECT_EQ(State(kMarkVector), 0);
+}
+
+TEST_F(Marks, AlternativesClearEachOther) {
+  SketchObject* p = Point(0, 0);
+  SketchObject* q = Point(10, 0);
+  SketchObject* r = Point(20, 0);
+  SketchObject* s1 = Make(2, {p, q});
+  SketchObject* s2 = Make(2, {q, r});
+  SketchObject* scale = Measurement(kDistanceMeasurement);
+  SketchObject* angle = Measurement(kAngleMeasurement);
+
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, std::vector<SketchObject*>{p, q, r}));
+  EXPECT_EQ(State(kMarkPointRatio), kSlotMarked);
+  ASSERT_TRUE(Mark(sketch(), kMarkScaleFactor, *scale, false));
+  EXPECT_EQ(State(kMarkPointRatio), 0) << "a scale factor clears the three-point ratio";
+  EXPECT_EQ(Slot(kMarkRatioCommon), nullptr);
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, std::vector<SketchObject*>{s1, s2}));
+  EXPECT_EQ(State(kMarkSegmentRatio), kSlotMarked);
+  EXPECT_EQ(Slot(kMarkRatioNumerator), s1);
+  EXPECT_EQ(Slot(kMarkRatioDenominator), s2);
+  EXPECT_EQ(Slot(kMarkScaleFactor), nullptr) << "a segment ratio clears the scale factor";
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, std::vector<SketchObject*>{p, q, r}));
+  EXPECT_EQ(Slot(kMarkRatioNumerator), nullptr) << "and the three-point ratio the segment ratio";
+  EXPECT_FALSE(s1->markBits & kMarkSlotBit);
+
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kAngle, std::vector<SketchObject*>{p, q, r}));
+  EXPECT_EQ(Slot(kMarkAngleFirst), p);
+  EXPECT_EQ(Slot(kMarkAngleVertex), q);
+  EXPECT_EQ(Slot(kMarkAngleLast), r);
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kAngle, std::vector<SketchObject*>{angle}));
+  EXPECT_EQ(Slot(kMarkAngleVertex), nullptr);
+  EXPECT_EQ(State(kMarkAngle), 0);
+  EXPECT_EQ(Slot(kMarkPointRatio + 3), p) << "other alternatives are left alone";
+  EXPECT_TRUE(p->markBits & kMarkSlotBit) << "p still occupies a ratio slot";
+}
+
+TEST_F(Marks, DistancesShift) {
+  SketchObject* d1 = Measurement(kDistanceMeasurement);
+  SketchObject* d2 = Measurement(kDistanceMeasurement);
+  SketchObject* d3 = Measurement(kDistanceMeasurement);
+  ASSERT_TRUE(Mark(sketch(), kMarkSecondDistance, *d1, false));
+  EXPECT_EQ(Slot(kMarkFirstDistance), d1) << "the only distance is the first one too";
+  EXPECT_EQ(Slot(kMarkSecondDistance), d1);
+  ASSERT_TRUE(Mark(sketch(), kMarkSecondDistance, *d2, false));
+  EXPECT_EQ(Slot(kMarkFirstDistance), d1);
+  EXPECT_EQ(Slot(kMarkSecondDistance), d2);
+  ASSERT_TRUE(Mark(sketch(), kMarkSecondDistance, *d3, false));
+  EXPECT_EQ(Slot(kMarkFirstDistance), d2);
+  EXPECT_EQ(Slot(kMarkSecondDistance), d3);
+  EXPECT_FALSE(d1->markBits & kMarkSlotBit);
+}
+
+TEST_F(Marks, DeletingAMarkedObjectClearsItsSlots) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(10, 0);
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kVector, std::vector<SketchObject*>{a, b}));
+  ASSERT_TRUE(Mark(sketch(), kMarkCentre, *a, false));
+  DeselectAll(sketch());
+  Select(sketch(), *a);
+  ASSERT_EQ(DeleteSelection(sketch()), kOk);
+  EXPECT_EQ(Slot(kMarkCentre), nullptr);
+  EXPECT_EQ(Slot(kMarkVectorStart), nullptr);
+  EXPECT_EQ(State(kMarkVector), 0) << "the group is no longer complete";
+  EXPECT_EQ(Slot(kMarkVectorEnd), b);
+  EXPECT_FALSE(a->markBits & kMarkSlotBit) << "undo brings it back unmarked";
+}
+
+TEST_F(Marks, MarkedObjectsAndValuesSetTheFirstPendingWarning) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* measurement = Measurement(kDistanceMeasurement);
+  ASSERT_TRUE(Mark(sketch(), kMarkCentre, *a, false));
+  ASSERT_TRUE(Mark(sketch(), kMarkScaleFactor, *measurement, false));
+  Result pending = kOk;
+  EXPECT_EQ(MarkedObject(sketch(), kMarkCentre, 116, pending), a);
+  EXPECT_EQ(pending, kOk);
+  EXPECT_EQ(MarkedObject(sketch(), kMarkMirror, 119, pending), nullptr);
+  EXPECT_EQ(pending, 119);
+  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, 115, pending), measurement);
+  EXPECT_EQ(pending, 119) << "the first warning stays";
+  pending = kOk;
+  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, 115, pending), measurement);
+  EXPECT_EQ(pending, 115) << "a measurement without a value";
+}
+
+}  // namespace
+}  // namespace plinthora
