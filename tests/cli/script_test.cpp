@@ -76,7 +76,7 @@ TEST(Script, FailingStatementsAreReportedAndTheRunGoesOn) {
   const Case cases[] = {
       {"s = Segment(A, Q)", "line 2: unknown name Q"},
       {"s = Segment(A)", "line 2: expected 2 arguments, got 1"},
-      {"s = Segment(A, A)", "line 2: the two points must be different"},
+      {"s = Segment(A, A)", "line 2: neighbouring points must be different"},
       {"s = Circumcircle(A)", "line 2: unknown construction Circumcircle"},
       {"s = Segment(A,", "line 2: expected NAME = Construction(arguments)"},
       {"frobnicate A", "line 2: unknown command frobnicate"},
