@@ -22,7 +22,7 @@ struct Token {
 };
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\''; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\'' || c == '-'; }
 
 // Splits a statement into tokens; false with an error for an unclosed text or a stray character.
 bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error) {

@@ -6,6 +6,8 @@
 
 #include "cli/script.h"
 #include "core/construct.h"
+#include "core/drag.h"
+#include "core/merge_split.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -34,6 +36,8 @@ bool RequireKind(ScriptContext& ctx, const SketchObject* object, int kind, const
   ctx.error = arg.text + " is not " + KindName(kind, false, 1);
   return false;
 }
+
+std::string ScriptName(const SketchObject& o) { return KindName(o.kind, false, 0); }
 
 // Resolves every argument to objects (a name may stand for several).
 bool ArgObjects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& objects) {
@@ -388,6 +392,10 @@ bool CommandPrint(ScriptContext& ctx, std::span<const ScriptValue> args) {
       ctx.out << StepMenuText(ctx.sketch, StepMenu::kRedo) << "\n";
       return true;
     }
+    if (args[1].text == "splitmerge") {
+      ctx.out << SplitMergeMenuText(SplitMergeState(ctx.sketch, SelectionArray(ctx.sketch)), ScriptName) << "\n";
+      return true;
+    }
     ctx.error = "unknown menu " + args[1].text;
     return false;
   }
@@ -513,6 +521,122 @@ bool CommandUnits(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return true;
 }
 
+// Links the objects through nextMoved, in the given order.
+SketchObject* LinkMoved(const std::vector<SketchObject*>& objects) {
+  for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->nextMoved = i + 1 < objects.size() ? objects[i + 1] : nullptr;
+  return objects.empty() ? nullptr : objects.front();
+}
+
+// Drags the objects as the arrow tool does: one plan, ten equal mouse moves, one undo step.
+bool RunDrag(ScriptContext& ctx, const std::vector<SketchObject*>& objects, int mode, Vec2 start, Vec2 end) {
+  DragPlan plan;
+  ctx.result = PlanDrag(ctx.sketch, LinkMoved(objects), mode, plan);
+  for (SketchObject* o : objects) o->nextMoved = nullptr;
+  if (IsFailure(ctx.result)) {
+    ctx.error = "the objects cannot be dragged (result " + std::to_string(ctx.result) + ")";
+    return false;
+  }
+  constexpr int kMoves = 10;
+  for (int i = 1; i <= kMoves; ++i) {
+    const double f = static_cast<double>(i) / kMoves;
+    ApplyDrag(ctx.sketch, plan, start, {start.x + f * (end.x - start.x), start.y + f * (end.y - start.y)});
+  }
+  ctx.result = FinishDrag(ctx.sketch, plan);
+  return !IsFailure(ctx.result);
+}
+
+// Splits "NAME... WORD a b [WORD c d ...]" at the first argument that is the word `keyword`.
+bool SplitAtWord(ScriptContext& ctx, std::span<const ScriptValue> args, std::string_view keyword,
+                 std::vector<SketchObject*>& objects, std::span<const ScriptValue>& rest) {
+  std::size_t at = 0;
+  while (at < args.size() && !IsWord(args[at], keyword)) ++at;
+  if (at == 0 || at == args.size()) {
+    ctx.error = "expected NAME... " + std::string(keyword) + " ...";
+    return false;
+  }
+  if (!ArgObjects(ctx, args.first(at), objects)) return false;
+  rest = args.subspan(at + 1);
+  return true;
+}
+
+// drag NAME... by dx dy
+bool CommandDrag(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::vector<SketchObject*> objects;
+  std::span<const ScriptValue> rest;
+  if (!SplitAtWord(ctx, args, "by", objects, rest)) return false;
+  if (!ExpectCount(ctx, rest, 2)) return false;
+  const std::optional<double> dx = ArgNumber(ctx, rest[0]);
+  const std::optional<double> dy = dx ? ArgNumber(ctx, rest[1]) : std::nullopt;
+  if (!dx || !dy) return false;
+  return RunDrag(ctx, objects, kDragTranslate, {0, 0}, {*dx, *dy});
+}
+
+// rotate-drag / dilate-drag NAME... about C from x0 y0 to x1 y1
+template <int kMode>
+bool CommandTurnDrag(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::vector<SketchObject*> objects;
+  std::span<const ScriptValue> rest;
+  if (!SplitAtWord(ctx, args, "about", objects, rest)) return false;
+  if (rest.size() != 7 || !IsWord(rest[1], "from") || !IsWord(rest[4], "to")) {
+    ctx.error = "expected NAME... about C from x0 y0 to x1 y1";
+    return false;
+  }
+  SketchObject* centre = ArgObject(ctx, rest[0]);
+  if (!centre) return false;
+  SketchObject* marked[] = {centre};
+  if (!MarkObjects(ctx.sketch, MarkCommand::kCentre, marked)) {
+    ctx.error = rest[0].text + " cannot be the centre";
+    return false;
+  }
+  double v[4];
+  const std::size_t at[4] = {2, 3, 5, 6};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> n = ArgNumber(ctx, rest[at[i]]);
+    if (!n) return false;
+    v[i] = *n;
+  }
+  return RunDrag(ctx, objects, kMode, {v[0], v[1]}, {v[2], v[3]});
+}
+
+// merge A B | merge A to PATH
+bool CommandMerge(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  const bool toPath = args.size() == 3 && IsWord(args[1], "to");
+  if (args.size() != 2 && !toPath) {
+    ctx.error = "expected merge A B or merge A to PATH";
+    return false;
+  }
+  SketchObject* a = ArgObject(ctx, args[0]);
+  SketchObject* b = a ? ArgObject(ctx, args[toPath ? 2 : 1]) : nullptr;
+  if (!b) return false;
+  const SplitMergeChoice choice = SplitMergeState(ctx.sketch, {a, b});
+  const SplitMergeCommand wanted = toPath ? SplitMergeCommand::kMergeToPath : SplitMergeCommand::kMergePoints;
+  if (choice.command != wanted || choice.first != a) {
+    ctx.error = "cannot merge " + args[0].text + (toPath ? " onto " : " into ") + args.back().text;
+    return false;
+  }
+  ctx.result = RunSplitMerge(ctx.sketch, choice);
+  return !IsFailure(ctx.result);
+}
+
+// split A
+bool CommandSplit(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!ExpectCount(ctx, args, 1)) return false;
+  SketchObject* a = ArgObject(ctx, args[0]);
+  if (!a) return false;
+  const SplitMergeChoice choice = SplitMergeState(ctx.sketch, {a});
+  if (choice.command != SplitMergeCommand::kSplitPoint && choice.command != SplitMergeCommand::kSplitFrom) {
+    if (a->objectClass == kClassPoint && a->construction == 0) {
+      ctx.result = SplitPoint(ctx.sketch, *a);  // reports why it cannot
+      ctx.error = "the children of " + args[0].text + " cannot be split apart (result " + std::to_string(ctx.result) + ")";
+      return false;
+    }
+    ctx.error = "cannot split " + args[0].text;
+    return false;
+  }
+  ctx.result = RunSplitMerge(ctx.sketch, choice);
+  return !IsFailure(ctx.result);
+}
+
 constexpr ScriptCommand kCommands[] = {
     {"delete", CommandDelete},
     {"hide", CommandVisibility<false>},
@@ -530,6 +654,11 @@ constexpr ScriptCommand kCommands[] = {
     {"marks", CommandMarks},
     {"set", CommandSet},
     {"units", CommandUnits},
+    {"drag", CommandDrag},
+    {"rotate-drag", CommandTurnDrag<kDragRotate>},
+    {"dilate-drag", CommandTurnDrag<kDragDilate>},
+    {"merge", CommandMerge},
+    {"split", CommandSplit},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/drag.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <new>
 
@@ -8,6 +9,10 @@
 #include "core/construction_table.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
+#include "core/undo.h"
+#include "geometry/marks.h"
+#include "geometry/point_maps.h"
+#include "geometry/transforms.h"
 
 namespace plinthora {
 
@@ -437,6 +442,8 @@ class DragPlanner {
 Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& plan) {
   plan = DragPlan{};
   plan.mode = mode;
+  if (const SketchObject* centre = sketch.marks[kMarkCentre].object; centre && centre->objectClass == kClassPoint)
+    plan.centre = {centre->point().x, centre->point().y};
   try {
     {
       DragPlanner planner(sketch, mode);
@@ -470,6 +477,153 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
     return kOutOfMemory;
   }
   return kOk;
+}
+
+TransformRecord DragTransform(int mode, Vec2 start, Vec2 current, Vec2 centre) {
+  TransformRecord record;
+  if (mode == kDragTranslate) {
+    record.tx = current.x - start.x;
+    record.ty = current.y - start.y;
+    return record;
+  }
+  record.cx = centre.x;
+  record.cy = centre.y;
+  const Vec2 u = Sub(start, centre);
+  const Vec2 v = Sub(current, centre);
+  const double uu = Dot(u, u);
+  const bool tiny = uu > -0.0004 && uu < 0.0004;
+  if (mode == kDragRotate) {
+    const double dot = Dot(u, v), cross = Cross(u, v);
+    const double length2 = dot * dot + cross * cross;
+    if (tiny || (length2 > -0.0004 && length2 < 0.0004)) return record;  // the identity
+    const double length = std::sqrt(length2);
+    record.c = dot / length;
+    record.s = cross / length;
+  } else {
+    record.scale = tiny ? 1 : Dot(u, v) / uu;
+  }
+  return record;
+}
+
+namespace {
+
+// The drag record of an entry whose object is the pre-image of the referenced image: dragging the
+// image moves the pre-image by the image's transformation conjugated with the drag.
+void Conjugate(int mode, MapType imageMap, const TransformRecord& t, TransformRecord& record) {
+  if (mode == kDragTranslate) {
+    const double wx = record.tx, wy = record.ty;
+    switch (imageMap) {
+      case MapType::kRotate:  // by the opposite angle, about the origin
+        record.tx = t.c * wx + t.s * wy;
+        record.ty = t.c * wy - t.s * wx;
+        break;
+      case MapType::kDilate: {
+        const double k = t.scale == 0 ? 1 : t.scale;
+        record.tx = wx / k;
+        record.ty = wy / k;
+        break;
+      }
+      case MapType::kReflect: {  // in the line through the origin parallel to the mirror
+        const Vec2 d{t.bx - t.ax, t.by - t.ay};
+        const double dd = Dot(d, d);
+        if (dd > 0) {
+          const double e = (wx * d.x + wy * d.y) / dd;
+          record.tx = 2 * e * d.x - wx;
+          record.ty = 2 * e * d.y - wy;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return;
+  }
+  const Vec2 q{record.cx, record.cy};
+  Vec2 moved = q;
+  switch (imageMap) {
+    case MapType::kTranslate:
+      moved = {q.x - t.tx, q.y - t.ty};
+      break;
+    case MapType::kRotate: {
+      const double dx = q.x - t.cx, dy = q.y - t.cy;
+      moved = {t.cx + t.c * dx + t.s * dy, t.cy + t.c * dy - t.s * dx};
+      break;
+    }
+    case MapType::kDilate: {
+      const double k = t.scale == 0 ? 1 : t.scale;
+      moved = {t.cx + (q.x - t.cx) / k, t.cy + (q.y - t.cy) / k};
+      break;
+    }
+    case MapType::kReflect: {
+      const Vec2 a{t.ax, t.ay};
+      const Vec2 d{t.bx - t.ax, t.by - t.ay};
+      const double dd = Dot(d, d);
+      if (dd > 0) {
+        const double e = Dot(Sub(q, a), d) / dd;
+        moved = {2 * (a.x + e * d.x) - q.x, 2 * (a.y + e * d.y) - q.y};
+      }
+      if (mode == kDragRotate) record.s = -record.s;  // the turn is reversed
+      break;
+    }
+    default:
+      break;
+  }
+  record.cx = moved.x;
+  record.cy = moved.y;
+}
+
+}  // namespace
+
+void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
+  const TransformRecord drag = DragTransform(plan.mode, start, current, plan.centre);
+  for (DragPlanEntry& entry : plan.entries) {
+    if (entry.flags & kDragTakesDrag || entry.reference < 0) {
+      entry.record = drag;
+      continue;
+    }
+    const DragPlanEntry& referenced = plan.entries[static_cast<std::size_t>(entry.reference)];
+    entry.record = referenced.record;
+    if (!entry.groupDiffers) continue;
+    SketchObject& image = *referenced.object;
+    const int variant = TransformVariantOf(image.construction);
+    TransformRecord t;
+    if (variant < 0 || !ComputeTransform(sketch, image, image.parents.Entries(), t)) {
+      image.exists = 0;
+      continue;
+    }
+    Conjugate(plan.mode, kTransformVariantTable[static_cast<std::size_t>(variant)].map, t, entry.record);
+  }
+  const MapType mapType = plan.mode == kDragRotate ? MapType::kRotate : plan.mode == kDragDilate ? MapType::kDilate
+                                                                                               : MapType::kTranslate;
+  const PointMap& map = PointMapFor(mapType);
+  Rect16 area = kEmptyRect;
+  for (DragPlanEntry& entry : plan.entries) {
+    if (!(entry.flags & kDragMovedDirectly)) continue;
+    SketchObject& object = *entry.object;
+    AddObjectArea(area, object);
+    const ClassOps& ops = OpsOf(object);
+    if (ops.transferPayload) {
+      Transfer saved = Transfer::Read(std::span<const std::uint8_t>(plan.savedStates).subspan(entry.savedOffset));
+      (void)ops.transferPayload(object, saved);
+    }
+    if (ops.mapPoints) ops.mapPoints(object, object, entry.record, map);
+    ++object.recomputeCount;
+  }
+  RecomputeDependents(sketch, plan.dependents, &area, false);
+  UnionRect(sketch.dirtyRect, area);
+}
+
+Result FinishDrag(Sketch& sketch, DragPlan& plan) {
+  if (plan.moved.empty()) return kOk;
+  constexpr int kActions[] = {kActionTranslate, kActionRotate, kActionDilate};
+  try {
+    auto step = BeginStep(sketch, kActions[plan.mode >= 0 && plan.mode <= 2 ? plan.mode : 0], kNameNone);
+    AddEntry(*step, kEntryMovedStates21, plan.moved, std::move(plan.savedStates));
+    plan.savedStates.clear();
+    return CommitStep(sketch, std::move(step), false);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
 }
 
 }  // namespace plinthora

@@ -11,6 +11,7 @@
 #include "core/geometry_types.h"
 #include "core/recompute.h"
 #include "core/result.h"
+#include "core/transform_record.h"
 
 namespace plinthora {
 
@@ -33,17 +34,31 @@ struct DragPlanEntry {
   int reference = -1;         // an earlier entry whose object is a child of this one; -1 for none
   bool groupDiffers = false;  // the referenced object is an image: conjugate through its transformation
   std::size_t savedOffset = 0;  // of the state at the start of the drag, for entries moved directly
+  TransformRecord record;       // filled on every movement
 };
 
 struct DragPlan {
   int mode = kDragTranslate;
+  Vec2 centre{};                            // the marked centre, for rotations and dilations
   std::vector<DragPlanEntry> entries;       // referenced entries come before the entries that use them
   std::vector<std::uint8_t> savedStates;    // payload states at the start of the drag
   std::vector<SketchObject*> moved;         // entries moved directly, in plan order
   std::vector<DependentEntry> dependents;   // recomputed after every movement
 };
 
-// Plans a drag of the moved objects (linked through nextMoved from firstMoved) in `mode`.
+// Plans a drag of the moved objects (linked through nextMoved from firstMoved) in `mode`; rotations
+// and dilations turn about the sketch's marked centre.
 [[nodiscard]] Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& plan);
+
+// The drag transformation for a drag from `start` to `current` (sketch coordinates) in `mode`
+// about `centre`.
+[[nodiscard]] TransformRecord DragTransform(int mode, Vec2 start, Vec2 current, Vec2 centre);
+
+// Moves the planned objects for the pointer at `current` (the drag started at `start`) and
+// recomputes their dependents, invalidating the changed area. Allocates nothing.
+void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current);
+
+// Ends the drag: one undo step "Translate", "Rotate" or "Dilate" records the saved states.
+[[nodiscard]] Result FinishDrag(Sketch& sketch, DragPlan& plan);
 
 }  // namespace plinthora

@@ -12,6 +12,7 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "geometry/path_types.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
@@ -508,6 +509,27 @@ Result SplitPoint(Sketch& sketch, SketchObject& point) {
 }
 
 // --- The command ---------------------------------------------------------------------------------
+
+Result RunSplitMerge(Sketch& sketch, const SplitMergeChoice& choice) {
+  switch (choice.command) {
+    case SplitMergeCommand::kSplitPoint:
+      return SplitPoint(sketch, *choice.first);
+    case SplitMergeCommand::kSplitFrom:
+      return SplitFrom(sketch, *choice.first);
+    case SplitMergeCommand::kMergePoints:
+      return MergePoints(sketch, *choice.first, *choice.second);
+    case SplitMergeCommand::kMergeToPath: {
+      const PointPayload& at = choice.first->point();
+      Vec2 foot;
+      PathParameter parameter;
+      if (!ProjectToPath(*choice.second, {at.x, at.y}, foot, parameter)) return kMergeRefused;
+      return MergeToPath(sketch, *choice.first, *choice.second, EncodeParameter(PathTypeOf(*choice.second), parameter));
+    }
+    case SplitMergeCommand::kNone:
+      break;
+  }
+  return kMergeRefused;
+}
 
 SplitMergeChoice SplitMergeState(const Sketch& sketch, const std::vector<SketchObject*>& selection) {
   (void)sketch;

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/construct.h"
+#include "core/drag.h"
+#include "core/recompute.h"
+#include "core/undo.h"
+#include "geometry/marks.h"
+#include "test_sketch_helpers.h"
+
+namespace plinthora {
+namespace {
+
+using test::Snapshot;
+
+constexpr int kMidpoint = 1;
+constexpr int kSegment = 2;
+constexpr int kCircle = 3;
+constexpr int kTranslateByVector = 20;
+constexpr int kReflect = 38;
+constexpr double kTolerance = 1e-9;
+
+class DragTest : public ::testing::Test {
+ protected:
+  Sketch& sketch() { return doc_.sketch(); }
+
+  SketchObject* Point(double x, double y) {
+    SketchObject* p = test::FreePoint(sketch(), x, y);
+    RecomputeObject(sketch(), *p, nullptr, true);
+    return p;
+  }
+  SketchObject* Make(int construction, std::vector<SketchObject*> parents) {
+    SketchObject* o = test::Make(sketch(), construction, std::move(parents)).object;
+    RecomputeObject(sketch(), *o, nullptr, true);
+    return o;
+  }
+
+  // Drags the objects (in order) from start to end in ten moves and ends the drag.
+  void Drag(std::vector<SketchObject*> objects, int mode, Vec2 start, Vec2 end) {
+    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->nextMoved = i + 1 < objects.size() ? objects[i + 1] : nullptr;
+    DragPlan plan;
+    ASSERT_EQ(PlanDrag(sketch(), objects.front(), mode, plan), kOk);
+    for (SketchObject* o : objects) o->nextMoved = nullptr;
+    for (int i = 1; i <= 10; ++i)
+      ApplyDrag(sketch(), plan, start, {start.x + (end.x - start.x) * i / 10, start.y + (end.y - start.y) * i / 10});
+    ASSERT_EQ(FinishDrag(sketch(), plan), kOk);
+  }
+
+  void MarkCentre(SketchObject* centre) {
+    SketchObject* objects[] = {centre};
+    ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kCentre, objects));
+  }
+
+  static void ExpectAt(const SketchObject* p, double x, double y) {
+    EXPECT_NEAR(p->point().x, x, kTolerance);
+    EXPECT_NEAR(p->point().y, y, kTolerance);
+  }
+
+  test::TestDocument doc_;
+};
+
+TEST_F(DragTest, SegmentWithFreeEndsMovesBothEnds) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* s = Make(kSegment, {a, b});
+  SketchObject* m = Make(kMidpoint, {s});
+  a->nextMoved = nullptr;
+  s->nextMoved = nullptr;
+  DragPlan plan;
+  ASSERT_EQ(PlanDrag(sketch(), s, kDragTranslate, plan), kOk);
+  // Both end points are moved directly by the drag; the segment and the midpoint are recomputed.
+  ASSERT_EQ(plan.moved.size(), 2u);
+  EXPECT_TRUE((plan.moved[0] == a && plan.moved[1] == b) || (plan.moved[0] == b && plan.moved[1] == a));
+  for (const DragPlanEntry& entry : plan.entries) EXPECT_TRUE(entry.flags & kDragTakesDrag);
+  ApplyDrag(sketch(), plan, {50, 0}, {60, 30});
+  ASSERT_EQ(FinishDrag(sketch(), plan), kOk);
+  ExpectAt(a, 10, 30);
+  ExpectAt(b, 110, 30);
+  ExpectAt(m, 60, 30);
+  EXPECT_NEAR(s->straight().x1, 10, kTolerance);
+}
+
+TEST_F(DragTest, DraggingAMidpointCarriesItsSegment) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* m = Make(kMidpoint, {Make(kSegment, {a, b})});
+  Drag({m}, kDragTranslate, {50, 0}, {55, 5});
+  ExpectAt(a, 5, 5);
+  ExpectAt(b, 105, 5);
+  ExpectAt(m, 55, 5);
+}
+
+TEST_F(DragTest, UndoRestoresEveryObjectAndRedoMovesThemAgain) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* s = Make(kSegment, {a, b});
+  Make(kMidpoint, {s});
+  Make(kCircle, {a, b});
+  const auto before = Snapshot(sketch());
+  Drag({a}, kDragTranslate, {0, 0}, {10, 20});
+  const auto after = Snapshot(sketch());
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Translate");
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(Snapshot(sketch()), before);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(Snapshot(sketch()), after);
+}
+
+TEST_F(DragTest, RotationWithTheStartAtTheCentreIsTheIdentity) {
+  SketchObject* c = Point(50, 50);
+  SketchObject* p = Point(100, 50);
+  MarkCentre(c);
+  Drag({p}, kDragRotate, {50, 50}, {80, 90});
+  ExpectAt(p, 100, 50);
+  const TransformRecord r = DragTransform(kDragRotate, {50, 50}, {80, 90}, {50, 50});
+  EXPECT_EQ(r.s, 0);
+  EXPECT_EQ(r.c, 1);
+}
+
+TEST_F(DragTest, RotationTurnsAboutTheMarkedCentre) {
+  SketchObject* c = Point(50, 50);
+  SketchObject* p = Point(100, 50);
+  MarkCentre(c);
+  // From the right of the centre to below it: a quarter turn (clockwise on the screen).
+  Drag({p}, kDragRotate, {60, 50}, {50, 70});
+  ExpectAt(p, 50, 100);
+  ExpectAt(c, 50, 50);
+}
+
+TEST_F(DragTest, DilationPastTheCentreTurnsTheFigureOver) {
+  SketchObject* c = Point(0, 0);
+  SketchObject* a = Point(10, 0);
+  SketchObject* b = Point(20, 10);
+  SketchObject* s = Make(kSegment, {a, b});
+  MarkCentre(c);
+  const TransformRecord r = DragTransform(kDragDilate, {10, 0}, {-20, 5}, {0, 0});
+  EXPECT_DOUBLE_EQ(r.scale, -2);
+  Drag({s}, kDragDilate, {10, 0}, {-20, 5});
+  ExpectAt(a, -20, 0);
+  ExpectAt(b, -40, -20);
+}
+
+TEST_F(DragTest, DraggingATranslatedImageMovesThePreImage) {
+  SketchObject* p = Point(0, 0);
+  SketchObject* v1 = Point(100, 100);
+  SketchObject* v2 = Point(130, 140);
+  SketchObject* image = Make(kTranslateByVector, {p, v1, v2});
+  ExpectAt(image, 30, 40);
+  Drag({image}, kDragTranslate, {30, 40}, {35, 50});
+  ExpectAt(p, 5, 10);
+  ExpectAt(image, 35, 50);
+  ExpectAt(v1, 100, 100);  // the vector stays
+  ExpectAt(v2, 130, 140);
+}
+
+TEST_F(DragTest, DraggingAReflectedImageMovesThePreImageMirrored) {
+  SketchObject* p = Point(10, 20);
+  SketchObject* m1 = Point(0, 0);
+  SketchObject* m2 = Point(100, 0);
+  SketchObject* mirror = Make(kSegment, {m1, m2});
+  SketchObject* image = Make(kReflect, {p, mirror});
+  ExpectAt(image, 10, -20);
+  Drag({image}, kDragTranslate, {10, -20}, {15, -30});
+  ExpectAt(image, 15, -30);
+  ExpectAt(p, 15, 30);
+  ExpectAt(m1, 0, 0);
+}
+
+}  // namespace
+}  // namespace plinthora
