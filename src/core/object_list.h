@@ -1,11 +1,11 @@
 #pragma once
 // Counted lists of parents, children and construction data.
 //
-// A list has a 16-bit capacity and a 16-bit count; a null list (no block) has neither. When a full
-// list grows, a capacity of at most 30 doubles and a larger one grows by 32, so short lists stay
-// small and long ones grow in steps the entries can be copied in. Lists are move-only values
-// owned by their object; a list that cannot grow past 65535 entries reports failure and is left
-// as it was.
+// A list has a capacity and a count; a null list (no block) has neither. When a full list grows, a
+// capacity of at most 30 doubles and one up to 1024 grows by 32, so short lists stay small; longer
+// ones (a point shared by a great many objects) grow by half, so that building them stays linear.
+// Lists are move-only values owned by their object; a list that cannot grow reports failure and is
+// left as it was.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace plinthora {
 template <typename T>
 class CountedList {
  public:
-  static constexpr std::uint32_t kMaxCapacity = 0xFFFF;
+  static constexpr std::uint32_t kMaxCapacity = 0x7FFFFFFF;
 
   CountedList() = default;
   CountedList(CountedList&& other) noexcept { *this = std::move(other); }
@@ -42,8 +42,8 @@ class CountedList {
     capacity = std::clamp<std::uint32_t>(capacity, 2, kMaxCapacity);
     count = std::min(count, capacity);
     list.entries_ = std::make_unique<T[]>(capacity);
-    list.capacity_ = static_cast<std::uint16_t>(capacity);
-    list.count_ = static_cast<std::uint16_t>(count);
+    list.capacity_ = capacity;
+    list.count_ = count;
     return list;
   }
 
@@ -57,8 +57,8 @@ class CountedList {
   [[nodiscard]] CountedList Clone() const { return FromSpan(Entries()); }
 
   [[nodiscard]] bool IsNull() const { return entries_ == nullptr; }
-  [[nodiscard]] std::uint16_t Count() const { return count_; }
-  [[nodiscard]] std::uint16_t Capacity() const { return capacity_; }
+  [[nodiscard]] std::uint32_t Count() const { return count_; }
+  [[nodiscard]] std::uint32_t Capacity() const { return capacity_; }
   [[nodiscard]] bool Empty() const { return count_ == 0; }
 
   // Entry i, or a zero value past the count.
@@ -75,7 +75,9 @@ class CountedList {
 
   // The capacity a full list of `capacity` grows to.
   [[nodiscard]] static constexpr std::uint32_t GrownCapacity(std::uint32_t capacity) {
-    return capacity <= 30 ? capacity + capacity : capacity + 32;
+    if (capacity <= 30) return capacity + capacity;
+    if (capacity <= 1024) return capacity + 32;
+    return capacity + capacity / 2;
   }
 
   // Appends, growing a full list; a null list starts with capacity 2. False when the list would
@@ -92,7 +94,7 @@ class CountedList {
       auto bigger = std::make_unique<T[]>(grown);
       std::copy(entries_.get(), entries_.get() + count_, bigger.get());
       entries_ = std::move(bigger);
-      capacity_ = static_cast<std::uint16_t>(grown);
+      capacity_ = grown;
     }
     entries_[count_++] = value;
     return true;
@@ -109,22 +111,26 @@ class CountedList {
     entries_[--count_] = T{};
   }
 
-  // Removes the first entry equal to value; false when there is none.
+  // Removes the last entry equal to value (the most recently appended, so that taking objects away
+  // in reverse order of their creation is quick); false when there is none.
   bool Remove(T value, bool closeGap) {
-    int i = IndexOf(value);
-    if (i < 0) return false;
-    RemoveAt(static_cast<std::size_t>(i), closeGap);
-    return true;
+    for (std::uint32_t i = count_; i-- > 0;) {
+      if (entries_[i] == value) {
+        RemoveAt(i, closeGap);
+        return true;
+      }
+    }
+    return false;
   }
 
   [[nodiscard]] int IndexOf(T value) const {
-    for (std::uint16_t i = 0; i < count_; ++i)
+    for (std::uint32_t i = 0; i < count_; ++i)
       if (entries_[i] == value) return i;
     return -1;
   }
   [[nodiscard]] bool Contains(T value) const { return IndexOf(value) >= 0; }
 
-  void Truncate(std::uint16_t count) {
+  void Truncate(std::uint32_t count) {
     while (count_ > count) entries_[--count_] = T{};
   }
 
@@ -145,8 +151,8 @@ class CountedList {
 
  private:
   std::unique_ptr<T[]> entries_;
-  std::uint16_t capacity_ = 0;
-  std::uint16_t count_ = 0;
+  std::uint32_t capacity_ = 0;
+  std::uint32_t count_ = 0;
 };
 
 struct SketchObject;

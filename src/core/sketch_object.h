@@ -125,7 +125,7 @@ struct SketchObject {
   [[nodiscard]] bool IsShown() const { return visibility == 0; }
   [[nodiscard]] bool Exists() const { return exists != 0; }
   [[nodiscard]] SketchObject* Parent(std::size_t i) const { return parents.Entry(i); }
-  [[nodiscard]] std::uint16_t ParentCount() const { return parents.Count(); }
+  [[nodiscard]] std::uint32_t ParentCount() const { return parents.Count(); }
 
   // The payload as the class says it is; the class must hold that payload.
   PointPayload& point() { return *std::get_if<PointPayload>(&payload); }
