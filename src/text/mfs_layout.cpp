@@ -269,9 +269,35 @@ bool SplitNode(MfsNode* node, const std::vector<MfsNode*>& path, std::size_t dep
   return true;
 }
 
+// Drops the empty texts a split leaves in the rows of a half, and rows left with one child.
+MfsNode* TidyRows(MfsNode* node) {
+  if (node->kind != kMfsRow && node->kind != kMfsStyle) return node;
+  for (MfsNode* c = node->firstChild; c != nullptr;) {
+    MfsNode* next = c->nextSibling;
+    if (node->kind == kMfsRow && c->kind == kMfsText && c->text().empty() && node->firstChild->nextSibling != nullptr) {
+      MfsFreeNode(c);
+    } else {
+      MfsNode* tidied = TidyRows(c);
+      if (tidied != c) {
+        MfsReplace(c, tidied);
+        MfsFreeNode(c);
+      }
+    }
+    c = next;
+  }
+  if (node->kind == kMfsRow && node->firstChild != nullptr && node->firstChild->nextSibling == nullptr)
+    return MfsDetach(node->firstChild);
+  return node;
+}
+
 // A half that holds nothing becomes a Placeholder.
 MfsNode* Tidy(MfsNode* half) {
-  if (half == nullptr || !IsBlank(*half)) return half;
+  if (half == nullptr) return half;
+  if (!IsBlank(*half)) {
+    MfsNode* tidied = TidyRows(half);
+    if (tidied != half) MfsFreeNode(half);
+    return tidied;
+  }
   MfsNode* placeholder = MfsNewNode(kMfsPlaceholder, nullptr, 0);
   if (placeholder == nullptr) return half;
   MfsFreeNode(half);
