@@ -107,7 +107,9 @@ MfsResult BuildList(int count, int maximum, bool finalAnd, Build build, MfsNode*
 }
 
 MfsResult ResolveList(const ObjectResolver& resolver, char which, MfsNode** out) {
-  const int parents = resolver.object->ParentCount();
+  // The items: the parents, less the depth of a rule that has one.
+  const int shift = resolver.object->construction == kConstructionRuleToDepth ? 1 : 0;
+  const int parents = std::max(0, resolver.object->ParentCount() - shift);
   const int n = std::max(0, resolver.mappedItemCount);
   const int m = std::max(0, resolver.mappingCount);
   switch (which) {
