@@ -949,7 +949,10 @@ void DrawRadical(const MfsNode& node, MfsDrawContext& context) {
       (static_cast<long long>(node.metrics.boxAscent) + node.metrics.descent) / 50 + 1, 30000));
   const long long x = static_cast<long long>(context.penX) + box.k;
   const long long top = static_cast<long long>(context.penY) - node.metrics.boxAscent + box.k;
-  const long long bottom = top + g + m / 2;
+  // The sign reaches down to top + G + m/2, but never so far that the pen, which hangs below the
+  // points it passes, would paint outside the box (what is outside is not erased with the text).
+  const long long bottom =
+      std::min(top + g + m / 2, static_cast<long long>(context.penY) + node.metrics.descent - penHeight);
   const long long tickY = bottom - (g + m / 2) / 3;
   const Colour colour = TextColour(context);
   DrawSurface& device = *context.device;
