@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "text/mfs_kinds.h"
 #include "text/mfs_normalize.h"
 #include "text/mfs_parse.h"
 #include "text/mfs_write.h"
@@ -310,6 +311,30 @@ TEST(MfsNode, ChoiceSelection) {
   EXPECT_EQ(MfsSelectedAlternative(*choice)->text(), "b");
   MfsSetChoice(choice, 3);  // beyond the alternatives: nothing shown
   EXPECT_EQ(MfsSelectedAlternative(*choice), nullptr);
+}
+
+}  // namespace
+}  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+// The kind table is the one place where kinds differ: every letter finds its own row, and the
+// kinds that are never stored (Parameter, LegacyFormat) only parse.
+TEST(MfsKindTable, RowsAgreeWithTheirKinds) {
+  for (int kind = 0; kind < kMfsKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    const MfsKindOps& ops = MfsKindOpsOf(kind);
+    EXPECT_EQ(MfsKindOfLetter(ops.letter), kind);
+    EXPECT_NE(ops.parse, nullptr);
+    const bool stored = kind != kMfsParameter && kind != kMfsLegacyFormat;
+    EXPECT_EQ(ops.measure != nullptr, stored);
+    EXPECT_EQ(ops.draw != nullptr, stored);
+    EXPECT_EQ(ops.plainText != nullptr, stored);
+    MfsTree node(MfsNewNode(kind, nullptr, 0));
+    EXPECT_EQ(node != nullptr, stored);
+  }
+  EXPECT_EQ(MfsKindOfLetter('x'), -1);
 }
 
 }  // namespace
