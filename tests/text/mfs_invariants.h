@@ -14,6 +14,7 @@
 #include "text/mfs_normalize.h"
 #include "text/mfs_parse.h"
 #include "text/mfs_write.h"
+#include "text/object_reference.h"
 
 namespace plinthora::fixtures {
 
@@ -29,6 +30,37 @@ struct EchoResolver : MfsResolver {
     };
   }
 };
+
+// An object reference resolver on a rule-like object with four labelled parents.
+struct SampleObjects {
+  SampleObjects() {
+    std::vector<SketchObject*> parents;
+    for (const char* label : {"A", "B[1]", "j", "m"}) {
+      owned.push_back(AllocateObject(1, ObjectTemplate{}));
+      owned.back()->kind = 4;
+      owned.back()->label.text = label;
+      parents.push_back(owned.back().get());
+    }
+    owned.push_back(AllocateObject(14, ObjectTemplate{}));
+    owned.back()->parents = ObjectListHandle::FromSpan(std::span<SketchObject* const>(parents.data(), parents.size()));
+    owned.back()->construction = 17;
+  }
+  std::vector<ObjectPtr> owned;
+};
+
+inline ObjectResolver SampleResolver() {
+  static SampleObjects objects;
+  ObjectResolver resolver;
+  resolver.object = objects.owned.back().get();
+  resolver.mappedItemCount = 1;
+  resolver.mappingCount = 2;
+  resolver.angleValue = 0.5235987755982988;
+  resolver.valueNode = [](const SketchObject&, MfsNode* parent, MfsNode** out) {
+    *out = MfsNewText(parent, "1.00");
+    return *out != nullptr ? MfsOk : MfsNoMemory;
+  };
+  return resolver;
+}
 
 inline std::string CheckBoxes(const MfsNode& node) {
   if (node.metrics.caretCount < 0) return "negative caret count";
@@ -109,10 +141,12 @@ inline std::string CheckParsedTree(MfsTree& tree) {
 
 // Every check on one input.
 inline std::string CheckMarkup(std::string_view markup) {
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 3; ++pass) {
     EchoResolver echo;
     echo.flags = kMfsLineRecordKeepsWidth;
-    MfsParseResult parsed = MfsParse(markup, pass == 0 ? nullptr : &echo);
+    ObjectResolver objects = SampleResolver();
+    MfsResolver* resolvers[3] = {nullptr, &echo, &objects};
+    MfsParseResult parsed = MfsParse(markup, resolvers[pass]);
     if (MfsFailed(parsed.code)) {
       if (parsed.tree != nullptr) return "a failed parse returned a tree";
       continue;
