@@ -339,7 +339,7 @@ bool SplitLine(MfsNode& stack, MfsNode* line, std::size_t gap, int wrapWidth, Mf
 }
 
 // Joins two lines that a soft break separates into one Row with the break character between them.
-MfsNode* JoinLines(MfsNode& stack, MfsNode* first, MfsNode* second, char breakCharacter) {
+MfsNode* JoinLines(MfsNode* first, MfsNode* second, char breakCharacter) {
   MfsNode* joined = MfsNewNode(kMfsRow, nullptr, 0);
   MfsNode* separator = MfsNewText(nullptr, std::string_view(&breakCharacter, 1));
   if (joined == nullptr || separator == nullptr) {
@@ -376,7 +376,6 @@ MfsNode* JoinLines(MfsNode& stack, MfsNode* first, MfsNode* second, char breakCh
     MfsFreeNode(joined);
     joined = only;
   }
-  (void)stack;
   return joined;
 }
 
@@ -405,7 +404,7 @@ void Reflow(MfsNode& stack, MfsDrawContext& context) {
                                     context.device->TextWidth(std::string_view(&breakCharacter, 1)) +
                                     next->metrics.width;
       if (joinedWidth <= wrapWidth) {
-        MfsNode* joined = JoinLines(stack, line, next, breakCharacter);
+        MfsNode* joined = JoinLines(line, next, breakCharacter);
         if (joined != nullptr) {
           marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(gap));
           line = joined;
@@ -507,7 +506,12 @@ MfsEdge MfsEdgeOf(const MfsNode& node, bool rightEdge) {
 bool MfsMeasure(MfsNode* root, MfsDrawContext& context) {
   if (root == nullptr || context.device == nullptr) return false;
   context.fontSelected = false;
-  return MeasureNode(*root, context);
+  try {
+    return MeasureNode(*root, context);
+  } catch (const std::bad_alloc&) {
+    // Word wrap ran out of memory: the lines stay as they were, the tree is whole.
+    return false;
+  }
 }
 
 void MfsDraw(MfsNode* root, MfsDrawContext& context) {
@@ -515,8 +519,12 @@ void MfsDraw(MfsNode* root, MfsDrawContext& context) {
   if (root->layoutState != kMfsClean || root->ChildCount() != root->measuredChildCount) MfsMeasure(root, context);
   context.device->Save();
   context.fontSelected = false;
-  SelectStyleFont(context);
-  DrawNode(*root, context);
+  try {
+    SelectStyleFont(context);
+    DrawNode(*root, context);
+  } catch (const std::bad_alloc&) {
+    // A glyph text could not be built: the rest is not drawn this time.
+  }
   context.device->Restore();
   context.fontSelected = false;
 }

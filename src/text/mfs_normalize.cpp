@@ -287,9 +287,14 @@ MfsNode* NormaliseStack(MfsNode* node, const MfsStyle&) {
     // A nested stack dissolves: its lines take its place (each in the style that was around it)
     // and its break marks go between them.
     MfsNode* inner = styled ? line->firstChild : line;
-    std::vector<std::uint8_t> innerMarks = inner->stack().breakMarks;
     const int innerLines = inner->ChildCount();
-    innerMarks.resize(static_cast<std::size_t>(innerLines > 0 ? innerLines - 1 : 0), 0);
+    std::vector<std::uint8_t> innerMarks;
+    try {
+      innerMarks = inner->stack().breakMarks;
+      innerMarks.resize(static_cast<std::size_t>(innerLines > 0 ? innerLines - 1 : 0), 0);
+    } catch (const std::bad_alloc&) {
+      return node;
+    }
     for (MfsNode* innerLine = inner->firstChild; innerLine != nullptr;) {
       MfsNode* nextInner = innerLine->nextSibling;
       MfsDetach(innerLine);
@@ -310,8 +315,12 @@ MfsNode* NormaliseStack(MfsNode* node, const MfsStyle&) {
       // The line disappears with the gap after it (or before it, for the last line).
       if (!marks.empty()) marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(std::min(index, marks.size() - 1)));
     } else {
-      marks.insert(marks.begin() + static_cast<std::ptrdiff_t>(std::min(index, marks.size())), innerMarks.begin(),
-                   innerMarks.end());
+      try {
+        marks.insert(marks.begin() + static_cast<std::ptrdiff_t>(std::min(index, marks.size())), innerMarks.begin(),
+                     innerMarks.end());
+      } catch (const std::bad_alloc&) {
+        marks.clear();  // short of memory the soft breaks are forgotten: every gap is a hard break
+      }
       index += static_cast<std::size_t>(innerLines);
     }
     MfsFreeNode(line);
