@@ -49,11 +49,17 @@ std::string FormatC(const char* format, ...) {
   std::string text(buffer.data(), length < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size() - 1));
   // The process locale may use another decimal point; the program always writes ".".
   const std::string_view point = std::localeconv()->decimal_point;
-  if (!point.empty() && point != ".") {
-    for (std::size_t at = text.find(point); at != std::string::npos; at = text.find(point, at + 1))
-      text.replace(at, point.size(), ".");
+  if (point.empty() || point == ".") return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, point.size(), point) == 0) {
+      out.push_back('.');
+      i += point.size();
+    } else {
+      out.push_back(text[i++]);
+    }
   }
-  return text;
+  return out;
 }
 
 NumberParts FormatNumberParts(double value, int precision, int mode) {
@@ -62,13 +68,13 @@ NumberParts FormatNumberParts(double value, int precision, int mode) {
   const bool signedMode = mode == kNumberTerm || mode == kNumberInnerCoefficient;
   if (std::isinf(value)) {
     parts.form = NumberForm::kInfinity;
-    parts.number = value < 0 ? "-" : signedMode ? "+" : "";
+    parts.number = std::string(value < 0 ? "-" : signedMode ? "+" : "");
     return parts;
   }
   if (std::fabs(value) > 1000000.0 || std::isnan(value)) {
     // Scientific: "g" with one more significant digit than the decimals asked for.
     std::string text = p == -1 ? FormatC("%g", value) : p == 0 ? FormatC("%.0g", value) : FormatC("%#.*g", p + 1, value);
-    if (signedMode && value > 0) text.insert(0, "+");
+    if (signedMode && value > 0) text = "+" + text;
     const std::size_t e = text.find('e');
     if (e == std::string::npos) {
       parts.form = NumberForm::kPlain;
@@ -86,11 +92,11 @@ NumberParts FormatNumberParts(double value, int precision, int mode) {
   parts.form = NumberForm::kPlain;
   if (mode == kNumberTerm && value == 0) return parts;
   if ((mode == kNumberLeadingCoefficient || mode == kNumberInnerCoefficient) && std::fabs(value) == 1) {
-    parts.number = value < 0 ? "-" : mode == kNumberInnerCoefficient ? "+" : "";
+    parts.number = std::string(value < 0 ? "-" : mode == kNumberInnerCoefficient ? "+" : "");
     return parts;
   }
   parts.number = p == -1 ? FormatC("%g", value) : p == 0 ? FormatC("%.0f", value) : FormatC("%#.*f", p, value);
-  if (signedMode && value > 0) parts.number.insert(0, "+");
+  if (signedMode && value > 0) parts.number = "+" + parts.number;
   return parts;
 }
 
@@ -159,7 +165,10 @@ std::string AngleText(double radians, bool useSymbol) {
       std::string text = k < 0 ? "-" : "";
       if (numerator > 1) text += std::to_string(numerator);
       text += useSymbol ? Utf8Of(SymbolToUnicode(kSymbolPi)) : std::string("Pi");
-      if (denominator > 1) text += "/" + std::to_string(denominator);
+      if (denominator > 1) {
+        text.push_back('/');
+        text += std::to_string(denominator);
+      }
       return text;
     }
   }
