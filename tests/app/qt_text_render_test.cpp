@@ -136,6 +136,19 @@ TEST_F(QtTextRendering, SurfacePrimitives) {
   EXPECT_GE(ink, 22);
   EXPECT_LE(ink, 26);
 
+  // Arcs run counter-clockwise on the screen from the ray through the start point to the ray
+  // through the end point: from the right (0 degrees) to the top (90 degrees) is the upper-right
+  // quarter. A pie closes the same arc through the centre and fills it.
+  surface.SetPen(Pen{Rgb(0, 0, 0), 1, Pen::Style::kSolid});
+  surface.SetBrush(Brush{0, true});
+  surface.Arc({300, 10, 340, 50}, {340, 30}, {320, 10});
+  EXPECT_GT(InkIn(image_, {320, 10, 341, 31}), 10);
+  EXPECT_EQ(InkIn(image_, {300, 32, 341, 51}) + InkIn(image_, {300, 10, 318, 31}), 0);
+  surface.SetBrush(Brush{Rgb(0, 0, 0), false});
+  surface.Pie({360, 10, 400, 50}, {360, 30}, {380, 50});  // from the left down to the bottom
+  EXPECT_GT(InkIn(image_, {362, 32, 378, 48}), 100);
+  EXPECT_EQ(InkIn(image_, {382, 10, 401, 51}) + InkIn(image_, {360, 10, 401, 28}), 0);
+
   // Fonts: metrics of a real font, a wider string is wider, text lands below its top-left corner.
   FontSpec font;
   font.face = "Times New Roman";
