@@ -3,9 +3,11 @@ JOBS ?= 2
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
 GENERATOR := -G Ninja
 
-.PHONY: run test setup build-release build-debug bench clean
+.PHONY: run test setup build-release build-debug bench fuzz clean
 
 setup:
 	@scripts/setup.sh build
@@ -23,6 +25,20 @@ build-debug: setup
 
 test: build-debug
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# Builds the libFuzzer targets with clang and the sanitizers and runs each for FUZZ_SECONDS, seeded
+# with the template corpus and every input found before; new failing inputs land in
+# $(FUZZ_DIR)/artifacts (keep them under tests/data/mfs/fuzz).
+fuzz:
+	@scripts/setup.sh build fuzz
+	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DPLINTHORA_SANITIZE=ON -DPLINTHORA_FUZZ=ON -DPLINTHORA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer
+	rm -rf $(FUZZ_DIR)/seeds && mkdir -p $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus/mfs $(FUZZ_DIR)/artifacts
+	grep -v '^#' tests/data/mfs/corpus.txt | awk '{ f = sprintf("$(FUZZ_DIR)/seeds/line%03d", NR); printf "%s", $$0 > f; close(f) }'
+	find tests/data/mfs/fuzz -type f ! -name README.md -exec cp {} $(FUZZ_DIR)/seeds/ \;
+	$(FUZZ_DIR)/fuzz/mfs_fuzzer -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/mfs.dict -timeout=10 \
+		-artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus/mfs $(FUZZ_DIR)/seeds
 
 clean:
 	rm -rf build

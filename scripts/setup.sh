@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo "build-essential cmake ninja-build libgtest-dev libgmock-dev" ;;
+    build) echo "build-essential cmake ninja-build libgtest-dev libgmock-dev qt6-base-dev fonts-dejavu-core" ;;
     app)   echo "qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core" ;;
     bench) echo "libbenchmark-dev" ;;
     fuzz)  echo "clang libclang-rt-14-dev" ;;

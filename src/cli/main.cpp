@@ -1,17 +1,24 @@
-// plinthora-cli: the headless tool. Runs construction scripts (and, as the program grows, inspects,
-// renders, converts and exports documents).
+// plinthora-cli: the headless tool. Runs construction scripts, reads and writes formatted-text
+// markup (and, as the program grows, inspects, renders, converts and exports documents).
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string>
 
+#include "cli/mfs_command.h"
 #include "cli/script.h"
+#ifdef PLINTHORA_HAVE_QT
+#include "cli/mfs_render.h"
+#endif
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: plinthora-cli run SCRIPT    (SCRIPT a file, or - for standard input)\n";
+  std::cerr << "usage: plinthora-cli run SCRIPT    (SCRIPT a file, or - for standard input)\n"
+               "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n";
   return 1;
 }
 
@@ -26,11 +33,40 @@ int RunScript(const char* path) {
   return runner.Run(file, std::cout, std::cerr);
 }
 
+int RunMfs(int argc, char** argv) {
+  std::string renderPath;
+  int size = 24;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
+      renderPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      size = std::atoi(argv[++i]);
+      if (size < 4 || size > 400) {
+        std::cerr << "the size must be 4..400 pixels\n";
+        return 1;
+      }
+    } else {
+      return Usage();
+    }
+  }
+  const std::vector<std::string> lines = plinthora::cli::ReadLines(std::cin);
+  const int status = plinthora::cli::RunMfs(lines, std::cout);
+  if (renderPath.empty()) return status;
+#ifdef PLINTHORA_HAVE_QT
+  const int rendered = plinthora::cli::RenderMfsLines(lines, renderPath, size, std::cerr);
+  return rendered != 0 ? rendered : status;
+#else
+  std::cerr << "this plinthora-cli was built without Qt and cannot render\n";
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "run") == 0 && argc == 3) return RunScript(argv[2]);
+  if (std::strcmp(argv[1], "mfs") == 0) return RunMfs(argc, argv);
   return Usage();
 }

@@ -96,6 +96,9 @@ class DrawSurface {
   // Draws one line of text with its top-left corner at (x, y), transparent background.
   virtual void DrawText(int x, int y, std::string_view text) = 0;
   virtual void SetTextColour(Colour colour) = 0;
+  // The colour to draw with for a requested colour: surfaces that fade the sketch's objects
+  // (traces, a dimmed presentation) map it here; the default draws colours as they are.
+  [[nodiscard]] virtual Colour FadeColour(Colour colour) { return colour; }
 
   // A picture being recorded brackets each object with comments, so readers can tell them apart.
   virtual void BeginObjectComment(std::uint64_t) {}
