@@ -32,7 +32,7 @@ MfsResult Attach(MfsNode* node, MfsNode* parent, MfsNode** out) {
 }
 
 const SketchObject* ParentOf(const SketchObject& object, int index) {
-  if (index < 0 || index >= object.ParentCount()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(object.ParentCount())) return nullptr;
   return object.Parent(static_cast<std::size_t>(index));
 }
 
@@ -109,7 +109,7 @@ MfsResult BuildList(int count, int maximum, bool finalAnd, Build build, MfsNode*
 MfsResult ResolveList(const ObjectResolver& resolver, char which, MfsNode** out) {
   // The items: the parents, less the depth of a rule that has one.
   const int shift = resolver.object->construction == kConstructionRuleToDepth ? 1 : 0;
-  const int parents = std::max(0, resolver.object->ParentCount() - shift);
+  const int parents = std::max(0, static_cast<int>(resolver.object->ParentCount()) - shift);
   const int n = std::max(0, resolver.mappedItemCount);
   const int m = std::max(0, resolver.mappingCount);
   switch (which) {
