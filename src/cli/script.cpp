@@ -9,6 +9,7 @@
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "shell/result_table.h"
 
 namespace plinthora::cli {
 
@@ -280,6 +281,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     return false;
   }
   notice = ctx.result;
+  error = ctx.error;  // a further text of a statement that ran
   return true;
 }
 
@@ -295,9 +297,16 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
       out.flush();
       err << "line " << number << ": " << error << "\n";
       status = 2;
-    } else if (IsNotice(notice)) {
-      out.flush();
-      err << "line " << number << ": notice " << notice << ": " << error << "\n";
+    } else {
+      if (IsNotice(notice)) {
+        out.flush();
+        err << "line " << number << ": notice " << notice << ": " << ResultTitle(notice) << ": "
+            << ResultMessage(notice) << "\n";
+      }
+      if (!error.empty()) {
+        out.flush();
+        err << "line " << number << ": " << error << "\n";
+      }
     }
   }
   return status;

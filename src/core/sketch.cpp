@@ -198,6 +198,7 @@ void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
   (void)unlinkFromSketch;
   ObjectPtr owned = RemoveObject(sketch, object);
   ClearMarks(sketch, *object);
+  if (sketch.currentCoordinateSystem == object) sketch.currentCoordinateSystem = nullptr;
   ++sketch.structureCounter;
 }
 
