@@ -50,6 +50,8 @@ std::vector<std::uint8_t> WriteMemory(Document& document, bool handheld, Result&
 }
 
 void CheckWriteBack(Document& document) {
+  // A document without a page is never saved (opening refuses it), and its image reads as nothing.
+  if (document.pages.empty()) return;
   Result written = kOk;
   const std::vector<std::uint8_t> first = WriteMemory(document, false, written);
   if (IsFailure(written)) return;
