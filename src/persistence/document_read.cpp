@@ -424,14 +424,16 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     if (!classInfo.ops.initPayload(object.get(), &arguments)) return kOutOfMemory;
   }
 
-  if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, false))) return result;
+  // Without object end records, the section's own records may follow any step of the last object.
+  const bool lastStep = r.format.formatVersion <= 1;
+  if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, lastStep))) return result;
   if (StreamPeekTag(r.stream) == kTagOldObjectStyle) {
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     MfsStyle style = object->textStyle;
     if (ErrorAccumulate(&result, ReadFixed(payload, [&](Transfer& t) { TransferOldObjectStyle(t, style); }))) return result;
     style[MfsStyle::kFont] = static_cast<std::int16_t>(r.MapFont(style[MfsStyle::kFont]));
     object->textStyle = style;
-    if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, false))) return result;
+    if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, lastStep))) return result;
   }
   if (StreamPeekTag(r.stream) == kTagObjectStyle) {
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
@@ -442,9 +444,8 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     else ErrorAccumulate(&result, kNoticeSupplemental);
   }
 
-  const bool lastStep = r.format.formatVersion <= 1;
   if (construction == 0) {
-    if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, false))) return result;
+    if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, lastStep))) return result;
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     if (tag != kTagStateBase + static_cast<std::uint32_t>(objectClass) && tag != kTagStateAlternative) return kErrDamaged;
     auto transferPayload = classInfo.ops.transferPayload;
@@ -498,6 +499,13 @@ Result ReadSectionBody(SectionReader& r) {
   if (r.format.davuvizozu) {
     sketch.visibleArea.right = static_cast<std::int16_t>(begin.extent & 0xFFFF);
     sketch.visibleArea.bottom = static_cast<std::int16_t>(begin.extent >> 16);
+    // This format's header has no window size: the page's visible part gives it.
+    const int width = sketch.visibleArea.right - sketch.visibleArea.left;
+    const int height = sketch.visibleArea.bottom - sketch.visibleArea.top;
+    if (r.isPage && width >= 50 && height >= 50) {
+      r.document.windowWidth = width;
+      r.document.windowHeight = height;
+    }
   } else {
     sketch.visibleArea.right = static_cast<std::int16_t>(std::clamp(begin.left + r.document.windowWidth, -32768, 32767));
     sketch.visibleArea.bottom = static_cast<std::int16_t>(std::clamp(begin.top + r.document.windowHeight, -32768, 32767));
