@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "core/construction_table.h"
@@ -539,6 +542,35 @@ TEST(DocumentOpen, TitlesExtensionsAndEmptyDocuments) {
   EXPECT_EQ(OpenDocumentFile(legacy, {}, c), kErrNoSketches);
   EXPECT_EQ(OpenDocumentFile(folder.Path("missing.zyl"), {}, c), kErrNotFound);
   EXPECT_EQ(StreamOpenCount(), 0);
+}
+
+}  // namespace
+}  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+// Writes every hand-built case into the folder named by PLINTHORA_FIXTURE_DIR, with the code opening
+// it gives, as "name code" lines on standard output (the malformed fixtures' manifest). Run by hand
+// with PLINTHORA_FIXTURE_DIR=tests/data/malformed and the options --gtest_also_run_disabled_tests
+// --gtest_filter='*WriteFixtures'.
+TEST(DocumentRead, DISABLED_WriteFixtures) {
+  const char* folder = std::getenv("PLINTHORA_FIXTURE_DIR");
+  ASSERT_NE(folder, nullptr);
+  std::vector<ReadCase> cases = VersionCases();
+  for (ReadCase& c : SectionCases()) cases.push_back(std::move(c));
+  for (const ReadCase& c : cases) {
+    std::string name = "hand-";
+    for (const char* p = c.name; *p; ++p) {
+      if (*p == ' ') name += '-';
+      else if (std::isalnum(static_cast<unsigned char>(*p))) name += static_cast<char>(std::tolower(*p));
+    }
+    name += ".zyl";
+    const std::string path = std::string(folder) + "/" + name;
+    WriteFileBytes(path, c.build().bytes);
+    OpenedDocument opened;
+    std::printf("%s %d\n", name.c_str(), OpenDocumentFile(path, {}, opened));
+  }
 }
 
 }  // namespace
