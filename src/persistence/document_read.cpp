@@ -694,7 +694,9 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
           } else {
             format.sectionVersion = descriptor.writerVersion;
             auto scratch = CreateSketch(nullptr);
+            // The tool is kept as it was written, its descriptor included, and written back so.
             std::vector<StoredRecord> records;
+            records.push_back(StoredRecord{kTagDescriptor, std::vector<std::uint8_t>(data, data + length)});
             step = SectionRead(stream, *scratch, document, false, format, &records);
             if (step == kOk || (IsNotice(step) && !OutOfData(stream))) document.tools.push_back(std::move(records));
           }

@@ -409,7 +409,10 @@ Result DocumentWrite(StreamHandle stream, Document& document, bool davuvizozu) {
     }
     if (!davuvizozu) {
       for (const auto& tool : document.tools) {
-        if (ErrorAccumulate(&result, WriteDescriptor(stream, ToolDescriptor()))) return result;
+        // A tool read from a document carries its own descriptor; one made here gets this writer's.
+        if ((tool.empty() || tool.front().tag != kTagDescriptor) &&
+            ErrorAccumulate(&result, WriteDescriptor(stream, ToolDescriptor())))
+          return result;
         for (const StoredRecord& record : tool)
           if (ErrorAccumulate(&result, WriteBytes(stream, record.tag, record.payload))) return result;
         if (ErrorAccumulate(&result, StreamWriteRecord(stream, 0, kTagSectionEnd, nullptr))) return result;

@@ -221,12 +221,14 @@ std::uint32_t LoadU32(const std::uint8_t* p) {
 
 // Whether `padded` bytes from the current position run past the end of the data.
 bool RunsPastEnd(Slot& slot, std::uint64_t padded) {
-  std::uint32_t end = slot.end;
-  if (end == 0 && slot.kind == kSlotFile && padded > 65535) {
-    if (FileSize(slot.file, end) != kOk) return false;
-  }
-  if (end == 0) return slot.kind == kSlotMemory && padded > 0;
-  return std::uint64_t{slot.position} + padded > end;
+  if (slot.end != 0) return std::uint64_t{slot.position} + padded > slot.end;
+  if (slot.kind == kSlotMemory) return padded > 0;
+  // A file of unknown size: small records are simply read; a large one must fit in the file as it
+  // is now (a file whose size cannot be told proves nothing).
+  if (padded <= 65535) return false;
+  std::uint32_t size = 0;
+  if (FileSize(slot.file, size) != kOk) return true;
+  return std::uint64_t{slot.position} + padded > size;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -67,7 +67,11 @@ class RandomDocumentBuilder {
     header.insert(header.end(), {255, 0, 0, 0});
     std::vector<std::uint8_t> state(16, 0);
     state[7] = 0x40;  // x = 2.0
-    return {{1002, begin},      {1100, {'T', 'o', 'o', 'l', 0, 0}}, {2000, header}, {2201, state}, {2007, {}},
+    // Its descriptor: kind 2, writer and reader version 4, actions 3, 3, 4, three empty messages.
+    std::vector<std::uint8_t> descriptor;
+    for (int v : {2, 4, 4, 3, 3, 4, 0, 0, 0, 0, 0, 0}) u16(descriptor, v);
+    descriptor.resize(28, 0);
+    return {{902, descriptor}, {1002, begin}, {1100, {'T', 'o', 'o', 'l', 0, 0}}, {2000, header}, {2201, state}, {2007, {}},
             {1204, {1, 0, 0, 0, 1, 0, 0, 0}}, {9007, {'G', 'o', 0, 0}}, {1003, {}}};
   }
 
