@@ -575,3 +575,75 @@ TEST(DocumentRead, DISABLED_WriteFixtures) {
 
 }  // namespace
 }  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+TEST(DocumentRead, FontsAndStylesMapOntoTheProgramsFonts) {
+  auto font = [](int charset, const std::string& face) {
+    std::vector<std::uint8_t> p = {static_cast<std::uint8_t>(charset), 0};
+    p.insert(p.end(), face.begin(), face.end());
+    p.insert(p.end(), {0, 0, 0});
+    return p;
+  };
+  auto style = [](int fontNumber, int size) {
+    std::vector<std::uint8_t> p(20, 0);
+    p[0] = static_cast<std::uint8_t>(fontNumber);
+    p[2] = static_cast<std::uint8_t>(size);
+    p[4] = 2;  // bold
+    return p;
+  };
+  DocumentBytes d = DocumentBytes::PageStart(3);
+  d.Record(1201, font(2, "SYMBOL"))         // font 1 of the file: the program's Symbol, by face
+      .Record(1201, font(0, "Nonesuch Sans"))  // font 2: no such face, so the first of its character set
+      .Record(1201, font(0, "courier new"))    // font 3
+      .Record(1203, style(1, 14))
+      .Record(1203, style(2, 9))
+      .Record(1203, style(3, 30));
+  d.ObjectHeader({}).Record(2008, {2, 0}).PointState(1, 2).Empty(2007);
+  d.ObjectHeader({}).Record(2008, {0, 0}).PointState(3, 4).Empty(2007);
+  // A style number out of range keeps the default style, with a notice.
+  d.ObjectHeader({}).Record(2008, {9, 0}).PointState(5, 6).Empty(2007);
+  d.Record(1201, font(0, "Arial"));  // fonts after the first object are skipped, with a notice
+  d.PageEnd().DocumentEnd();
+  ReadOutcome r = ReadFile(d.bytes);
+  ASSERT_EQ(r.result, kNoticeSupplemental);
+  const Sketch& page = *r.document->pages[0];
+  const SketchObject* first = page.firstObject;
+  EXPECT_EQ(first->textStyle[MfsStyle::kFont], 3);  // Courier New
+  EXPECT_EQ(first->textStyle[MfsStyle::kSize], 30);
+  EXPECT_EQ(first->textStyle[MfsStyle::kWeight], 2);
+  EXPECT_EQ(first->nextInSketch->textStyle[MfsStyle::kFont], 4);  // Symbol
+  EXPECT_EQ(page.lastObject->textStyle, TheEngine().preferences.categoryTextStyles[0]);
+}
+
+TEST(DocumentRead, OptionRecordsKeepTheirValuesInRange) {
+  auto word = [](int v) { return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; };
+  DocumentBytes d = DocumentBytes::PageStart(3);
+  d.Record(10021, word(20))                        // fading above 16 reads as 16
+      .Record(10041, word(2))                      // inches
+      .Record(10042, word(7))                      // no such angle unit: ignored
+      .Record(10040, word(0x0104))                 // angle precision 4
+      .Record(10040, word(0x0307))                 // no such precision: ignored
+      .Record(10020, {3, 0, 10, 20, 30, 0})        // colour slot 3
+      .Record(10020, {12, 0, 10, 20, 30, 0})       // no slot 12: ignored
+      .Record(10003, {1})                          // too short: ignored
+      .Record(10002, word(0))
+      .Record(15000, {1, 2, 3});                   // unknown option: skipped
+  TrianglePart(d).PageEnd().DocumentEnd();
+  ReadOutcome r = ReadFile(d.bytes);
+  ASSERT_EQ(r.result, kOk);
+  const OptionsBlock& o = r.document->pages[0]->options;
+  const OptionsBlock defaults;
+  EXPECT_EQ(o.traceFading, 16);
+  EXPECT_EQ(o.distanceUnit, kUnitInches);
+  EXPECT_EQ(o.angleUnit, kUnitDegrees);  // from the section begin
+  EXPECT_EQ(o.anglePrecision, 4);
+  EXPECT_EQ(o.otherPrecision, defaults.otherPrecision);
+  EXPECT_EQ(o.colours[3], Rgb(10, 20, 30));
+  EXPECT_EQ(o.labelNewPoints, defaults.labelNewPoints);
+  EXPECT_EQ(o.labelMeasured, 0);
+}
+
+}  // namespace
+}  // namespace plinthora
