@@ -72,10 +72,17 @@ constexpr int kCodeEither = 83;
 
 // Where the entry starting at `start` ends: at the next construction's start.
 int EntryEnd(int start) {
-  int end = kParentKindCount;
-  for (const ConstructionInfo& row : kConstructionTable)
-    if (row.parentKindStart > start) end = std::min<int>(end, row.parentKindStart);
-  return end;
+  static const std::array<std::uint8_t, kParentKindCount> ends = [] {
+    std::array<std::uint8_t, kParentKindCount> table{};
+    for (int at = 0; at < kParentKindCount; ++at) {
+      int end = kParentKindCount;
+      for (const ConstructionInfo& row : kConstructionTable)
+        if (row.parentKindStart > at) end = std::min<int>(end, row.parentKindStart);
+      table[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(end);
+    }
+    return table;
+  }();
+  return ends[static_cast<std::size_t>(start)];
 }
 
 int TableValue(int at) { return kParentKindTable[static_cast<std::size_t>(at)]; }
