@@ -327,7 +327,8 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     kind = fallback;
   }
   const ClassRecordInfo& records = ClassRecords(objectClass);
-  if (!records.built) return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
+  if (!records.built || !ConstructionBuilt(construction))
+    return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
   std::int32_t state = header.state;
   if (state > 4) {
     state = 1;

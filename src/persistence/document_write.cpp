@@ -118,7 +118,8 @@ Result Representable(SketchObject& object, const SectionFormat& format) {
   if (object.objectClass < 0 || object.objectClass >= kObjectClassCount) return kNoticeObjectsDropped;
   const ClassRecordInfo& records = ClassRecords(object.objectClass);
   if (!records.built || (object.construction == 0 && !records.hasState)) return kNoticeObjectsDropped;
-  if (object.construction < 0 || object.construction >= kConstructionCount) return kNoticeObjectsDropped;
+  if (object.construction < 0 || object.construction >= kConstructionCount || !ConstructionBuilt(object.construction))
+    return kNoticeObjectsDropped;
   const int fileCode = ConstructionInfoOf(object).fileCode;
   const int kindCode = KindFileCode(object.kind);
   if (kindCode < 0 || object.label.source < 0 || object.label.source > 8) return kNoticeObjectsDropped;

@@ -55,6 +55,14 @@ const std::array<std::uint8_t, kConstructionCount> kMinimumParents = {
     2, 1, 1,                       // 90 text on a point, 91, 92 tables
 };
 
+bool ConstructionBuilt(int construction) {
+  // Ranges of construction numbers, first and last.
+  constexpr std::array<std::array<int, 2>, 4> kBuilt = {{{0, 15}, {20, 38}, {67, 68}, {81, 85}}};
+  for (const auto& range : kBuilt)
+    if (construction >= range[0] && construction <= range[1]) return true;
+  return false;
+}
+
 bool KindFitsClass(int kind, int objectClass) {
   if (objectClass < 0 || objectClass >= kObjectClassCount || kind < 1 || kind > kKindCount) return false;
   for (std::int8_t root : ClassRecords(objectClass).kindRoots)

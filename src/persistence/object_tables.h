@@ -40,6 +40,12 @@ extern const std::array<ClassRecordInfo, kObjectClassCount> kClassRecordTable;
   return kClassRecordTable[static_cast<std::size_t>(objectClass)];
 }
 
+// Whether this version reads and writes objects of the construction: the geometric constructions
+// (free objects, points, straight objects, circles, interiors, intersections, points on paths,
+// transformations, arcs). Objects of the others (loci, iteration, measurements, calculations,
+// texts, buttons, pictures, tables) are skipped when read (notice 9) and left out when written.
+[[nodiscard]] bool ConstructionBuilt(int construction);
+
 // Whether an object of `objectClass` may have `kind` (so that whatever looks at the kind finds the
 // payload it expects).
 [[nodiscard]] bool KindFitsClass(int kind, int objectClass);

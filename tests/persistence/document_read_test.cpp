@@ -44,6 +44,17 @@ ReadOutcome ReadFile(const std::vector<std::uint8_t>& bytes) {
   return outcome;
 }
 
+// A point on the path with saved index `path`, at parameter 0.5, with this construction data head.
+void PointOnPath(DocumentBytes& d, std::uint32_t path, std::uint32_t head) {
+  DocumentBytes::Object o;
+  o.construction = 15;
+  o.kind = 10;
+  std::vector<std::uint8_t> data;
+  DocumentBytes::Put32(data, head);
+  DocumentBytes::PutDouble(data, 0.5);
+  d.ObjectHeader(o).Parents({path}).Record(2003, data).Empty(2007);
+}
+
 // A page with two free points and the segment between them.
 DocumentBytes& TrianglePart(DocumentBytes& d) { return d.FreePoint(10, 20).FreePoint(30, 40).Segment(1, 2); }
 
@@ -280,6 +291,29 @@ std::vector<ReadCase> SectionCases() {
                            caption.kind = 19;
                            d.ObjectHeader(caption).Record(2300, {1, 2, 3, 4}).Record(2200, std::vector<std::uint8_t>(8)).Empty(2007);
                            d.FreePoint(10, 20).FreePoint(30, 40).Segment(2, 3);
+                         },
+                         4);
+                   },
+                   kNoticeUnknownObjects, 1, 3});
+  cases.push_back({"a point on a segment", [] {
+                     return OnePage([](DocumentBytes& d) { TrianglePart(d); PointOnPath(d, 3, 0x0000000F); }, 4);
+                   },
+                   kOk, 1, 4});
+  cases.push_back({"a point on a path of another path type", [] {
+                     return OnePage([](DocumentBytes& d) { TrianglePart(d); PointOnPath(d, 3, 0x0002000F); }, 4);
+                   },
+                   kNoticeUnknownObjects, 1, 3});
+  cases.push_back({"construction data of another construction", [] {
+                     return OnePage([](DocumentBytes& d) { TrianglePart(d); PointOnPath(d, 3, 0x0000000E); }, 4);
+                   },
+                   kNoticeUnknownObjects, 1, 3});
+  cases.push_back({"an object of a construction this version does not build", [] {
+                     return OnePage(
+                         [](DocumentBytes& d) {
+                           TrianglePart(d);
+                           DocumentBytes::Object terminal;
+                           terminal.construction = 88;  // a terminal point of an iterated image
+                           d.ObjectHeader(terminal).Parents({1}).Empty(2007);
                          },
                          4);
                    },
