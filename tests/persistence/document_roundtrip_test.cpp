@@ -618,3 +618,27 @@ TEST(DocumentSave, AFailedWriteLeavesTheOldFileWhole) {
 
 }  // namespace
 }  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+TEST(DocumentSave, StatesAndLineStylesOutOfRangeAreWrittenAsOne) {
+  auto document = std::make_unique<Document>();
+  document->pages.push_back(CreateSketch(document.get()));
+  Sketch& sketch = *document->pages[0];
+  ConstructRequest request;
+  SketchObject* point = Construct(sketch, std::move(request)).object;
+  point->visibility = 9;
+  point->lineStyle = 5;
+  TempFolder folder;
+  const std::string path = folder.Path("odd.zyl");
+  EXPECT_EQ(SaveDocumentFile(*document, path, false), kNoticeValueWrittenAsOne);
+  EXPECT_TRUE(document->path.empty()) << "a save with a notice leaves the document unattached";
+  std::unique_ptr<Document> reopened = Open(path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->pages[0]->firstObject->visibility, 1);
+  EXPECT_EQ(reopened->pages[0]->firstObject->lineStyle, 1);
+}
+
+}  // namespace
+}  // namespace plinthora
