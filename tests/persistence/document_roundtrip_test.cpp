@@ -642,3 +642,29 @@ TEST(DocumentSave, StatesAndLineStylesOutOfRangeAreWrittenAsOne) {
 
 }  // namespace
 }  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+// Writes a few small random documents (custom tools and menu blocks included) into the folder named
+// by PLINTHORA_SEED_DIR, as seeds for the document fuzzer. Run by hand with the options
+// --gtest_also_run_disabled_tests --gtest_filter='*WriteFuzzSeeds'.
+TEST(DocumentRoundTrip, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("PLINTHORA_SEED_DIR");
+  ASSERT_NE(folder, nullptr);
+  int written = 0;
+  for (std::uint32_t seed = 1; seed < 200 && written < 6; ++seed) {
+    const bool handheld = seed % 3 == 0;
+    std::unique_ptr<Document> document = RandomDocumentBuilder(seed).Build(handheld);
+    const std::string path = std::string(folder) + "/random-" + std::to_string(seed) + (handheld ? ".zy4" : ".zyl");
+    (void)SaveDocumentFile(*document, path, handheld);
+    if (std::filesystem::file_size(path) > 4000) {
+      std::filesystem::remove(path);
+      continue;
+    }
+    ++written;
+  }
+}
+
+}  // namespace
+}  // namespace plinthora
