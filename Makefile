@@ -27,18 +27,16 @@ test: build-debug
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 # Builds the libFuzzer targets with clang and the sanitizers and runs each for FUZZ_SECONDS, seeded
-# with the template corpus and every input found before; new failing inputs land in
-# $(FUZZ_DIR)/artifacts (keep them under tests/data/mfs/fuzz).
+# with the markup template corpus, the sample documents and every input found before; new failing
+# inputs land in $(FUZZ_DIR)/artifacts (keep each as a regression fixture under tests/data).
 fuzz:
 	@scripts/setup.sh build fuzz
 	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DPLINTHORA_SANITIZE=ON -DPLINTHORA_FUZZ=ON -DPLINTHORA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer
-	rm -rf $(FUZZ_DIR)/seeds && mkdir -p $(FUZZ_DIR)/seeds $(FUZZ_DIR)/corpus/mfs $(FUZZ_DIR)/artifacts
-	grep -v '^#' tests/data/mfs/corpus.txt | awk '{ f = sprintf("$(FUZZ_DIR)/seeds/line%03d", NR); printf "%s", $$0 > f; close(f) }'
-	find tests/data/mfs/fuzz -type f ! -name README.md -exec cp {} $(FUZZ_DIR)/seeds/ \;
-	$(FUZZ_DIR)/fuzz/mfs_fuzzer -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/mfs.dict -timeout=10 \
-		-artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus/mfs $(FUZZ_DIR)/seeds
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer document_fuzzer
+	rm -rf $(FUZZ_DIR)/seeds/mfs_fuzzer && mkdir -p $(FUZZ_DIR)/seeds/mfs_fuzzer
+	grep -v '^#' tests/data/mfs/corpus.txt | awk '{ f = sprintf("$(FUZZ_DIR)/seeds/mfs_fuzzer/line%03d", NR); printf "%s", $$0 > f; close(f) }'
+	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,5 +1,5 @@
-// plinthora-cli: the headless tool. Runs construction scripts, reads and writes formatted-text
-// markup (and, as the program grows, inspects, renders, converts and exports documents).
+// plinthora-cli: the headless tool. Runs construction scripts, inspects documents, reads and writes
+// formatted-text markup (and, as the program grows, renders, converts and exports documents).
 
 #include <clocale>
 #include <cstdlib>
@@ -10,6 +10,8 @@
 
 #include "cli/mfs_command.h"
 #include "cli/script.h"
+#include "persistence/document.h"
+#include "shell/result_table.h"
 #ifdef PLINTHORA_HAVE_QT
 #include "cli/mfs_render.h"
 #endif
@@ -18,6 +20,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: plinthora-cli run SCRIPT    (SCRIPT a file, or - for standard input)\n"
+               "       plinthora-cli info DOCUMENT\n"
                "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n";
   return 1;
 }
@@ -61,12 +64,50 @@ int RunMfs(int argc, char** argv) {
 #endif
 }
 
+void PrintResult(std::ostream& out, const char* what, plinthora::Result code) {
+  out << what << " " << code << ": " << plinthora::ResultTitle(code) << ": " << plinthora::ResultMessage(code) << "\n";
+}
+
+// Opens a document as the program does and prints its pages and objects, then any notice. The
+// exit status is 0 for a document that opens (with or without a notice), 1 for a failure.
+int Info(const char* path) {
+  using namespace plinthora;
+  OpenedDocument opened;
+  const Result result = OpenDocumentFile(path, {}, opened);
+  if (IsFailure(result)) {
+    PrintResult(std::cerr, "error", result);
+    if (!opened.message.empty()) std::cerr << "message: " << opened.message << "\n";
+    return 1;
+  }
+  cli::ScriptRunner runner;
+  runner.ReplaceDocument(std::move(opened.document));
+  const Document& document = runner.CurrentDocument();
+  std::cout << "document \"" << document.title << "\": " << document.pages.size()
+            << (document.pages.size() == 1 ? " page" : " pages") << ", current page " << document.shownPage + 1
+            << (document.isCopy ? ", opens as a copy" : "") << "\n";
+  for (std::size_t i = 0; i < document.pages.size(); ++i) {
+    const Sketch& page = *document.pages[i];
+    std::size_t count = 0;
+    for (SketchObject* object : page.Objects()) count += object != nullptr ? 1 : 0;
+    std::cout << "page " << i + 1;
+    if (page.hasName) std::cout << " \"" << page.name << "\"";
+    std::cout << ": " << count << (count == 1 ? " object" : " objects") << "\n";
+    for (SketchObject* object : page.Objects()) runner.PrintObject(std::cout, *object);
+  }
+  if (!document.tools.empty()) std::cout << "tools: " << document.tools.size() << "\n";
+  if (!document.menuBlocks.empty()) std::cout << "menu blocks: " << document.menuBlocks.size() << "\n";
+  if (IsNotice(result)) PrintResult(std::cout, "notice", result);
+  if (!opened.message.empty()) std::cout << "message: " << opened.message << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "run") == 0 && argc == 3) return RunScript(argv[2]);
+  if (std::strcmp(argv[1], "info") == 0 && argc == 3) return Info(argv[2]);
   if (std::strcmp(argv[1], "mfs") == 0) return RunMfs(argc, argv);
   return Usage();
 }

@@ -9,6 +9,7 @@
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "shell/result_table.h"
 
 namespace plinthora::cli {
 
@@ -307,6 +308,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
   }
   notice = ctx.result;
   question = ctx.question;
+  error = ctx.error;  // a further text of a statement that ran
   return true;
 }
 
@@ -323,9 +325,16 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
       out.flush();
       err << "line " << number << ": " << error << "\n";
       status = 2;
-    } else if (IsNotice(notice)) {
-      out.flush();
-      err << "line " << number << ": notice " << notice << ": " << error << "\n";
+    } else {
+      if (IsNotice(notice)) {
+        out.flush();
+        err << "line " << number << ": notice " << notice << ": " << ResultTitle(notice) << ": "
+            << ResultMessage(notice) << "\n";
+      }
+      if (!error.empty()) {
+        out.flush();
+        err << "line " << number << ": " << error << "\n";
+      }
     }
     if (question != kOk) {
       out.flush();

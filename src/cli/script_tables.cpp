@@ -18,6 +18,8 @@
 #include "geometry/transform_commands.h"
 #include "geometry/value_parents.h"
 #include "shell/string_lists.h"
+#include "persistence/document.h"
+#include "shell/result_table.h"
 
 namespace plinthora::cli {
 
@@ -432,6 +434,46 @@ bool CommandStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return !IsFailure(ctx.result);
 }
 
+// The text of a result for a message: its alert title and message.
+std::string ResultText(Result code) {
+  return std::string(ResultTitle(code)) + ": " + std::string(ResultMessage(code));
+}
+
+bool ExpectPath(ScriptContext& ctx, std::span<const ScriptValue> args, std::string& path) {
+  if (args.size() != 1 || args[0].type != ScriptValue::Type::kText) {
+    ctx.error = "expected one quoted file name";
+    return false;
+  }
+  path = args[0].text;
+  return true;
+}
+
+template <bool kHandheld>
+bool CommandSave(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string path;
+  if (!ExpectPath(ctx, args, path)) return false;
+  ctx.result = SaveDocumentFile(ctx.runner.CurrentDocument(), path, kHandheld);
+  if (IsFailure(ctx.result)) {
+    ctx.error = "cannot save \"" + path + "\": error " + std::to_string(ctx.result) + ": " + ResultText(ctx.result);
+    return false;
+  }
+  return true;
+}
+
+bool CommandOpen(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string path;
+  if (!ExpectPath(ctx, args, path)) return false;
+  OpenedDocument opened;
+  ctx.result = OpenDocumentFile(path, {&ctx.runner.CurrentDocument()}, opened);
+  if (IsFailure(ctx.result)) {
+    ctx.error = "cannot open \"" + path + "\": error " + std::to_string(ctx.result) + ": " + ResultText(ctx.result);
+    return false;
+  }
+  ctx.runner.ReplaceDocument(std::move(opened.document));
+  if (!opened.message.empty()) ctx.error = "message: " + opened.message;
+  return true;
+}
+
 Result UndoEverything(Sketch& sketch) { return sketch.undo.LastDone() ? UndoAll(sketch) : kNothingToUndo; }
 Result RedoEverything(Sketch& sketch) { return sketch.undo.NextRedo() ? RedoAll(sketch) : kNothingToUndo; }
 
@@ -659,6 +701,9 @@ constexpr ScriptCommand kCommands[] = {
     {"dilate-drag", CommandTurnDrag<kDragDilate>},
     {"merge", CommandMerge},
     {"split", CommandSplit},
+    {"save", CommandSave<false>},
+    {"save zy4", CommandSave<true>},
+    {"open", CommandOpen},
 };
 
 }  // namespace

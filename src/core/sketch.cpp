@@ -193,11 +193,12 @@ void ClearMarks(Sketch& sketch, const SketchObject& object) {
 
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
   if (object->IsSelected() && object->InSketch()) Deselect(sketch, *object);
-  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
+  for (SketchObject* parent : object->parents) parent->children.RemoveLast(object, true);
   // An object still in the sketch always leaves it before it is freed.
   (void)unlinkFromSketch;
   ObjectPtr owned = RemoveObject(sketch, object);
   ClearMarks(sketch, *object);
+  if (sketch.currentCoordinateSystem == object) sketch.currentCoordinateSystem = nullptr;
   ++sketch.structureCounter;
 }
 

@@ -69,6 +69,18 @@ struct TransformDialogValues {
   double dilateNumerator = 1, dilateDenominator = 2;
 };
 
+// Automatic naming state of one letter sequence: the next letter's position, the subscript counter
+// and the counter of provisional numbered names.
+struct LabelSequence {
+  std::int32_t position = 0;
+  std::int32_t subscript = 0;
+  std::int32_t number = 1;
+  friend bool operator==(const LabelSequence&, const LabelSequence&) = default;
+};
+// One sequence per class, then the general sequence.
+inline constexpr int kLabelSequenceCount = kObjectClassCount + 1;
+inline constexpr int kGeneralLabelSequence = kObjectClassCount;
+
 struct Sketch {
   Sketch() = default;
   Sketch(const Sketch&) = delete;
@@ -103,6 +115,13 @@ struct Sketch {
   std::int32_t pasteCount = 0;
   std::int32_t pasteViewKey = 0;
   TransformDialogValues transformValues;
+  std::array<LabelSequence, kLabelSequenceCount> labelSequences{};
+  // Display settings carried through documents unchanged: a 16-bit setting, a flag, and a value
+  // that documents keep only when it is zero or negative.
+  std::uint16_t displaySetting = 0;
+  bool displayFlag = false;
+  std::int16_t sketchValue = 0;
+  SketchObject* currentCoordinateSystem = nullptr;
 
   // Objects in construction order: for (SketchObject* o : sketch.Objects()).
   class ObjectRange {
@@ -126,9 +145,29 @@ struct Sketch {
   [[nodiscard]] ObjectRange Objects() const { return ObjectRange(firstObject); }
 };
 
+// A record kept as it was read, for sections a document carries without interpreting them (custom
+// tool sections, menu blocks): they are written back unchanged.
+struct StoredRecord {
+  std::uint32_t tag = 0;
+  std::vector<std::uint8_t> payload;
+  friend bool operator==(const StoredRecord&, const StoredRecord&) = default;
+};
+
 struct Document {
   std::vector<std::unique_ptr<Sketch>> pages;
   std::size_t shownPage = 0;
+  std::uint16_t attribute = 0;       // carried through documents unchanged
+  std::int32_t platform = 3;         // 2 written on the other platform, 3 on this one, 1 unknown
+  std::int32_t windowWidth = 800;    // the document window, pixels
+  std::int32_t windowHeight = 600;
+  std::vector<std::vector<StoredRecord>> tools;        // each tool section, section begin to end
+  std::vector<std::vector<std::uint8_t>> menuBlocks;   // opaque menu blocks
+  std::int32_t otherSections = 0;    // sections of kind 4 the document counts
+  bool isCopy = false;               // not attached to a file: the next save asks for a name
+  bool davuvizozu = false;           // saved by default in the handheld edition's format
+  bool fileWritable = true;
+  std::string title;                 // the file name shown in the window title
+  std::string path;                  // the file the document is attached to; empty for a copy
 };
 
 // Process-wide engine state.

@@ -111,6 +111,8 @@ struct SketchObject {
   std::int32_t motionState = 0;
   std::uint8_t attributes = 0;
   std::int32_t toolSlot = -1;
+  // Kept by documents: a clear flag is written as its own record and read back.
+  std::int32_t persistent = 1;
   // While the object is out of its sketch (held by an undo step): the object it followed in
   // construction order, so that it can go back to the same place.
   SketchObject* removedAfter = nullptr;

@@ -76,6 +76,12 @@ class Transfer {
     if (Reading()) v = static_cast<T>(w);
   }
   template <typename T>
+  void U16As(T& v) {
+    std::uint16_t w = static_cast<std::uint16_t>(v);
+    U16(w);
+    if (Reading()) v = static_cast<T>(w);
+  }
+  template <typename T>
   void I16As(T& v) {
     std::int16_t w = static_cast<std::int16_t>(v);
     I16(w);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace plinthora {
 namespace {
 
@@ -19,6 +21,20 @@ TEST(ObjectList, GrowthRule) {
     EXPECT_EQ(list.Count(), c.capacity + 1);
     EXPECT_EQ(list.Entry(c.capacity), 7u);
   }
+}
+
+}  // namespace
+}  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+TEST(ObjectList, RemoveLastTakesTheLastEqualEntry) {
+  DataListHandle list = DataListHandle::FromSpan(std::vector<std::uint32_t>{5, 7, 5, 9});
+  EXPECT_TRUE(list.RemoveLast(5, true));
+  EXPECT_EQ(std::vector<std::uint32_t>(list.begin(), list.end()), (std::vector<std::uint32_t>{5, 7, 9}));
+  EXPECT_FALSE(list.RemoveLast(4, true));
+  EXPECT_EQ(list.Count(), 3);
 }
 
 }  // namespace
