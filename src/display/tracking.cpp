@@ -297,12 +297,25 @@ struct ToolTracker::Impl {
 
   // Emphasis ----------------------------------------------------------------------------------
 
+  // Objects may have left the sketch, or come back, since the emphasis was set: after any change
+  // of structure the mark is cleared wherever it is left before anything else is done.
+  void SyncEmphasis() {
+    if (emphasisStructure == sketch.structureCounter) return;
+    for (SketchObject* o : sketch.Objects()) {
+      if (!(o->attributes & kAttrEmphasised)) continue;
+      o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
+      InvalidateObject(sketch, *o);
+    }
+    emphasised = {};
+    emphasisStructure = sketch.structureCounter;
+  }
+
   void SetEmphasis(SketchObject* a, SketchObject* b) {
     if (a == nullptr) std::swap(a, b);
-    if (emphasisStructure == sketch.structureCounter && emphasised[0] == a && emphasised[1] == b) return;
+    SyncEmphasis();
+    if (emphasised[0] == a && emphasised[1] == b) return;
     ClearEmphasis();
     emphasised = {a, b};
-    emphasisStructure = sketch.structureCounter;
     for (SketchObject* o : emphasised) {
       if (o == nullptr) continue;
       o->attributes |= kAttrEmphasised;
@@ -311,19 +324,11 @@ struct ToolTracker::Impl {
   }
 
   void ClearEmphasis() {
-    if (emphasisStructure == sketch.structureCounter) {
-      for (SketchObject* o : emphasised) {
-        if (o == nullptr || !(o->attributes & kAttrEmphasised)) continue;
-        o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
-        InvalidateObject(sketch, *o);
-      }
-    } else if (emphasised[0] != nullptr) {
-      // Objects may have left the sketch since: clear the mark wherever it is left.
-      for (SketchObject* o : sketch.Objects()) {
-        if (!(o->attributes & kAttrEmphasised)) continue;
-        o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
-        InvalidateObject(sketch, *o);
-      }
+    SyncEmphasis();
+    for (SketchObject* o : emphasised) {
+      if (o == nullptr || !(o->attributes & kAttrEmphasised)) continue;
+      o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
+      InvalidateObject(sketch, *o);
     }
     emphasised = {};
   }
