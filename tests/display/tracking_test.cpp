@@ -527,6 +527,13 @@ TEST_F(TrackingTest, HintsFollowThePointer) {
   EXPECT_EQ(tracker_.HintText(), "Drag Selected Points or Deselect Point");
   tracker_.ToolHover(kModAlt, {500, 500});
   EXPECT_EQ(tracker_.HintText(), "Click to begin scrolling the window");
+  // Over a stack holding a selected point, a click would select the next one.
+  SketchObject* stacked = Point(300, 300);
+  Point(300, 300);
+  DeselectAll(sketch());
+  Select(sketch(), *stacked);
+  tracker_.ToolHover(0, {300, 300});
+  EXPECT_EQ(tracker_.HintText(), "Drag Selected Point or Select Next Point");
 
   tracker_.SetTool(kToolSegment);
   EXPECT_EQ(tracker_.HintText(), "");
