@@ -58,12 +58,13 @@ Built Build(Builder&& builder) {
   built.document->pages.push_back(CreateSketch(built.document.get()));
   built.sketch = built.document->pages.front().get();
   SetCurrentSketch(built.sketch);
-  const std::size_t before = bench::ResidentBytes();
+  const std::size_t before = bench::HeapBytesInUse();
   const auto start = std::chrono::steady_clock::now();
   built.dragged = builder(*built.sketch);
   built.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (SketchObject* o : built.sketch->Objects()) built.objects += o != nullptr;
-  built.bytesPerObject = static_cast<double>(bench::ResidentBytes() - before) / static_cast<double>(built.objects);
+  built.bytesPerObject = static_cast<double>(bench::HeapBytesInUse()) - static_cast<double>(before);
+  built.bytesPerObject /= static_cast<double>(built.objects);
   return built;
 }
 
