@@ -191,7 +191,7 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
     field("cx", c->cx);
     field("cy", c->cy);
     field("r", c->radius);
-  } else if (const auto* a = std::get_if<ArcPayload>(&object.payload)) {
+  } else if (const auto* a = ArcIf(object.payload)) {
     if (a->orientation != 0) {
       field("cx", a->cx);
       field("cy", a->cy);
@@ -204,7 +204,7 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
     field("startY", a->start.y);
     field("endX", a->end.x);
     field("endY", a->end.y);
-  } else if (const auto* polygon = std::get_if<PolygonPayload>(&object.payload)) {
+  } else if (const auto* polygon = PolygonIf(object.payload)) {
     out << ", \"vertices\": [";
     for (std::size_t i = 0; i < polygon->vertices.size(); ++i)
       out << (i ? ", " : "") << "[" << JsonNumber(polygon->vertices[i].x) << ", " << JsonNumber(polygon->vertices[i].y) << "]";

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <span>
 #include <utility>
@@ -21,14 +20,17 @@ template <typename T>
 class CountedList {
  public:
   static constexpr std::uint32_t kMaxCapacity = 0x7FFFFFFF;
+  // Lists of up to this many entries live inside the handle: most objects have one or two parents,
+  // children and words of data, and keeping them here spares an allocation and a cache miss.
+  static constexpr std::uint32_t kInlineCapacity = 2;
 
   CountedList() = default;
-  CountedList(CountedList&& other) noexcept { *this = std::move(other); }
+  ~CountedList() { Release(); }
+  CountedList(CountedList&& other) noexcept { TakeFrom(other); }
   CountedList& operator=(CountedList&& other) noexcept {
     if (this != &other) {
-      entries_ = std::move(other.entries_);
-      capacity_ = std::exchange(other.capacity_, 0);
-      count_ = std::exchange(other.count_, 0);
+      Release();
+      TakeFrom(other);
     }
     return *this;
   }
@@ -41,7 +43,7 @@ class CountedList {
     CountedList list;
     capacity = std::clamp<std::uint32_t>(capacity, 2, kMaxCapacity);
     count = std::min(count, capacity);
-    list.entries_ = std::make_unique<T[]>(capacity);
+    list.data_ = capacity <= kInlineCapacity ? list.inline_ : new T[capacity]();
     list.capacity_ = capacity;
     list.count_ = count;
     return list;
@@ -50,28 +52,28 @@ class CountedList {
   static CountedList FromSpan(std::span<const T> values) {
     if (values.empty()) return {};
     CountedList list = Create(static_cast<std::uint32_t>(values.size()), static_cast<std::uint32_t>(values.size()));
-    std::copy(values.begin(), values.begin() + list.count_, list.entries_.get());
+    std::copy(values.begin(), values.begin() + list.count_, list.data_);
     return list;
   }
 
   [[nodiscard]] CountedList Clone() const { return FromSpan(Entries()); }
 
-  [[nodiscard]] bool IsNull() const { return entries_ == nullptr; }
+  [[nodiscard]] bool IsNull() const { return data_ == nullptr; }
   [[nodiscard]] std::uint32_t Count() const { return count_; }
   [[nodiscard]] std::uint32_t Capacity() const { return capacity_; }
   [[nodiscard]] bool Empty() const { return count_ == 0; }
 
   // Entry i, or a zero value past the count.
-  [[nodiscard]] T Entry(std::size_t i) const { return i < count_ ? entries_[i] : T{}; }
-  T& operator[](std::size_t i) { return entries_[i]; }
-  const T& operator[](std::size_t i) const { return entries_[i]; }
-  [[nodiscard]] T* Data() { return entries_.get(); }
-  [[nodiscard]] std::span<T> Entries() { return {entries_.get(), count_}; }
-  [[nodiscard]] std::span<const T> Entries() const { return {entries_.get(), count_}; }
-  T* begin() { return entries_.get(); }
-  T* end() { return entries_.get() + count_; }
-  const T* begin() const { return entries_.get(); }
-  const T* end() const { return entries_.get() + count_; }
+  [[nodiscard]] T Entry(std::size_t i) const { return i < count_ ? data_[i] : T{}; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  [[nodiscard]] T* Data() { return data_; }
+  [[nodiscard]] std::span<T> Entries() { return {data_, count_}; }
+  [[nodiscard]] std::span<const T> Entries() const { return {data_, count_}; }
+  T* begin() { return data_; }
+  T* end() { return data_ + count_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + count_; }
 
   // The capacity a full list of `capacity` grows to.
   [[nodiscard]] static constexpr std::uint32_t GrownCapacity(std::uint32_t capacity) {
@@ -83,7 +85,7 @@ class CountedList {
   // Appends, growing a full list; a null list starts with capacity 2. False when the list would
   // exceed the largest capacity (the list is unchanged).
   [[nodiscard]] bool Append(T value) {
-    if (entries_ == nullptr) {
+    if (data_ == nullptr) {
       *this = Create(2, 0);
     } else if (count_ == capacity_) {
       std::uint32_t grown = GrownCapacity(capacity_);
@@ -91,12 +93,13 @@ class CountedList {
         if (capacity_ == kMaxCapacity) return false;
         grown = kMaxCapacity;
       }
-      auto bigger = std::make_unique<T[]>(grown);
-      std::copy(entries_.get(), entries_.get() + count_, bigger.get());
-      entries_ = std::move(bigger);
+      T* bigger = new T[grown]();
+      std::copy(data_, data_ + count_, bigger);
+      if (data_ != inline_) delete[] data_;
+      data_ = bigger;
       capacity_ = grown;
     }
-    entries_[count_++] = value;
+    data_[count_++] = value;
     return true;
   }
 
@@ -104,18 +107,18 @@ class CountedList {
   void RemoveAt(std::size_t i, bool closeGap) {
     if (i >= count_) return;
     if (closeGap) {
-      std::copy(entries_.get() + i + 1, entries_.get() + count_, entries_.get() + i);
+      std::copy(data_ + i + 1, data_ + count_, data_ + i);
     } else {
-      entries_[i] = entries_[count_ - 1];
+      data_[i] = data_[count_ - 1];
     }
-    entries_[--count_] = T{};
+    data_[--count_] = T{};
   }
 
   // Removes the last entry equal to value (the most recently appended, so that taking objects away
   // in reverse order of their creation is quick); false when there is none.
   bool Remove(T value, bool closeGap) {
     for (std::uint32_t i = count_; i-- > 0;) {
-      if (entries_[i] == value) {
+      if (data_[i] == value) {
         RemoveAt(i, closeGap);
         return true;
       }
@@ -125,13 +128,13 @@ class CountedList {
 
   [[nodiscard]] int IndexOf(T value) const {
     for (std::uint32_t i = 0; i < count_; ++i)
-      if (entries_[i] == value) return i;
+      if (data_[i] == value) return static_cast<int>(i);
     return -1;
   }
   [[nodiscard]] bool Contains(T value) const { return IndexOf(value) >= 0; }
 
   void Truncate(std::uint32_t count) {
-    while (count_ > count) entries_[--count_] = T{};
+    while (count_ > count) data_[--count_] = T{};
   }
 
   void Free() { *this = CountedList{}; }
@@ -150,9 +153,29 @@ class CountedList {
   }
 
  private:
-  std::unique_ptr<T[]> entries_;
+  void Release() {
+    if (data_ != nullptr && data_ != inline_) delete[] data_;
+    data_ = nullptr;
+    capacity_ = count_ = 0;
+  }
+
+  void TakeFrom(CountedList& other) {
+    capacity_ = other.capacity_;
+    count_ = other.count_;
+    if (other.data_ == other.inline_) {
+      std::copy(other.inline_, other.inline_ + kInlineCapacity, inline_);
+      data_ = inline_;
+    } else {
+      data_ = other.data_;
+    }
+    other.data_ = nullptr;
+    other.capacity_ = other.count_ = 0;
+  }
+
+  T* data_ = nullptr;  // null: no block; otherwise inline_ or an owned array
   std::uint32_t capacity_ = 0;
   std::uint32_t count_ = 0;
+  T inline_[kInlineCapacity]{};
 };
 
 struct SketchObject;

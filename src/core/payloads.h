@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -69,9 +70,51 @@ struct ArcPayload {
   friend bool operator==(const ArcPayload&, const ArcPayload&) = default;
 };
 
+// A payload kept on the heap, with value semantics: large, rarer payloads live here so that every
+// object stays small (objects are walked by the hundred thousand on every drag movement).
+template <typename T>
+class Boxed {
+ public:
+  Boxed() : value_(std::make_unique<T>()) {}
+  Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit by design
+  Boxed(const Boxed& other) : value_(std::make_unique<T>(*other)) {}
+  Boxed(Boxed&& other) noexcept = default;
+  Boxed& operator=(const Boxed& other) {
+    if (this != &other) value_ = std::make_unique<T>(*other);
+    return *this;
+  }
+  Boxed& operator=(Boxed&& other) noexcept = default;
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return value_.get(); }
+  const T* operator->() const { return value_.get(); }
+  friend bool operator==(const Boxed& a, const Boxed& b) { return *a == *b; }
+
+ private:
+  std::unique_ptr<T> value_;
+};
+
 // Every payload; which one an object holds follows from its class (see PayloadForClass).
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
-                             PolygonPayload, ArcPayload>;
+                             Boxed<PolygonPayload>, Boxed<ArcPayload>>;
+
+// The arc or polygon payload, or null when the payload is another one.
+[[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<ArcPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const ArcPayload* ArcIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<ArcPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline PolygonPayload* PolygonIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<PolygonPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const PolygonPayload* PolygonIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<PolygonPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
 
 // A fresh, zeroed payload for an object of class `objectClass`.
 [[nodiscard]] Payload PayloadForClass(int objectClass);

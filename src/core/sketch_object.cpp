@@ -13,8 +13,8 @@ Payload PayloadForClass(int objectClass) {
     case kShapePoint: return PointPayload{};
     case kShapeStraight: return StraightPayload{};
     case kShapeCircle: return CirclePayload{};
-    case kShapePolygon: return PolygonPayload{};
-    case kShapeArc: return ArcPayload{};
+    case kShapePolygon: return Boxed<PolygonPayload>();
+    case kShapeArc: return Boxed<ArcPayload>();
     case kShapeNone: break;
   }
   if (objectClass == kClassAxis) return StraightPayload{};

@@ -59,10 +59,10 @@ inline constexpr std::int32_t kMarkSlotBit = 0x8000;  // markBits: the object oc
 
 // Label settings and position of an object.
 struct LabelBlock {
+  std::int32_t shown = 0;            // drawn in the sketch (first: every redraw asks)
   std::string text;
   std::int16_t subscriptStart = -1;  // "[" opening a trailing bracketed part; 0 none; -1 unknown
   std::int32_t source = 0;           // level the text came from (0 none .. 8 guard)
-  std::int32_t shown = 0;            // drawn in the sketch
   std::uint16_t setting = 0;         // carried unchanged through documents
   double anchor = 9101966.0335;      // parameter along the path; this value means "not placed"
   std::int16_t offsetX = 8;
@@ -79,38 +79,41 @@ struct SketchObject;
 inline SketchObject* const kUnlinked = reinterpret_cast<SketchObject*>(~std::uintptr_t{0});
 
 struct SketchObject {
+  // The fields every recomputation and every drawing pass reads come first, next to each other.
   std::int32_t construction = 0;
-  std::int32_t traced = 0;
-  std::int32_t visibility = 0;  // 0 shown; 1 ordinary hidden (counted by the sketch); documents keep 0..4
   std::int32_t objectClass = 0;
+  std::int32_t exists = 0;
+  std::int32_t visibility = 0;  // 0 shown; 1 ordinary hidden (counted by the sketch); documents keep 0..4
+  std::int32_t toolSlot = -1;
+  std::int32_t recomputeCount = 0;
+  std::int32_t recomputeMark = 0;
+  std::int32_t selectable = 1;
+  std::int32_t hitExcluded = 0;
+  std::uint8_t attributes = 0;
+  Rect16 bounds{};
+  Rect16 extentBounds{};
+  ObjectListHandle parents;
+  SketchObject* nextMoved = nullptr;
+  Payload payload;
+  LabelBlock label;
+
+  ObjectListHandle children;
+  DataListHandle constructionData;
+  std::int32_t traced = 0;
   std::int32_t lineStyle = 1;
   std::int32_t kind = 0;
   std::uint32_t colour = 0;     // 0x00BBGGRR
-  LabelBlock label;
   MfsStyle textStyle;
 
   SketchObject* prevInSketch = kUnlinked;
   SketchObject* nextInSketch = kUnlinked;
   SketchObject* nextSelected = kUnlinked;  // kUnlinked: not selected; null: last selected
-  SketchObject* nextMoved = nullptr;
   SketchObject* layerPrev = kUnlinked;
   SketchObject* layerNext = kUnlinked;
-  std::int32_t recomputeMark = 0;
-  Rect16 bounds{};
-  Rect16 extentBounds{};
-  ObjectListHandle parents;
-  ObjectListHandle children;
-  DataListHandle constructionData;
   std::int32_t markBits = 0;
-  std::int32_t recomputeCount = 0;
   SketchObject* nextInMotion = kUnlinked;
   std::int32_t serial = 0;
-  std::int32_t hitExcluded = 0;
-  std::int32_t exists = 0;
-  std::int32_t selectable = 1;
   std::int32_t motionState = 0;
-  std::uint8_t attributes = 0;
-  std::int32_t toolSlot = -1;
   // Kept by documents: a clear flag is written as its own record and read back.
   std::int32_t persistent = 1;
   // While the object is out of its sketch (held by an undo step): the object it followed in
@@ -119,8 +122,6 @@ struct SketchObject {
   // Identity of the record for the whole run (never reused), for tools that follow objects by
   // number across undo and redo.
   std::uint64_t uid = 0;
-
-  Payload payload;
 
   [[nodiscard]] bool InSketch() const { return prevInSketch != kUnlinked; }
   [[nodiscard]] bool IsSelected() const { return nextSelected != kUnlinked; }
@@ -136,10 +137,10 @@ struct SketchObject {
   const StraightPayload& straight() const { return *std::get_if<StraightPayload>(&payload); }
   CirclePayload& circle() { return *std::get_if<CirclePayload>(&payload); }
   const CirclePayload& circle() const { return *std::get_if<CirclePayload>(&payload); }
-  PolygonPayload& polygon() { return *std::get_if<PolygonPayload>(&payload); }
-  const PolygonPayload& polygon() const { return *std::get_if<PolygonPayload>(&payload); }
-  ArcPayload& arc() { return *std::get_if<ArcPayload>(&payload); }
-  const ArcPayload& arc() const { return *std::get_if<ArcPayload>(&payload); }
+  PolygonPayload& polygon() { return *PolygonIf(payload); }
+  const PolygonPayload& polygon() const { return *PolygonIf(payload); }
+  ArcPayload& arc() { return *ArcIf(payload); }
+  const ArcPayload& arc() const { return *ArcIf(payload); }
 };
 
 // The fields a new object copies from its template.

@@ -51,7 +51,7 @@ void SetStraight(SketchObject& object, Vec2 a, Vec2 b) {
 Vec2 CentreOf(const SketchObject& object) {
   if (const auto* p = std::get_if<PointPayload>(&object.payload)) return {p->x, p->y};
   if (const auto* c = std::get_if<CirclePayload>(&object.payload)) return {c->cx, c->cy};
-  if (const auto* a = std::get_if<ArcPayload>(&object.payload)) return {a->cx, a->cy};
+  if (const auto* a = ArcIf(object.payload)) return {a->cx, a->cy};
   return {};
 }
 
@@ -271,7 +271,7 @@ void RecomputeArcThroughPoints(Sketch&, SketchObject& object, std::span<SketchOb
 }
 
 void RecomputeArcInterior(Sketch&, SketchObject& object, std::span<SketchObject* const> parents) {
-  const auto* arc = std::get_if<ArcPayload>(&parents[0]->payload);
+  const auto* arc = ArcIf(parents[0]->payload);
   if (!arc || arc->orientation == 0) {
     object.exists = 0;
     return;

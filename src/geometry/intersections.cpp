@@ -44,7 +44,7 @@ bool SolveAgainstBand(double a, double b, double cOffset, double r, double& low,
 
 std::optional<CircleDatum> CircleDataOf(const SketchObject& object) {
   if (const auto* c = std::get_if<CirclePayload>(&object.payload)) return CircleDatum{{c->cx, c->cy}, c->radius, nullptr};
-  if (const auto* a = std::get_if<ArcPayload>(&object.payload); a && a->orientation != 0)
+  if (const auto* a = ArcIf(object.payload); a && a->orientation != 0)
     return CircleDatum{{a->cx, a->cy}, a->radius, a};
   return std::nullopt;
 }

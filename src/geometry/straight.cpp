@@ -37,7 +37,7 @@ std::optional<StraightDatum> StraightDataOf(const SketchObject& object) {
     if (base != kKindLine && base != kKindRay && base != kKindSegment && base != kKindAxis) base = kKindLine;
     return StraightDatum{{s->x1, s->y1}, {s->x2, s->y2}, base};
   }
-  if (const auto* a = std::get_if<ArcPayload>(&object.payload); a && a->orientation == 0)
+  if (const auto* a = ArcIf(object.payload); a && a->orientation == 0)
     return StraightDatum{{a->cx, a->cy}, {a->radius, a->startAngle}, kKindSegment};
   return std::nullopt;
 }
