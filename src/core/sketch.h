@@ -34,6 +34,10 @@ class SketchListener {
   virtual void SelectionChanged(Sketch&) {}
   virtual void UndoStateChanged(Sketch&) {}
   virtual void ModifiedChanged(Sketch&, bool /*modified*/) {}
+  // The extent of the drawn objects changed (scroll bars follow it).
+  virtual void DrawnExtentChanged(Sketch&) {}
+  // The trace region became non-empty or was emptied (the Erase Traces command follows it).
+  virtual void TraceRegionChanged(Sketch&) {}
 };
 
 inline constexpr int kMarkSlotCount = 21;
@@ -122,6 +126,10 @@ struct Sketch {
   bool displayFlag = false;
   std::int16_t sketchValue = 0;
   SketchObject* currentCoordinateSystem = nullptr;
+  // Display state: the screen area traced objects have drawn over since traces were last erased,
+  // and the extent of every shown object when the sketch was last drawn.
+  Rect16 traceRegion = kEmptyRect;
+  Rect16 drawnExtent = kEmptyRect;
 
   // Objects in construction order: for (SketchObject* o : sketch.Objects()).
   class ObjectRange {

@@ -1,6 +1,10 @@
 #pragma once
 // Drawing a sketch: layer order, the update-rectangle test, selection highlights, the pen rule and
 // interior fills. Each object draws its own shape through its class's draw operations.
+//
+// Layers 1..11 are drawn in increasing order (layer 0 never). Within a layer the ring is walked
+// from its head, so the head lies beneath the objects after it. Screen coordinates handed to the
+// surface are always rounded and clamped to -30000..30000.
 
 #include <cstdint>
 
@@ -18,25 +22,52 @@ enum class DrawMode : std::uint8_t {
   kSelection = 2,  // a picture of the selected objects only, each between object comments
 };
 
-// An offset and scale applied to sketch coordinates while drawing scaled output.
+// An offset and scale applied to sketch coordinates while drawing scaled output: a sketch point p
+// is drawn at p * scale + offset.
 struct DrawTransform {
   double scale = 1;
   double offsetX = 0;
   double offsetY = 0;
+  [[nodiscard]] Vec2 Apply(Vec2 p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
 };
 
 struct DrawOptions {
   DrawMode mode = DrawMode::kScreen;
-  DrawTransform transform;
-  int fadeLevel = 10;                    // current fade, 0..20
+  DrawTransform transform;               // scaled and selection modes only
+  int fadeLevel = 10;                    // current fade k, 0..20: k twentieths toward the background
   Colour emphasisColour = Rgb(0, 128, 255);
-  bool keepDashedWidth = false;
+  bool keepDashedWidth = false;          // dashed lines keep the width of solid ones
+  const SketchObject* editedObject = nullptr;  // the object being edited, drawn faded like bit 3
 };
 
-// Draws the sketch's objects that meet `rect` (grown by 7 pixels) on the surface.
+// Draws the sketch's objects whose drawing rectangle meets `rect` grown by 7 pixels. In screen
+// mode it also grows the sketch's trace region by the rectangles of traced objects and, when the
+// extent of everything shown changed, stores it and tells the sketch's window.
 void DrawSketch(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const DrawOptions& options = {});
 
-// The pen for an object (the pen rule): faded, widened and dotted by its attributes and line style.
+// The pen for an object (the pen rule): faded, widened and dotted by its attributes and line
+// style. Points ignore the line style.
 [[nodiscard]] Pen MakePen(const Sketch& sketch, const SketchObject& object, const DrawOptions& options, bool isPoint);
+
+// With on: saves the surface and selects the highlight pen and brush of `layer` in the sketch's
+// selection colour (layers without their own keep the current ones). With off: restores it.
+void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool on);
+
+// How interiors combine with what lies under them: AND over a light background (red + green +
+// blue above 256), OR over a dark one.
+[[nodiscard]] InteriorMode InteriorModeFor(Colour background);
+
+// The rectangle grown by `margin` on each side; a side already beyond +-32760 stays where it is.
+[[nodiscard]] Rect16 GrowUpdateRect(const Rect16& rect, int margin);
+
+// The screen area an object draws in: its bounds (extent bounds for the classes that keep them),
+// joined with its label's box when the label is shown.
+[[nodiscard]] Rect16 DrawingRect(const SketchObject& object);
+
+// What changed on the screen since the last call (the sketch's dirty rectangle), emptied.
+[[nodiscard]] Rect16 TakeDirtyRect(Sketch& sketch);
+
+// Empties the trace region and invalidates the area the traces covered ("Erase Traces").
+void EraseTraces(Sketch& sketch);
 
 }  // namespace plinthora

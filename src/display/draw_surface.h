@@ -17,6 +17,8 @@
 
 namespace plinthora {
 
+// A pen. Dotted pens are drawn with a dash pattern of 6 units on, 4 units off (units of the pen
+// width, one device pixel for width 0), starting at offset 0.
 struct Pen {
   enum class Style : std::uint8_t { kSolid, kDotted, kNone };
   Colour colour = 0;
@@ -31,7 +33,7 @@ struct Brush {
   friend bool operator==(const Brush&, const Brush&) = default;
 };
 
-// How fills combine with what is already drawn.
+// How fills combine with what is already drawn (until changed or restored).
 enum class InteriorMode : std::uint8_t {
   kCopy,   // plain copy (opaque)
   kMask,   // bitwise AND of colours (light backgrounds)
@@ -61,6 +63,7 @@ class DrawSurface {
  public:
   virtual ~DrawSurface() = default;
 
+  // Save and Restore keep pen, brush, interior mode, font, text colour and clip.
   virtual void Save() = 0;
   virtual void Restore() = 0;
 

@@ -2,14 +2,21 @@
 // Tools and mouse tracking: the tool numbers, hit testing, the press-drag-release state machine of
 // the arrow tools and the construction tools, and the status-bar hints. Events carry sketch
 // coordinates and a time in milliseconds, so that the hold threshold can be tested without clocks.
+//
+// The window turns its events into ToolMouseDown / Move / Up (button down) and ToolHover (button
+// up), keeps the tracker's view in step with its scroll position and zoom (SetView), repaints what
+// TakeDirtyRect (draw_sketch.h) reports after every event, and paints DrawFeedback over the
+// sketch while FeedbackChanged says the feedback moved.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/drag.h"
 #include "core/geometry_types.h"
 #include "core/result.h"
+#include "display/draw_surface.h"
 
 namespace plinthora {
 
@@ -35,12 +42,12 @@ enum Modifier : unsigned {
   kModShift = 0x1,
   kModAlt = 0x2,
   kModDoubleClick = 0x4,
-  kModContext = 0x8,
+  kModContext = 0x8,  // the right button (reported with Shift)
 };
 
 enum HitFlag : std::uint8_t {
-  kHitOnPath = 0x1,
-  kHitIntersection = 0x2,
+  kHitOnPath = 0x1,        // a point can be constructed on the object here
+  kHitIntersection = 0x2,  // besides, another object crosses here
   kHitButton = 0x4,
   kHitLabel = 0x8,
   kHitLocusHandle = 0x10,
@@ -65,41 +72,84 @@ enum class TrackingState : int {
   kResizingCaption = 12,
 };
 
+inline constexpr Result kResultCannotDrag = 136;  // "The selected objects cannot be dragged."
+
+// The window's mapping between its device pixels and sketch coordinates: a window point w is the
+// sketch point (w + scroll) / scale, rounded and clamped to -30000..30000; a sketch point s is the
+// window point s * scale - scroll. The scales are device pixels per sketch pixel (1 at normal size).
+struct ViewTransform {
+  double scrollX = 0, scrollY = 0;
+  double scaleX = 1, scaleY = 1;
+  [[nodiscard]] Vec2 ToSketch(double windowX, double windowY) const;
+  [[nodiscard]] Vec2 ToWindow(Vec2 sketchPoint) const;
+};
+
 // What the window does for the tracker.
 class TrackingHost {
  public:
   virtual ~TrackingHost() = default;
+  // Moves the sketch's picture by (dx, dy) device pixels (the content follows the pointer); the
+  // window then scrolls and hands the tracker its new view.
   virtual void ScrollBy(int /*dx*/, int /*dy*/) {}
   virtual void ShowResult(Result /*code*/) {}  // an alert through the result table
   virtual void ShowContextMenu(bool /*onObject*/) {}
   virtual void HintChanged(const std::string& /*text*/) {}
   // Feedback drawn over the cached picture of the sketch while tracking (rectangle, new object).
   virtual void FeedbackChanged() {}
+  // A release ended tracking: menu and command states follow the new selection and undo chain.
+  virtual void CommandStatesChanged() {}
 };
 
 struct HitResult {
   SketchObject* object = nullptr;
-  SketchObject* selectedBeneath = nullptr;  // with wantSelected: a selected object under the hit
+  SketchObject* selectedBeneath = nullptr;  // with wantSelected: the first selected candidate
   std::uint8_t flags = 0;
+  // With kHitIntersection: the object crossing `object` there, the intersection construction
+  // whose point lies there, its parents in the construction's order and that point.
+  SketchObject* crossing = nullptr;
+  int intersectionConstruction = 0;
+  SketchObject* intersectionParents[2] = {nullptr, nullptr};
+  Vec2 intersectionPoint{};
 };
 
-// Hit tests the 3x3 square around a sketch point, from the topmost layer down.
-[[nodiscard]] HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll);
+// Hit tests the 3x3 square around a sketch point, layers 11 down to 1, each walked from the last
+// drawn object backwards. When a layer's last selected object is hit here, the walk starts just
+// beneath it and comes back to it last, so repeated clicks walk down through stacked objects.
+// Objects faded by attribute bit 2 are passed over unless allowFaded.
+[[nodiscard]] HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll,
+                                bool allowFaded = false);
 
-// The press-drag-release state machine of one sketch window.
+// The grid point of the marked coordinate system a new point snaps to, when "Snap Points" is on;
+// none while there are no coordinate systems.
+[[nodiscard]] std::optional<Vec2> SnapToGrid(const Sketch& sketch, Vec2 point);
+
+// The press-drag-release state machine of one sketch window. It holds pointers into its sketch, so
+// it is destroyed before the sketch; it calls its host only from the calls below.
 class ToolTracker {
  public:
   ToolTracker(Sketch& sketch, TrackingHost& host);
   ~ToolTracker();
+  ToolTracker(const ToolTracker&) = delete;
+  ToolTracker& operator=(const ToolTracker&) = delete;
 
+  // Ends any tracking, clears emphasis and sets the hint mode of the tool.
   void SetTool(int tool);
   [[nodiscard]] int CurrentTool() const;
+
+  void SetView(const ViewTransform& view);
+  [[nodiscard]] const ViewTransform& View() const;
 
   void ToolMouseDown(unsigned modifiers, Vec2 point, std::int64_t timeMs);
   void ToolMouseMove(unsigned modifiers, Vec2 point, std::int64_t timeMs);
   void ToolMouseUp(unsigned modifiers, Vec2 point, std::int64_t timeMs);
   // The pointer moves with no button down: emphasis and hints only.
   void ToolHover(unsigned modifiers, Vec2 point);
+  // Ends tracking as a release at the last point (the window lost the mouse capture).
+  void EndTracking();
+
+  // Draws the tracking feedback (the selection rectangle, the object being constructed) over the
+  // sketch, in sketch coordinates like DrawSketch.
+  void DrawFeedback(DrawSurface& surface) const;
 
   [[nodiscard]] TrackingState State() const;
   [[nodiscard]] std::string HintText() const;
