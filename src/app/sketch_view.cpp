@@ -22,6 +22,9 @@ bool antialiasing = true;
 constexpr int kScrollMargin = 40;
 // Stale areas made of more rectangles than this are redrawn as their bounding rectangle.
 constexpr int kMaxStaleRects = 6;
+// The engine reports the objects' bounds; selection halos (7-pixel pens) and emphasis reach
+// beyond them, so every reported area is redrawn with this much around it.
+constexpr int kHaloMargin = 7;
 
 std::int16_t Clamp16(int value) { return static_cast<std::int16_t>(std::clamp(value, -32000, 32000)); }
 
@@ -117,8 +120,9 @@ void CZYLView::FlushDirty() {
   if (dirty.IsEmpty()) return;
   const QPoint scroll = ScrollOffset();
   // Sketch rectangles are right- and bottom-exclusive.
-  InvalidateWindowRect(QRect(QPoint(dirty.left - scroll.x(), dirty.top - scroll.y()),
-                             QPoint(dirty.right - 1 - scroll.x(), dirty.bottom - 1 - scroll.y())));
+  const QRect area(QPoint(dirty.left - scroll.x(), dirty.top - scroll.y()),
+                   QPoint(dirty.right - 1 - scroll.x(), dirty.bottom - 1 - scroll.y()));
+  InvalidateWindowRect(area.adjusted(-kHaloMargin, -kHaloMargin, kHaloMargin, kHaloMargin));
 }
 
 void CZYLView::RedrawStale() {

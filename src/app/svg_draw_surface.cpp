@@ -218,7 +218,11 @@ int SvgDrawSurface::TextWidth(std::string_view text) {
 void SvgDrawSurface::DrawText(int x, int y, std::string_view text) {
   const QFontMetrics fm(font_);
   std::string families;
-  for (const QString& family : font_.families()) families += "'" + Escape(family.toStdString()) + "', ";
+  for (const QString& family : font_.families()) {
+    families.push_back('\'');
+    families.append(Escape(family.toStdString()));
+    families.append("', ");
+  }
   families += state_.font.face.find("Times") != std::string::npos ? "serif" : "sans-serif";
   body_ << "<text x=\"" << Number(x - 0.5) << "\" y=\"" << Number(y - 0.5 + fm.ascent()) << "\" font-family=\""
         << families << "\" font-size=\"" << font_.pixelSize() << "px\"";

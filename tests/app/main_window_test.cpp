@@ -151,6 +151,35 @@ TEST_F(MainWindow, SmallMovesDoNotDragAndHintsFollowThePointer) {
   EXPECT_TRUE(frame_.StatusHint().contains(QStringLiteral("Point"))) << frame_.StatusHint().toStdString();
 }
 
+TEST_F(MainWindow, SelectingAndDeselectingRedrawTheWholeHalo) {
+  frame_.ChooseTool(kToolPoint);
+  Click({200, 150});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  // A fresh picture of the unselected point; from here on only what the engine reports is redrawn.
+  NotifyChanged(Page());
+  (void)View().Picture();
+  const Colour selection = Page().options.colours[kSlotSelection];
+  const QColor halo(RedOf(selection), GreenOf(selection), BlueOf(selection));
+  const QColor background = Qt::white;
+  // The halo's pen reaches beyond the point's bounds: all of it comes and goes.
+  const std::vector<QPoint> ring = {{205, 150}, {195, 150}, {200, 155}, {200, 145}};
+  Click({200, 150});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  QImage picture = View().Picture();
+  for (const QPoint& at : ring) {
+    SCOPED_TRACE(at.x() * 1000 + at.y());
+    EXPECT_EQ(picture.pixelColor(at), halo);
+  }
+  Click({20, 20});
+  ASSERT_EQ(SelectionCount(Page()), 0u);
+  picture = View().Picture();
+  for (const QPoint& at : ring) {
+    SCOPED_TRACE(at.x() * 1000 + at.y());
+    EXPECT_EQ(picture.pixelColor(at), background);
+  }
+}
+
 TEST_F(MainWindow, RotationArrowTurnsAboutTheMarkedCentre) {
   frame_.ChooseTool(kToolPoint);
   Click({200, 200});
