@@ -147,11 +147,7 @@ void CZYLView::RedrawStale() {
     painter.fillRect(rect, background);
     painter.translate(-scroll.x(), -scroll.y());
     QtDrawSurface surface(painter);
-    if (antialiasing) {
-      // Pixel centres: one-pixel lines stay one pixel wide when anti-aliased.
-      painter.setRenderHint(QPainter::Antialiasing, true);
-      painter.translate(0.5, 0.5);
-    }
+    surface.SetAntialiasing(antialiasing);
     const Rect16 area{Clamp16(rect.left() + scroll.x()), Clamp16(rect.top() + scroll.y()),
                       Clamp16(rect.right() + 1 + scroll.x()), Clamp16(rect.bottom() + 1 + scroll.y())};
     DrawSketch(page_, surface, area);
@@ -175,10 +171,7 @@ void CZYLView::paintEvent(QPaintEvent* event) {
     const QPoint scroll = ScrollOffset();
     painter.translate(-scroll.x(), -scroll.y());
     QtDrawSurface surface(painter);
-    if (antialiasing) {
-      painter.setRenderHint(QPainter::Antialiasing, true);
-      painter.translate(0.5, 0.5);
-    }
+    surface.SetAntialiasing(antialiasing);
     MakeCurrent();
     tracker_.DrawFeedback(surface);
   }
