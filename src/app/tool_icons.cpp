@@ -137,11 +137,13 @@ void PaintTool(QPainter& p, int tool) {
   }
 }
 
-QPixmap ToolPixmap(int tool, bool group, qreal ratio) {
+QPixmap ToolPixmap(int tool, bool group, qreal ratio, bool enabled) {
   QPixmap pixmap(QSize(kToolIconSize, kToolIconSize) * ratio);
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
+  // A tool that cannot be chosen is drawn faint.
+  if (!enabled) p.setOpacity(0.3);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   PaintTool(p, tool);
@@ -178,7 +180,10 @@ void PaintApplicationIcon(QPainter& p, double size) {
 
 QIcon ToolIcon(int tool, bool group) {
   QIcon icon;
-  for (qreal ratio : {1.0, 2.0}) icon.addPixmap(ToolPixmap(tool, group, ratio));
+  for (qreal ratio : {1.0, 2.0}) {
+    icon.addPixmap(ToolPixmap(tool, group, ratio, true), QIcon::Normal);
+    icon.addPixmap(ToolPixmap(tool, group, ratio, false), QIcon::Disabled);
+  }
   return icon;
 }
 
