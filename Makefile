@@ -27,13 +27,15 @@ run: build-release
 		echo "Wrote $(RELEASE_DIR)/welcome.png"; \
 	fi
 
-# The program, plinthora-cli, the desktop entry, the document types and the icon under PREFIX
-# (DESTDIR for staging); the desktop's caches are refreshed when their tools are there.
+# The program, plinthora-cli, the desktop entry, the document types and the icon under PREFIX;
+# the desktop's caches are refreshed when their tools are there (not when staging into DESTDIR).
 install: build-release
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
-	-@command -v update-mime-database >/dev/null && update-mime-database $(DESTDIR)$(PREFIX)/share/mime || true
-	-@command -v update-desktop-database >/dev/null && update-desktop-database $(DESTDIR)$(PREFIX)/share/applications || true
-	-@command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t $(DESTDIR)$(PREFIX)/share/icons/hicolor || true
+	@if [ -z "$(DESTDIR)" ]; then \
+		if command -v update-mime-database >/dev/null; then update-mime-database $(PREFIX)/share/mime; fi; \
+		if command -v update-desktop-database >/dev/null; then update-desktop-database $(PREFIX)/share/applications; fi; \
+		if command -v gtk-update-icon-cache >/dev/null; then gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor || true; fi; \
+	fi
 
 build-debug: setup
 	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON
