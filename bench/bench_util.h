@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace plinthora::bench {
@@ -16,5 +17,8 @@ inline std::size_t ResidentBytes() {
   std::fclose(f);
   return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
+
+// Bytes the heap has handed out and not taken back (independent of pages the allocator keeps).
+inline std::size_t HeapBytesInUse() { return mallinfo2().uordblks; }
 
 }  // namespace plinthora::bench

@@ -285,7 +285,7 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
 void TakeOutOfSketch(Sketch& sketch, SketchObject* object) {
   if (object->IsSelected()) Deselect(sketch, *object);
   InvalidateObject(sketch, *object);
-  for (SketchObject* parent : object->parents) parent->children.RemoveLast(object, true);
+  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
   object->removedAfter = object->prevInSketch;
   ObjectPtr owned = RemoveObject(sketch, object);
   ClearMarks(sketch, *object);

@@ -369,30 +369,16 @@ class DragPlanner {
     Pull(object, mask, kTypeDragged, -1, flag);
   }
 
-  // Emits the finished objects so that each comes after its parents in the plan (measured objects
-  // aside), then builds the plan entries from the last emitted object back to the first.
+  // Emits the finished objects so that each comes after its parents in the plan: construction order
+  // is such an order, and walking it keeps planning linear however the requests wandered.
   void Emit(DragPlan& plan) {
     std::vector<int> emitted;
     emitted.reserve(finished_.size());
-    bool progress = true;
-    while (emitted.size() < finished_.size() && progress) {
-      progress = false;
-      for (int index : finished_) {
-        WorkRecord& record = records_[static_cast<std::size_t>(index)];
-        if (record.flags2 & kEmitted) continue;
-        bool ready = true;
-        for (const SketchObject* parent : record.object->parents) {
-          const WorkRecord* p = Find(parent);
-          if (p && p->finished && !(p->flags & kMeasured) && !(p->flags2 & kEmitted) && p != &record) {
-            ready = false;
-            break;
-          }
-        }
-        if (!ready) continue;
-        record.flags2 |= kEmitted;
-        emitted.push_back(index);
-        progress = true;
-      }
+    for (SketchObject* object : sketch_.Objects()) {
+      WorkRecord* record = Find(object);
+      if (!record || !record->finished) continue;
+      record->flags2 |= kEmitted;
+      emitted.push_back(IndexOf(*record));
     }
     plan.entries.clear();
     for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) {

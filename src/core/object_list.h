@@ -123,18 +123,6 @@ class CountedList {
     return false;
   }
 
-  // Removes the last entry equal to value; false when there is none. Objects leave their parents'
-  // children lists in the reverse of their construction order, so the entry is found at once.
-  bool RemoveLast(T value, bool closeGap) {
-    for (std::uint16_t i = count_; i > 0; --i) {
-      if (entries_[i - 1] == value) {
-        RemoveAt(i - 1, closeGap);
-        return true;
-      }
-    }
-    return false;
-  }
-
   [[nodiscard]] int IndexOf(T value) const {
     for (std::uint32_t i = 0; i < count_; ++i)
       if (entries_[i] == value) return i;

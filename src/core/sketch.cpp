@@ -193,7 +193,7 @@ void ClearMarks(Sketch& sketch, const SketchObject& object) {
 
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
   if (object->IsSelected() && object->InSketch()) Deselect(sketch, *object);
-  for (SketchObject* parent : object->parents) parent->children.RemoveLast(object, true);
+  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
   // An object still in the sketch always leaves it before it is freed.
   (void)unlinkFromSketch;
   ObjectPtr owned = RemoveObject(sketch, object);

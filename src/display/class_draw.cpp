@@ -24,6 +24,18 @@ constexpr int kMaxPartSamples = 4096;
 
 const DrawContext* gCurrentContext = nullptr;
 
+// Keeps Save and Restore paired even when drawing is cut short.
+class SavedSurface {
+ public:
+  explicit SavedSurface(DrawSurface& surface) : surface_(surface) { surface_.Save(); }
+  ~SavedSurface() { surface_.Restore(); }
+  SavedSurface(const SavedSurface&) = delete;
+  SavedSurface& operator=(const SavedSurface&) = delete;
+
+ private:
+  DrawSurface& surface_;
+};
+
 std::int16_t Clamp(int value) { return static_cast<std::int16_t>(std::clamp(value, -kScreenLimit, kScreenLimit)); }
 ScreenPoint Screen(Vec2 p) { return {ToScreen(p.x), ToScreen(p.y)}; }
 
@@ -261,12 +273,11 @@ void PaintInterior(DrawSurface& surface, const SketchObject& object, const Place
   Pen outline{colour, ThinWidth(context), Pen::Style::kSolid};
   if (object.attributes & kAttrEmphasised) outline = {context.options.emphasisColour, outline.width + 2, Pen::Style::kSolid};
   const bool opaque = (object.attributes & kAttrOpaqueInterior) != 0;
-  surface.Save();
+  SavedSurface saved(surface);
   surface.SetInteriorMode(opaque ? InteriorMode::kCopy : context.interiorMode);
   surface.SetBrush({colour, false});
   surface.SetPen(outline);
   EmitInteriorShape(surface, object, placement);
-  surface.Restore();
 }
 
 }  // namespace
@@ -320,12 +331,11 @@ Colour InteriorColour(const DrawContext& context, const SketchObject& object) {
 }
 
 void UnderpaintInterior(DrawSurface& surface, const SketchObject& object, const DrawTransform* transform, Colour colour) {
-  surface.Save();
+  SavedSurface saved(surface);
   surface.SetInteriorMode(InteriorMode::kCopy);
   surface.SetBrush({colour, false});
   surface.SetPen({colour, 0, Pen::Style::kNone});
   EmitInteriorShape(surface, object, Placement{transform});
-  surface.Restore();
 }
 
 void DrawPoint(DrawSurface& surface, const SketchObject& object) { PaintPoint(surface, object, {}); }

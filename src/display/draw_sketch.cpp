@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 #include "core/class_table.h"
@@ -121,15 +122,23 @@ class SketchPainter {
     if (after && metSelected) DrawHighlights(layer, head);
   }
 
+  // An object whose drawing runs out of memory (clipped curves need room) is left out and drawing
+  // goes on with the next.
   void DrawOnScreen(const SketchObject& object) {
-    if (auto draw = OpsOf(object).draw) draw(surface_, object);
+    try {
+      if (auto draw = OpsOf(object).draw) draw(surface_, object);
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   void DrawScaled(const SketchObject& object) {
     const bool picture = options_.mode == DrawMode::kSelection;
     if (picture) surface_.BeginObjectComment(object.uid);
-    if (auto draw = OpsOf(object).drawTransformed) draw(surface_, object, options_.transform);
-    if (object.label.shown && ClassAllowsLabel(object)) DrawLabel(surface_, object, options_);
+    try {
+      if (auto draw = OpsOf(object).drawTransformed) draw(surface_, object, options_.transform);
+      if (object.label.shown && ClassAllowsLabel(object)) DrawLabel(surface_, object, options_);
+    } catch (const std::bad_alloc&) {
+    }
     if (picture) surface_.EndObjectComment(object.uid);
   }
 
@@ -144,7 +153,10 @@ class SketchPainter {
       if (!Passes(o) || !IsInterior(o) || (o.attributes & kAttrOpaqueInterior)) continue;
       if (options_.mode == DrawMode::kSelection && !o.IsSelected()) continue;
       if (!RectsIntersect(DrawingRect(o), grown_)) continue;
-      UnderpaintInterior(surface_, o, transform, underpaintColour_);
+      try {
+        UnderpaintInterior(surface_, o, transform, underpaintColour_);
+      } catch (const std::bad_alloc&) {
+      }
     } while (object != head);
   }
 
@@ -163,7 +175,10 @@ class SketchPainter {
         BeginHighlight(surface_, sketch_, layer, true);
         begun = true;
       }
-      highlight(surface_, o);
+      try {
+        highlight(surface_, o);
+      } catch (const std::bad_alloc&) {
+      }
     } while (object != head);
     if (begun) BeginHighlight(surface_, sketch_, layer, false);
   }

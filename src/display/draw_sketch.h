@@ -40,7 +40,8 @@ struct DrawOptions {
   const SketchObject* editedObject = nullptr;  // the object being edited, drawn faded like bit 3
 };
 
-// Draws the sketch's objects whose drawing rectangle meets `rect` grown by 7 pixels. In screen
+// Draws the sketch's objects whose drawing rectangle meets `rect` (screen coordinates of the
+// sketch, before any output transform) grown by 7 pixels. In screen
 // mode it also grows the sketch's trace region by the rectangles of traced objects and, when the
 // extent of everything shown changed, stores it and tells the sketch's window.
 void DrawSketch(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const DrawOptions& options = {});

@@ -297,12 +297,25 @@ struct ToolTracker::Impl {
 
   // Emphasis ----------------------------------------------------------------------------------
 
+  // Objects may have left the sketch, or come back, since the emphasis was set: after any change
+  // of structure the mark is cleared wherever it is left before anything else is done.
+  void SyncEmphasis() {
+    if (emphasisStructure == sketch.structureCounter) return;
+    for (SketchObject* o : sketch.Objects()) {
+      if (!(o->attributes & kAttrEmphasised)) continue;
+      o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
+      InvalidateObject(sketch, *o);
+    }
+    emphasised = {};
+    emphasisStructure = sketch.structureCounter;
+  }
+
   void SetEmphasis(SketchObject* a, SketchObject* b) {
     if (a == nullptr) std::swap(a, b);
-    if (emphasisStructure == sketch.structureCounter && emphasised[0] == a && emphasised[1] == b) return;
+    SyncEmphasis();
+    if (emphasised[0] == a && emphasised[1] == b) return;
     ClearEmphasis();
     emphasised = {a, b};
-    emphasisStructure = sketch.structureCounter;
     for (SketchObject* o : emphasised) {
       if (o == nullptr) continue;
       o->attributes |= kAttrEmphasised;
@@ -311,19 +324,11 @@ struct ToolTracker::Impl {
   }
 
   void ClearEmphasis() {
-    if (emphasisStructure == sketch.structureCounter) {
-      for (SketchObject* o : emphasised) {
-        if (o == nullptr || !(o->attributes & kAttrEmphasised)) continue;
-        o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
-        InvalidateObject(sketch, *o);
-      }
-    } else if (emphasised[0] != nullptr) {
-      // Objects may have left the sketch since: clear the mark wherever it is left.
-      for (SketchObject* o : sketch.Objects()) {
-        if (!(o->attributes & kAttrEmphasised)) continue;
-        o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
-        InvalidateObject(sketch, *o);
-      }
+    SyncEmphasis();
+    for (SketchObject* o : emphasised) {
+      if (o == nullptr || !(o->attributes & kAttrEmphasised)) continue;
+      o->attributes &= static_cast<std::uint8_t>(~kAttrEmphasised);
+      InvalidateObject(sketch, *o);
     }
     emphasised = {};
   }
@@ -350,7 +355,8 @@ struct ToolTracker::Impl {
       SetTrackingHint(kHintScrolling);
       return;
     }
-    if (IsArrow()) ArrowDown(modifiers, point);
+    if (modifiers & kModContext) ContextPress(point);
+    else if (IsArrow()) ArrowDown(point);
     else if (IsConstructionTool()) ConstructDown(point);
     else if (tool == kToolText) state = TrackingState::kTextPressed;
     // The information tool opens the object's description, and a custom tool's step is applied by
@@ -479,17 +485,20 @@ struct ToolTracker::Impl {
 
   // Arrow tools -------------------------------------------------------------------------------
 
-  void ArrowDown(unsigned modifiers, Vec2 point) {
+  // The right button, with any tool: the object under the pointer joins (or, without Shift,
+  // replaces) the selection and the context menu for it, or for the sketch, is shown.
+  void ContextPress(Vec2 point) {
     ClearEmphasis();
-    if (modifiers & kModContext) {
-      const HitResult hit = HitTest(sketch, point, false, false);
-      if (hit.object && !hit.object->IsSelected()) {
-        if (!shift) DeselectAll(sketch);
-        Select(sketch, *hit.object);
-      }
-      host.ShowContextMenu(hit.object != nullptr);
-      return;
+    const HitResult hit = HitTest(sketch, point, false, false);
+    if (hit.object && !hit.object->IsSelected()) {
+      if (!shift) DeselectAll(sketch);
+      Select(sketch, *hit.object);
     }
+    host.ShowContextMenu(hit.object != nullptr);
+  }
+
+  void ArrowDown(Vec2 point) {
+    ClearEmphasis();
     const HitResult hit = HitTest(sketch, point, true, false);
     if (hit.flags & kHitIntersection) {
       if (SketchObject* made = ConstructIntersection(hit)) {
@@ -667,7 +676,7 @@ struct ToolTracker::Impl {
     }
   }
 
-  // The prompt for a target: `second` tells that the first point of a two-point tool is placed.
+  // The prompt for a target; secondPoint: the first point of a two-point tool is placed.
   void ConstructionHint(const PendingPoint& target, bool secondPoint) {
     using Type = PendingPoint::Type;
     const int pathKind = target.object ? KindOf(sketch, *target.object) : 0;
@@ -818,6 +827,18 @@ struct ToolTracker::Impl {
     if (result->Exists() && result->IsShown()) Select(sketch, *result);
   }
 
+  // Ends tracking without a release: a drag in progress keeps what it moved as its undo step.
+  void Abandon() {
+    if (state == TrackingState::kDragging) (void)FinishDrag(sketch, plan);
+    plan = DragPlan{};
+    state = TrackingState::kIdle;
+    first = second = PendingPoint{};
+    feedback.clear();
+    band = kEmptyRect;
+    selectionAtPress.clear();
+    hitObject = selectedBeneath = nullptr;
+  }
+
   // Feedback ----------------------------------------------------------------------------------
 
   void RebuildFeedback() {
@@ -882,8 +903,8 @@ struct ToolTracker::Impl {
 ToolTracker::ToolTracker(Sketch& sketch, TrackingHost& host) : impl_(std::make_unique<Impl>(sketch, host)) {}
 
 ToolTracker::~ToolTracker() {
-  // The host may be going away with the tracker: end a drag without telling it.
-  if (impl_->state == TrackingState::kDragging) (void)FinishDrag(impl_->sketch, impl_->plan);
+  // The host may be going away with the tracker: end without telling it.
+  impl_->Abandon();
   impl_->ClearEmphasis();
 }
 
@@ -900,17 +921,45 @@ int ToolTracker::CurrentTool() const { return impl_->tool; }
 void ToolTracker::SetView(const ViewTransform& view) { impl_->view = view; }
 const ViewTransform& ToolTracker::View() const { return impl_->view; }
 
-void ToolTracker::ToolMouseDown(unsigned modifiers, Vec2 point, std::int64_t timeMs) { impl_->Down(modifiers, point, timeMs); }
-void ToolTracker::ToolMouseMove(unsigned modifiers, Vec2 point, std::int64_t timeMs) { impl_->Move(modifiers, point, timeMs); }
-void ToolTracker::ToolMouseUp(unsigned modifiers, Vec2 point, std::int64_t timeMs) { impl_->Up(modifiers, point, timeMs); }
-void ToolTracker::ToolHover(unsigned modifiers, Vec2 point) { impl_->Hover(modifiers, point); }
+namespace {
+
+// The tracker's entry points: running out of memory abandons the tracking and is reported.
+template <typename Call>
+void Guarded(ToolTracker::Impl& impl, Call call) {
+  try {
+    call();
+  } catch (const std::bad_alloc&) {
+    impl.Abandon();
+    impl.host.ShowResult(kOutOfMemory);
+  }
+}
+
+}  // namespace
+
+void ToolTracker::ToolMouseDown(unsigned modifiers, Vec2 point, std::int64_t timeMs) {
+  Guarded(*impl_, [&] { impl_->Down(modifiers, point, timeMs); });
+}
+void ToolTracker::ToolMouseMove(unsigned modifiers, Vec2 point, std::int64_t timeMs) {
+  Guarded(*impl_, [&] { impl_->Move(modifiers, point, timeMs); });
+}
+void ToolTracker::ToolMouseUp(unsigned modifiers, Vec2 point, std::int64_t timeMs) {
+  Guarded(*impl_, [&] { impl_->Up(modifiers, point, timeMs); });
+}
+void ToolTracker::ToolHover(unsigned modifiers, Vec2 point) {
+  Guarded(*impl_, [&] { impl_->Hover(modifiers, point); });
+}
 
 void ToolTracker::EndTracking() {
   if (impl_->state == TrackingState::kIdle) return;
-  impl_->Up(impl_->lastModifiers, impl_->lastPoint, impl_->lastTime);
+  Guarded(*impl_, [&] { impl_->Up(impl_->lastModifiers, impl_->lastPoint, impl_->lastTime); });
 }
 
-void ToolTracker::DrawFeedback(DrawSurface& surface) const { impl_->DrawFeedbackOn(surface); }
+void ToolTracker::DrawFeedback(DrawSurface& surface) const {
+  try {
+    impl_->DrawFeedbackOn(surface);
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 TrackingState ToolTracker::State() const { return impl_->state; }
 std::string ToolTracker::HintText() const { return impl_->hintText; }

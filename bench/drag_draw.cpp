@@ -1,0 +1,85 @@
+// A frame of dragging: one drag update of a free point with 10 000 dependents (a chain of segments
+// and their midpoints, each segment running from the previous midpoint to a fixed point), then
+// the redraw of a whole window through the draw loop into a surface that draws nothing. The
+// frames-per-second counter is what a user dragging such a sketch would see at best.
+
+#include <benchmark/benchmark.h>
+
+#include "core/construct.h"
+#include "core/drag.h"
+#include "core/recompute.h"
+#include "core/sketch.h"
+#include "display/draw_sketch.h"
+
+namespace {
+
+using namespace plinthora;
+
+class NullSurface : public DrawSurface {
+ public:
+  void Save() override {}
+  void Restore() override {}
+  void SetPen(const Pen&) override {}
+  void SetBrush(const Brush&) override {}
+  void Line(int, int, int, int) override {}
+  void Polygon(std::span<const ScreenPoint>) override {}
+  void Ellipse(const Rect16&) override {}
+  void Arc(const Rect16&, ScreenPoint, ScreenPoint) override {}
+  void FillRect(const Rect16&, Colour) override {}
+  void SelectFont(const FontSpec&) override {}
+  FontMetrics Metrics() override { return {}; }
+  int TextWidth(std::string_view) override { return 0; }
+  void DrawText(int, int, std::string_view) override {}
+  void SetTextColour(Colour) override {}
+};
+
+SketchObject* Make(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+  ConstructRequest request;
+  request.construction = construction;
+  request.parents = std::move(parents);
+  SketchObject* object = Construct(sketch, std::move(request)).object;
+  RecomputeObject(sketch, *object, nullptr, true);
+  return object;
+}
+
+SketchObject* FreePoint(Sketch& sketch, double x, double y) {
+  SketchObject* point = Construct(sketch, ConstructRequest{}).object;
+  point->point() = {x, y};
+  RecomputeObject(sketch, *point, nullptr, true);
+  return point;
+}
+
+void DragFrameWithDependents(benchmark::State& state) {
+  constexpr int kSegment = 2, kMidpoint = 1;
+  const int dependents = static_cast<int>(state.range(0));
+  Document document;
+  document.pages.push_back(CreateSketch(&document));
+  Sketch& sketch = *document.pages.front();
+  SetCurrentSketch(&sketch);
+  SketchObject* dragged = FreePoint(sketch, 100, 100);
+  SketchObject* fixed = FreePoint(sketch, 900, 500);
+  SketchObject* previous = dragged;
+  for (int i = 0; i < dependents / 2; ++i) previous = Make(sketch, kMidpoint, {Make(sketch, kSegment, {previous, fixed})});
+
+  dragged->nextMoved = nullptr;
+  DragPlan plan;
+  if (PlanDrag(sketch, dragged, kDragTranslate, plan) != kOk) state.SkipWithError("the drag could not be planned");
+  NullSurface surface;
+  const Rect16 window{0, 0, 1200, 800};
+  const Vec2 start{100, 100};
+  double step = 0;
+  for (auto _ : state) {
+    step = step >= 300 ? 0 : step + 1;
+    ApplyDrag(sketch, plan, start, {start.x + step, start.y + step / 2});
+    (void)TakeDirtyRect(sketch);
+    DrawSketch(sketch, surface, window);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["dependents"] = dependents;
+  plan = DragPlan{};
+  SetCurrentSketch(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(DragFrameWithDependents)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/kind_table.h"
+#include "core/sketch.h"
+#include "core/test_sketch_helpers.h"
+#include "core/undo.h"
+#include "display/sketch_commands.h"
+#include "display/tracking.h"
+#include "geometry/sketch_fixture.h"
+
+namespace plinthora::testing {
+namespace {
+
+constexpr int kMidpoint = 1;
+constexpr int kSegment = 2;
+constexpr int kCircleByPoint = 3;
+constexpr int kPerpendicular = 5;
+constexpr int kParallel = 6;
+constexpr int kPolygonInterior = 8;
+constexpr int kLineIntersection = 9;
+constexpr int kPointOnPath = 15;
+constexpr int kLine = 67;
+constexpr int kRay = 68;
+
+class SketchCommandsTest : public SketchTest {
+ protected:
+  void SelectOnly(std::initializer_list<SketchObject*> objects) {
+    DeselectAll(sketch());
+    for (SketchObject* o : objects) Select(sketch(), *o);
+  }
+  std::vector<SketchObject*> Objects() {
+    std::vector<SketchObject*> objects;
+    for (SketchObject* o : sketch().Objects()) objects.push_back(o);
+    return objects;
+  }
+};
+
+TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* c = Point(50, 80);
+  SketchObject* ab = Make(kSegment, {a, b});
+  SketchObject* bc = Make(kSegment, {b, c});
+  SketchObject* vertical = Make(kLine, {Point(50, -50), Point(50, 50)});
+  struct Case {
+    const char* name;
+    SelectionCommand command;
+    std::vector<SketchObject*> selection;
+    std::vector<int> made;  // constructions of the new objects, in order
+  };
+  const Case cases[] = {
+      {"midpoint", SelectionCommand::kMidpoint, {ab}, {kMidpoint}},
+      {"midpoints", SelectionCommand::kMidpoint, {ab, bc}, {kMidpoint, kMidpoint}},
+      {"intersection", SelectionCommand::kIntersection, {ab, vertical}, {kLineIntersection}},
+      {"perpendicular", SelectionCommand::kPerpendicular, {c, ab}, {kPerpendicular}},
+      {"parallel", SelectionCommand::kParallel, {c, ab}, {kParallel}},
+      {"circle", SelectionCommand::kCircleByCentreAndPoint, {a, c}, {kCircleByPoint}},
+      {"point on object", SelectionCommand::kPointOnObject, {bc}, {kPointOnPath}},
+      {"segments", SelectionCommand::kSegment, {a, c}, {kSegment}},
+      {"rays", SelectionCommand::kRay, {a, b, c}, {kRay, kRay, kRay}},
+      {"interior", SelectionCommand::kInterior, {a, b, c}, {kPolygonInterior}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DeselectAll(sketch());
+    for (SketchObject* o : k.selection) Select(sketch(), *o);
+    ASSERT_TRUE(CommandApplies(sketch(), k.command));
+    const auto before = plinthora::test::Snapshot(sketch());
+    const std::size_t objects = Objects().size();
+    const std::size_t steps = sketch().undo.doneCount;
+    ASSERT_EQ(RunSelectionCommand(sketch(), k.command), kOk);
+    EXPECT_EQ(sketch().undo.doneCount, steps + 1);
+    const std::vector<SketchObject*> all = Objects();
+    ASSERT_EQ(all.size(), objects + k.made.size());
+    for (std::size_t i = 0; i < k.made.size(); ++i) EXPECT_EQ(all[objects + i]->construction, k.made[i]);
+    // The new objects are the selection.
+    EXPECT_EQ(SelectionArray(sketch()), std::vector<SketchObject*>(all.begin() + static_cast<long>(objects), all.end()));
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(plinthora::test::Snapshot(sketch()), before);
+  }
+  // The intersection lies on both parents.
+  SelectOnly({ab, vertical});
+  ASSERT_EQ(RunSelectionCommand(sketch(), SelectionCommand::kIntersection), kOk);
+  EXPECT_NEAR(sketch().lastObject->point().x, 50, 1e-9);
+  EXPECT_NEAR(sketch().lastObject->point().y, 0, 1e-9);
+}
+
+TEST_F(SketchCommandsTest, CommandsThatDoNotApplyChangeNothing) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* twin = Point(100, 0);
+  SketchObject* ab = Make(kSegment, {a, b});
+  SketchObject* parallelLine = Make(kLine, {Point(0, 50), Point(100, 50)});
+  struct Case {
+    const char* name;
+    SelectionCommand command;
+    std::vector<SketchObject*> selection;
+  };
+  const Case cases[] = {
+      {"midpoint of a point", SelectionCommand::kMidpoint, {a}},
+      {"midpoint of a segment and a point", SelectionCommand::kMidpoint, {ab, a}},
+      {"parallel straight objects do not meet", SelectionCommand::kIntersection, {ab, parallelLine}},
+      {"segment between coincident points", SelectionCommand::kSegment, {b, twin}},
+      {"point on a point", SelectionCommand::kPointOnObject, {a}},
+      {"nothing selected", SelectionCommand::kPerpendicular, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DeselectAll(sketch());
+    for (SketchObject* o : k.selection) Select(sketch(), *o);
+    const auto before = plinthora::test::Snapshot(sketch());
+    EXPECT_FALSE(CommandApplies(sketch(), k.command));
+    EXPECT_EQ(RunSelectionCommand(sketch(), k.command), kCancelled);
+    EXPECT_EQ(plinthora::test::Snapshot(sketch()), before);
+    EXPECT_EQ(sketch().undo.doneCount, 0u);
+  }
+}
+
+TEST_F(SketchCommandsTest, SelectAllFollowsTheTool) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* segment = Make(kSegment, {a, b});
+  SketchObject* ray = Make(kRay, {a, b});
+  SketchObject* line = Make(kLine, {a, b});
+  SketchObject* circle = Make(kCircleByPoint, {a, b});
+  SketchObject* hidden = Point(5, 5);
+  SetVisibility(sketch(), *hidden, 1, false);
+  struct Case {
+    int tool;
+    std::vector<SketchObject*> selected;
+  };
+  const Case cases[] = {{kToolTranslateArrow, {a, b, segment, ray, line, circle}},
+                        {kToolPoint, {a, b}},
+                        {kToolCompass, {circle}},
+                        {kToolSegment, {segment}},
+                        {kToolRay, {ray}},
+                        {kToolLine, {line}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    SelectOnly({a});
+    SelectAll(sketch(), c.tool);
+    EXPECT_EQ(SelectionArray(sketch()), c.selected);
+  }
+  EXPECT_EQ(sketch().undo.doneCount, 0u);
+}
+
+}  // namespace
+}  // namespace plinthora::testing
