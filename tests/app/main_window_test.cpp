@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -99,6 +101,28 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_TRUE(ObjectsOf(Page()).empty());
   EXPECT_FALSE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
   EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save..."));
+}
+
+TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
+  CToolButton* straightedges = frame_.Toolbox()->ButtonAt(3);
+  // The pop-up is modal: a timer picks the ray in it.
+  QTimer::singleShot(50, [] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 3);
+    EXPECT_EQ(popup->actions()[1]->text(), QStringLiteral("Ray"));
+    popup->setActiveAction(popup->actions()[1]);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+  straightedges->OpenPopup();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_.CurrentTool(), kToolRay);
+  EXPECT_EQ(straightedges->Button().Chosen().tool, kToolRay);
+  EXPECT_TRUE(straightedges->isChecked());
+  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(0)->isChecked());
+  // The ray tool draws a ray.
+  Drag({100, 100}, {200, 150});
+  EXPECT_EQ(OfKind(Page(), kKindRay).size(), 1u);
 }
 
 TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
