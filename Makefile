@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= 2
+PREFIX ?= /usr/local
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 BENCH_DIR := build/bench
@@ -7,7 +8,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 GENERATOR := -G Ninja
 
-.PHONY: run test setup build-release build-debug bench fuzz clean
+.PHONY: run test setup build-release build-debug bench fuzz clean install
 
 setup:
 	@scripts/setup.sh build
@@ -16,8 +17,25 @@ build-release: setup
 	cmake -S . -B $(RELEASE_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPLINTHORA_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The desktop program on the welcome sketch; without a display, a picture of that sketch instead.
 run: build-release
-	$(RELEASE_DIR)/src/plinthora-cli run examples/welcome.txt
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(RELEASE_DIR)/src/app/plinthora examples/welcome.zyl; \
+	else \
+		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): drawing examples/welcome.zyl into $(RELEASE_DIR)/welcome.png instead."; \
+		$(RELEASE_DIR)/src/plinthora-cli render examples/welcome.zyl -o $(RELEASE_DIR)/welcome.png && \
+		echo "Wrote $(RELEASE_DIR)/welcome.png"; \
+	fi
+
+# The program, plinthora-cli, the desktop entry, the document types and the icon under PREFIX;
+# the desktop's caches are refreshed when their tools are there (not when staging into DESTDIR).
+install: build-release
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then \
+		if command -v update-mime-database >/dev/null; then update-mime-database $(PREFIX)/share/mime; fi; \
+		if command -v update-desktop-database >/dev/null; then update-desktop-database $(PREFIX)/share/applications; fi; \
+		if command -v gtk-update-icon-cache >/dev/null; then gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor || true; fi; \
+	fi
 
 build-debug: setup
 	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON

@@ -8,12 +8,21 @@
 // always there); the symbol font is drawn with DejaVu Sans, the engine having already mapped
 // symbol codes to Unicode characters. Pixel sizes are capped at 1000.
 //
+// Anti-aliasing (SetAntialiasing) draws outlines through pixel centres, so that one-pixel lines
+// stay one pixel wide. A sketch draws thousands of objects per frame while dragging, so two
+// common shapes take short cuts on images of 32-bit pixels: one-pixel solid lines in copy mode
+// are written straight into the image (Bresenham's lines, or Wu's when anti-aliased), within the
+// painter's clip rectangle as it is when the surface is made; small ellipses (points and their
+// halos) are stamped from pictures drawn once per look.
+//
 // The painter needs a QGuiApplication (the "offscreen" platform serves headless use).
 
 #include <vector>
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QRect>
 #include <QPainter>
 
 #include "display/draw_surface.h"
@@ -23,6 +32,8 @@ namespace plinthora {
 class QtDrawSurface : public DrawSurface {
  public:
   explicit QtDrawSurface(QPainter& painter);
+
+  void SetAntialiasing(bool on);
 
   void Save() override;
   void Restore() override;
@@ -56,16 +67,29 @@ class QtDrawSurface : public DrawSurface {
   struct State {
     QColor textColour;
     InteriorMode mode = InteriorMode::kCopy;
+    Pen pen;
+    Brush brush{0, true};
   };
 
   // The arc angles Qt wants (sixteenths of a degree, counter-clockwise) for the rays from the
   // centre of `box` through `start` and `end`.
   static void ArcAngles(const Rect16& box, ScreenPoint start, ScreenPoint end, int& startAngle, int& spanAngle);
   void ApplyMode();
+  // The box Qt outlines an ellipse in, shifted to pixel centres when anti-aliased.
+  [[nodiscard]] QRectF OutlineBox(const Rect16& box) const;
+  [[nodiscard]] QPointF At(int x, int y) const { return QPointF(x + offset_, y + offset_); }
+  // Stamps a small ellipse from its cached picture; false when it must be drawn.
+  bool StampEllipse(const Rect16& box);
+  // Writes a one-pixel solid line into the image; false when the painter must draw it.
+  bool RasterLine(int x1, int y1, int x2, int y2);
 
   QPainter& painter_;
   State state_;
   std::vector<State> saved_;
+  bool antialias_ = false;
+  QImage* image_ = nullptr;  // the painter's device when lines can be written into it
+  QRect deviceClip_;         // the pixels the painter may change, in device coordinates
+  double offset_ = 0;  // 0.5 when anti-aliased: outlines run through pixel centres
 };
 
 }  // namespace plinthora

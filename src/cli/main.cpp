@@ -1,6 +1,7 @@
 // plinthora-cli: the headless tool. Runs construction scripts, inspects documents, reads and writes
 // formatted-text markup (and, as the program grows, renders, converts and exports documents).
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "persistence/document.h"
 #include "shell/result_table.h"
 #ifdef PLINTHORA_HAVE_QT
+#include "cli/document_render.h"
 #include "cli/mfs_render.h"
 #endif
 
@@ -21,7 +23,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: plinthora-cli run SCRIPT    (SCRIPT a file, or - for standard input)\n"
                "       plinthora-cli info DOCUMENT\n"
-               "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n";
+               "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n"
+               "       plinthora-cli render DOCUMENT -o OUT.png|OUT.svg [--page N] [--width W] [--height H]\n";
   return 1;
 }
 
@@ -59,6 +62,62 @@ int RunMfs(int argc, char** argv) {
   const int rendered = plinthora::cli::RenderMfsLines(lines, renderPath, size, std::cerr);
   return rendered != 0 ? rendered : status;
 #else
+  std::cerr << "this plinthora-cli was built without Qt and cannot render\n";
+  return 1;
+#endif
+}
+
+#ifdef PLINTHORA_HAVE_QT
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::size_t n = std::strlen(suffix);
+  if (text.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+  return true;
+}
+
+// A whole number within [low, high], or -1.
+int ParseCount(const char* text, int low, int high) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < low || value > high) return -1;
+  return static_cast<int>(value);
+}
+#endif
+
+int Render(int argc, char** argv) {
+  if (argc < 3) return Usage();
+#ifdef PLINTHORA_HAVE_QT
+  plinthora::cli::RenderRequest request;
+  request.documentPath = argv[2];
+  for (int i = 3; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "-o") == 0 && hasValue) {
+      request.outputPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--page") == 0 && hasValue) {
+      if ((request.page = ParseCount(argv[++i], 1, 1000000)) < 0) {
+        std::cerr << "the page is a number from 1\n";
+        return 1;
+      }
+    } else if ((std::strcmp(argv[i], "--width") == 0 || std::strcmp(argv[i], "--height") == 0) && hasValue) {
+      const bool width = std::strcmp(argv[i], "--width") == 0;
+      const int size = ParseCount(argv[++i], 1, 16000);
+      if (size < 0) {
+        std::cerr << "the width and height are 1..16000 pixels\n";
+        return 1;
+      }
+      (width ? request.width : request.height) = size;
+    } else {
+      return Usage();
+    }
+  }
+  if (!EndsWith(request.outputPath, ".png") && !EndsWith(request.outputPath, ".svg")) {
+    std::cerr << "the output is a .png or .svg file (-o OUT.png)\n";
+    return 1;
+  }
+  return plinthora::cli::RenderDocument(request, std::cerr);
+#else
+  (void)argv;
   std::cerr << "this plinthora-cli was built without Qt and cannot render\n";
   return 1;
 #endif
@@ -109,5 +168,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "run") == 0 && argc == 3) return RunScript(argv[2]);
   if (std::strcmp(argv[1], "info") == 0 && argc == 3) return Info(argv[2]);
   if (std::strcmp(argv[1], "mfs") == 0) return RunMfs(argc, argv);
+  if (std::strcmp(argv[1], "render") == 0) return Render(argc, argv);
   return Usage();
 }

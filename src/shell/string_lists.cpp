@@ -11,6 +11,7 @@ namespace {
 // The resource is read once, on first use. Its format, line by line:
 //   # comment                     (ignored, as are blank lines)
 //   [list L FIRST LAST] remark    (starts list L; its items follow)
+//   [ids] remark                  (the shell's own strings follow, each numbered by its string id)
 //   ITEM "text"                   (item number, then a quoted text with \" \\ \n \t \xHH escapes)
 // The list headers must agree with kStringListTable; items outside a list are ignored.
 class StringTable {
@@ -85,6 +86,10 @@ class StringTable {
       if (line.front() == '[') {
         line.remove_prefix(1);
         firstId = -1;
+        if (line.substr(0, 4) == "ids]" || line.substr(0, 4) == "ids ") {
+          firstId = 0;
+          continue;
+        }
         if (line.substr(0, 4) != "list") continue;
         line.remove_prefix(4);
         SkipSpaces(line);

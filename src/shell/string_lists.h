@@ -1,7 +1,9 @@
 #pragma once
 // String lists: every user-visible text of the engine lives in one resource of 24 numbered lists.
 // Item k of list L is the string with id first(L) + k; an absent id reads as an empty text.
-// Texts are UTF-8; variant forms of one item are separated by "|" (list 3, item 48).
+// Texts are UTF-8; variant forms of one item are separated by "|" (list 3, item 48). The shell's
+// own texts (the second-copy question, the document type, toolbox buttons) are addressed by their
+// string ids alone, through StringById.
 
 #include <array>
 #include <cstddef>

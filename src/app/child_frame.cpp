@@ -1,0 +1,62 @@
+#include "app/child_frame.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QMessageBox>
+
+#include "app/sketch_view.h"
+#include "shell/shell_menus.h"
+#include "shell/string_lists.h"
+
+namespace plinthora {
+namespace {
+
+constexpr int kAppTitleString = 1380;
+constexpr int kSaveChangesString = 1387;
+
+}  // namespace
+
+CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<bool(CChildFrame&)> save, QWidget* parent)
+    : QMdiSubWindow(parent), document_(std::move(document)), save_(std::move(save)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  view_ = new CZYLView(document_->ShownPage(), this);
+  setWidget(view_);
+  const plinthora::Document& doc = document_->Doc();
+  resize(std::clamp(doc.windowWidth, 200, 4000), std::clamp(doc.windowHeight, 150, 3000));
+  connect(view_, &CZYLView::modifiedChanged, this, &CChildFrame::UpdateTitle);
+  UpdateTitle();
+}
+
+CChildFrame::~CChildFrame() {
+  // The view (and its tracker) hold pointers into the page: it goes before the document.
+  QWidget* view = widget();
+  setWidget(nullptr);
+  delete view;
+  view_ = nullptr;
+  document_.reset();
+}
+
+void CChildFrame::UpdateTitle() {
+  setWindowTitle(QString::fromStdString(document_->Title()) + QStringLiteral("[*]"));
+  setWindowModified(document_->IsModified());
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (skipQuestion_ || !document_->IsModified()) {
+    event->accept();
+    return;
+  }
+  const QString question =
+      QString::fromStdString(FillCaretA(StringById(kSaveChangesString), document_->Title()));
+  const auto answer = QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))), question,
+                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                            QMessageBox::Save);
+  if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_(*this))) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace plinthora

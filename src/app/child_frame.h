@@ -1,0 +1,40 @@
+#pragma once
+// A document window: the child window of the main window that owns one open document and shows
+// its current page in a sketch view. Its title is the document's title with a mark while the
+// document is modified; closing a modified document asks whether to save it first.
+
+#include <functional>
+#include <memory>
+
+#include <QMdiSubWindow>
+
+#include "app/scribble_doc.h"
+
+namespace plinthora {
+
+class CZYLView;
+
+class CChildFrame : public QMdiSubWindow {
+  Q_OBJECT
+ public:
+  // `save` saves the document (asking for a name when needed); false when it was not saved.
+  CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<bool(CChildFrame&)> save, QWidget* parent = nullptr);
+  ~CChildFrame() override;
+
+  [[nodiscard]] CScribbleDoc& Document() { return *document_; }
+  [[nodiscard]] CZYLView& View() { return *view_; }
+  void UpdateTitle();
+  // Closing without the question (tests, and after the question was answered elsewhere).
+  void SetSkipSaveQuestion(bool skip) { skipQuestion_ = skip; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::unique_ptr<CScribbleDoc> document_;
+  CZYLView* view_ = nullptr;
+  std::function<bool(CChildFrame&)> save_;
+  bool skipQuestion_ = false;
+};
+
+}  // namespace plinthora

@@ -1,0 +1,123 @@
+#pragma once
+// The main window: the document windows in a multiple-document area, the toolbox, the menus, the
+// status bar with the tracking hints, the docking palettes (Text Palette, Motion Controller,
+// Script View: created docked and hidden), the 1-second timer and the idle turns that run the
+// engine's idle work. It routes opening, saving, exporting and closing of documents to the engine
+// and shows failures through the result table's alerts.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+#include "core/result.h"
+#include "shell/command_line.h"
+#include "shell/shell_menus.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+namespace plinthora {
+
+class CChildFrame;
+class CScribbleDoc;
+class CToolbox;
+class CZYLView;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(StartupSettings settings, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // The creation steps after the frame itself: toolbox, status bar, palettes, timer, menus; last
+  // the built-in toolbox definition is loaded. 35 or 300 from it end the program.
+  [[nodiscard]] Result Create();
+
+  CChildFrame* NewDocument();
+  // Opens a document file (or brings its window to the front); alerts on failure.
+  CChildFrame* OpenDocument(const QString& path);
+  // Saves the document, asking for a name (Save As) when `askForName` or when it has no file.
+  // True when the document itself was saved (a picture chosen in Save As leaves it unsaved).
+  bool SaveDocument(CChildFrame& child, bool askForName);
+  // Writes a picture of the shown page; true on success.
+  bool ExportPicture(CChildFrame& child, const QString& path);
+
+  [[nodiscard]] CChildFrame* ActiveChild() const;
+  [[nodiscard]] CZYLView* ActiveView() const;
+  [[nodiscard]] std::vector<CChildFrame*> Children() const;
+  [[nodiscard]] QMdiArea* MdiArea() const { return mdi_; }
+  [[nodiscard]] CToolbox* Toolbox() const { return toolbox_; }
+  [[nodiscard]] QAction* CommandAction(ShellCommand command) const;
+  [[nodiscard]] QMenu* ContextMenu() const { return contextMenu_; }
+
+  [[nodiscard]] int CurrentTool() const { return currentTool_; }
+  void ChooseTool(int tool);
+  // Recomputes the text and enabled state of every menu item.
+  void RefreshCommands();
+  [[nodiscard]] QString StatusHint() const;
+
+  // Runs an Edit, Construct or Transform command on the active page.
+  void RunCommand(ShellCommand command);
+  // Shows a result's alert (notices and failures); 0 and cancellations show nothing.
+  void ShowAlert(Result code);
+  // Alerts are collected instead of shown (tests).
+  void SetQuietAlerts(bool quiet) { quietAlerts_ = quiet; }
+  [[nodiscard]] const std::vector<Result>& CollectedAlerts() const { return collectedAlerts_; }
+
+  // Brings the window to the front for a second copy; true when a modal window is open.
+  bool BringToFront();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateDocks();
+  CChildFrame* AddChild(std::unique_ptr<CScribbleDoc> document);
+  void ActiveChildChanged(QMdiSubWindow* window);
+  void ShowContextMenu(bool onObject, const QPoint& globalPosition);
+  void OpenWithDialog();
+  void AddRecentFile(const QString& path);
+  void RebuildRecentFiles();
+  void RebuildWindowMenu();
+  void ScheduleIdle();
+  void RunIdleTurn();
+  void ModalTick();
+  void StartModalTimer();
+  void StopModalTimer();
+  void SetHint(const QString& text);
+  void Shutdown();
+
+  StartupSettings settings_;
+  QString lastFolder_;
+  QMdiArea* mdi_ = nullptr;
+  CToolbox* toolbox_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
+  std::vector<QDockWidget*> docks_;
+  QTimer* secondTimer_ = nullptr;
+  QTimer* idleTimer_ = nullptr;
+  QTimer* modalTimer_ = nullptr;
+  QElapsedTimer modalTickClock_;
+  bool skipModalTick_ = false;
+  std::array<QAction*, 24> actions_{};
+  QMenu* fileMenu_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  QMenu* contextMenu_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  std::vector<QAction*> recentActions_;
+  int currentTool_ = 1;
+  int newDocuments_ = 0;
+  bool quietAlerts_ = false;
+  bool shutDown_ = false;
+  std::vector<Result> collectedAlerts_;
+};
+
+}  // namespace plinthora

@@ -1,0 +1,74 @@
+#include "app/page_render.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "app/qt_draw_surface.h"
+#include "app/svg_draw_surface.h"
+#include "core/sketch.h"
+#include "shell/file_types.h"
+
+namespace plinthora {
+namespace {
+
+DrawOptions ScaledOptions(const PicturePlacement& placement) {
+  DrawOptions options;
+  options.mode = DrawMode::kScaled;
+  options.transform = placement.transform;
+  return options;
+}
+
+Colour Background(const Sketch& page) { return page.options.colours[kSlotBackground]; }
+
+}  // namespace
+
+PictureFormat PictureFormatForPath(const std::string& path) {
+  return HasExtension(path, "svg") ? PictureFormat::kSvg : PictureFormat::kPng;
+}
+
+QImage RenderPageImage(Sketch& page, const PicturePlacement& placement) {
+  // RGB32 keeps the AND and OR raster operations of interiors exact.
+  QImage image(placement.width, placement.height, QImage::Format_RGB32);
+  image.fill(QtDrawSurface::ColourOf(Background(page)));
+  Sketch* previous = SetCurrentSketch(&page);
+  {
+    QPainter painter(&image);
+    QtDrawSurface surface(painter);
+    DrawSketch(page, surface, kWholeRect, ScaledOptions(placement));
+  }
+  SetCurrentSketch(previous);
+  return image;
+}
+
+std::string RenderPageSvg(Sketch& page, const PicturePlacement& placement) {
+  SvgDrawSurface surface(placement.width, placement.height, Background(page));
+  Sketch* previous = SetCurrentSketch(&page);
+  DrawSketch(page, surface, kWholeRect, ScaledOptions(placement));
+  SetCurrentSketch(previous);
+  return surface.Finish();
+}
+
+bool WritePagePicture(Sketch& page, const std::string& path, PictureFormat format, int width, int height,
+                      std::string& error) {
+  const PicturePlacement placement = PlacePicture(PictureFrame(page), width, height);
+  const QString name = QString::fromStdString(path);
+  if (format == PictureFormat::kPng) {
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || !RenderPageImage(page, placement).save(&file, "PNG") || !file.commit()) {
+      error = "cannot write " + path + (file.errorString().isEmpty() ? "" : ": " + file.errorString().toStdString());
+      return false;
+    }
+    return true;
+  }
+  const std::string svg = RenderPageSvg(page, placement);
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || file.write(svg.data(), static_cast<qint64>(svg.size())) != static_cast<qint64>(svg.size()) ||
+      !file.commit()) {
+    error = "cannot write " + path + ": " + file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plinthora

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures of a sketch page: the page drawn by DrawSketch in scaled mode into a PNG image (through
+// the QPainter surface) or an SVG document (through the SVG surface), framed as PictureFrame
+// chooses. The desktop program's export and plinthora-cli render share these.
+//
+// Needs a QGuiApplication (the "offscreen" platform serves headless use).
+
+#include <string>
+
+#include <QImage>
+
+#include "shell/page_picture.h"
+
+namespace plinthora {
+
+struct Sketch;
+
+enum class PictureFormat { kPng, kSvg };
+
+// The format a file name asks for: ".svg" (in any case) is SVG, everything else PNG.
+[[nodiscard]] PictureFormat PictureFormatForPath(const std::string& path);
+
+// The page drawn into an image of the placement's size, on the page's background colour.
+[[nodiscard]] QImage RenderPageImage(Sketch& page, const PicturePlacement& placement);
+// The page as an SVG document.
+[[nodiscard]] std::string RenderPageSvg(Sketch& page, const PicturePlacement& placement);
+
+// Writes a picture of the page to `path`; `width` and `height` (0: the frame's own size) size it.
+// False with a reason in `error` when the file cannot be written.
+[[nodiscard]] bool WritePagePicture(Sketch& page, const std::string& path, PictureFormat format, int width, int height,
+                                    std::string& error);
+
+}  // namespace plinthora

@@ -1,0 +1,100 @@
+#pragma once
+// The sketch view: one page of a document in a scrolling window. It keeps a picture of the sketch
+// (the size of the viewport, at the screen's pixel ratio) and redraws into it only the areas the
+// engine reports changed (the sketch's dirty rectangle); painting copies the picture to the
+// screen and draws the tool tracker's feedback over it. Mouse events become the tracker's press,
+// move, release and hover calls in sketch coordinates, with the event times in milliseconds.
+//
+// Window coordinates w and sketch coordinates s differ by the scroll offset: s = w + scroll.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
+
+#include "core/sketch.h"
+#include "display/tracking.h"
+
+namespace plinthora {
+
+class CZYLView : public QAbstractScrollArea, public SketchListener, public TrackingHost {
+  Q_OBJECT
+ public:
+  CZYLView(Sketch& page, QWidget* parent = nullptr);
+  ~CZYLView() override;
+
+  [[nodiscard]] Sketch& Page() { return page_; }
+  [[nodiscard]] ToolTracker& Tracker() { return tracker_; }
+  // Makes this view's page the engine's current sketch (every entry point does this first).
+  void MakeCurrent();
+  void SetTool(int tool);
+
+  // Takes the sketch's dirty rectangle and schedules the areas for redrawing.
+  void FlushDirty();
+  // A hover at the cursor, when the cursor is over the view and no button is down (after commands
+  // and in idle turns, so emphasis and hints follow a sketch that changed under a still mouse).
+  void HoverAtCursor();
+  // The hint the tracker shows now.
+  [[nodiscard]] QString Hint() const;
+
+  // The view's picture of the sketch, brought up to date (tests and screenshots).
+  [[nodiscard]] QImage Picture();
+  // Scrolls so that the sketch point lies at the window's top-left corner.
+  void ScrollTo(int sketchX, int sketchY);
+  [[nodiscard]] QPoint ScrollOffset() const;
+
+  // Whether anti-aliased drawing is used on screen (the preference).
+  static void SetAntialiasing(bool on);
+
+ signals:
+  void hintChanged(const QString& text);
+  void commandStatesChanged();
+  void modifiedChanged();
+  void contextMenuWanted(bool onObject, const QPoint& globalPosition);
+  void resultToShow(int code);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // SketchListener
+  void SketchChanged(Sketch&) override;
+  void SelectionChanged(Sketch&) override;
+  void UndoStateChanged(Sketch&) override;
+  void ModifiedChanged(Sketch&, bool modified) override;
+  void DrawnExtentChanged(Sketch&) override;
+  // TrackingHost
+  void ScrollBy(int dx, int dy) override;
+  void ShowResult(Result code) override;
+  void ShowContextMenu(bool onObject) override;
+  void HintChanged(const std::string& text) override;
+  void FeedbackChanged() override;
+  void CommandStatesChanged() override;
+
+  void Press(QMouseEvent* event, unsigned extraModifiers);
+  [[nodiscard]] unsigned ModifiersOf(const QMouseEvent* event) const;
+  [[nodiscard]] Vec2 SketchPoint(QPointF windowPoint) const;
+  void UpdateView();
+  void UpdateScrollRange();
+  void InvalidateWindowRect(const QRect& rect);
+  void RedrawStale();
+  void ScheduleCommandRefresh();
+
+  Sketch& page_;
+  ToolTracker tracker_;
+  QImage cache_;
+  QRegion stale_;          // window areas whose cached picture is out of date
+  bool buttonDown_ = false;
+  bool scrollRangePending_ = false;
+  bool commandRefreshPending_ = false;
+  QPoint lastGlobalPress_;
+};
+
+}  // namespace plinthora

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures of a page (exported files, the command-line renderer): which part of the sketch a
+// picture shows and how it is placed in an image of a given size. The picture is drawn by
+// DrawSketch in scaled mode with the transform computed here.
+
+#include "core/geometry_types.h"
+#include "display/draw_sketch.h"
+
+namespace plinthora {
+
+struct Sketch;
+
+inline constexpr int kPictureMargin = 20;  // sketch pixels around the drawn objects
+
+// The sketch area a picture of the page shows: the drawing rectangles of the shown objects of
+// bounded size (lines and rays run to the edge of the plane and frame nothing; the points they
+// pass through do), grown by `margin`; the page's visible area when nothing is bounded.
+[[nodiscard]] Rect16 PictureFrame(const Sketch& sketch, int margin = kPictureMargin);
+
+// How a frame lands in an image: the image size and the transform from sketch coordinates.
+struct PicturePlacement {
+  int width = 0, height = 0;
+  DrawTransform transform;
+};
+
+// The frame at scale 1 when no size is asked for (0); with a width or a height (or both) the
+// frame is scaled uniformly to fit and centred; a missing side follows the frame's proportions.
+// Sizes are limited to 1..16000 pixels.
+[[nodiscard]] PicturePlacement PlacePicture(const Rect16& frame, int width = 0, int height = 0);
+
+}  // namespace plinthora

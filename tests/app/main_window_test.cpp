@@ -1,0 +1,313 @@
+// The desktop program's main window driven by simulated mouse events: tools draw, arrows drag,
+// menu commands construct, undo takes back, documents save, reopen and export.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/sketch_view.h"
+#include "app/toolbox.h"
+#include "core/kind_table.h"
+#include "core/sketch.h"
+#include "display/tracking.h"
+#include "geometry/marks.h"
+
+namespace plinthora {
+namespace {
+
+std::vector<SketchObject*> ObjectsOf(const Sketch& sketch) {
+  std::vector<SketchObject*> objects;
+  for (SketchObject* o : sketch.Objects()) objects.push_back(o);
+  return objects;
+}
+
+std::vector<SketchObject*> OfKind(const Sketch& sketch, int kind) {
+  std::vector<SketchObject*> objects;
+  for (SketchObject* o : sketch.Objects())
+    if (KindIs(o->kind, kind)) objects.push_back(o);
+  return objects;
+}
+
+double Distance(const SketchObject* a, const SketchObject* b) {
+  return std::hypot(a->point().x - b->point().x, a->point().y - b->point().y);
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow() : frame_(StartupSettings{}) {
+    frame_.SetQuietAlerts(true);
+    EXPECT_EQ(frame_.Create(), kOk);
+    frame_.resize(1000, 760);
+    frame_.show();
+    child_ = frame_.NewDocument();
+    child_->showMaximized();
+    QApplication::processEvents();
+  }
+  ~MainWindow() override {
+    for (CChildFrame* child : frame_.Children()) child->SetSkipSaveQuestion(true);
+    frame_.close();
+  }
+
+  CZYLView& View() { return child_->View(); }
+  Sketch& Page() { return View().Page(); }
+  QWidget* Viewport() { return View().viewport(); }
+
+  // A press, moves in steps of at most 10 pixels, and a release, as a hand would make them.
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(Viewport(), Qt::LeftButton, modifiers, from);
+    const QPoint delta = to - from;
+    const int steps = std::max(1, std::max(std::abs(delta.x()), std::abs(delta.y())) / 10);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(Viewport(), from + delta * i / steps);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, modifiers, to);
+    QApplication::processEvents();
+  }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, at);
+    QApplication::processEvents();
+  }
+  void Trigger(ShellCommand command) {
+    frame_.RefreshCommands();
+    QAction* action = frame_.CommandAction(command);
+    ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+    action->trigger();
+    QApplication::processEvents();
+  }
+
+  CMainFrame frame_;
+  CChildFrame* child_ = nullptr;
+};
+
+TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
+  ASSERT_NE(frame_.Toolbox(), nullptr);
+  EXPECT_EQ(frame_.Toolbox()->ButtonCount(), 6);
+  EXPECT_TRUE(frame_.Toolbox()->ButtonAt(0)->isChecked()) << "the translation arrow is the first tool";
+  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(4)->isEnabled()) << "captions are not offered yet";
+  EXPECT_EQ(child_->windowTitle(), QStringLiteral("Sketch1[*]"));
+  EXPECT_FALSE(child_->isWindowModified());
+  EXPECT_TRUE(ObjectsOf(Page()).empty());
+  EXPECT_FALSE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
+  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save..."));
+}
+
+TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
+  CToolButton* straightedges = frame_.Toolbox()->ButtonAt(3);
+  // The pop-up is modal: a timer picks the ray in it.
+  QTimer::singleShot(50, [] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 3);
+    EXPECT_EQ(popup->actions()[1]->text(), QStringLiteral("Ray"));
+    popup->setActiveAction(popup->actions()[1]);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+  straightedges->OpenPopup();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_.CurrentTool(), kToolRay);
+  EXPECT_EQ(straightedges->Button().Chosen().tool, kToolRay);
+  EXPECT_TRUE(straightedges->isChecked());
+  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(0)->isChecked());
+  // The ray tool draws a ray.
+  Drag({100, 100}, {200, 150});
+  EXPECT_EQ(OfKind(Page(), kKindRay).size(), 1u);
+}
+
+TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
+  frame_.ChooseTool(kToolSegment);
+  EXPECT_TRUE(frame_.Toolbox()->ButtonAt(3)->isChecked());
+  Drag({100, 100}, {300, 200});
+  ASSERT_EQ(OfKind(Page(), kKindSegment).size(), 1u);
+  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  ASSERT_EQ(points.size(), 2u);
+  SketchObject* end = points[0]->point().x > points[1]->point().x ? points[0] : points[1];
+  EXPECT_DOUBLE_EQ(end->point().x, 300);
+  EXPECT_DOUBLE_EQ(end->point().y, 200);
+  EXPECT_TRUE(child_->isWindowModified());
+  EXPECT_TRUE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
+
+  // The translation arrow drags the endpoint; the segment follows.
+  frame_.ChooseTool(kToolTranslateArrow);
+  Drag({300, 200}, {350, 260});
+  EXPECT_DOUBLE_EQ(end->point().x, 350);
+  EXPECT_DOUBLE_EQ(end->point().y, 260);
+  EXPECT_NE(frame_.CommandAction(ShellCommand::kUndo)->text(), QStringLiteral("&Undo"));
+
+  Trigger(ShellCommand::kUndo);
+  EXPECT_DOUBLE_EQ(end->point().x, 300);
+  EXPECT_DOUBLE_EQ(end->point().y, 200);
+  Trigger(ShellCommand::kRedo);
+  EXPECT_DOUBLE_EQ(end->point().x, 350);
+
+  // The view shows the drag's result: the endpoint's colour at its new place.
+  const QImage picture = View().Picture();
+  EXPECT_EQ(picture.pixelColor(350, 260), QColor(RedOf(end->colour), GreenOf(end->colour), BlueOf(end->colour)));
+  EXPECT_EQ(picture.pixelColor(300, 200).rgb(), QColor(Qt::white).rgb()) << "the old place is redrawn";
+}
+
+TEST_F(MainWindow, SmallMovesDoNotDragAndHintsFollowThePointer) {
+  frame_.ChooseTool(kToolPoint);
+  Click({200, 150});
+  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  ASSERT_EQ(points.size(), 1u);
+  frame_.ChooseTool(kToolTranslateArrow);
+  // 6 pixels in both directions is within the threshold: a click, no drag.
+  QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, {200, 150});
+  QTest::mouseMove(Viewport(), {206, 156});
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, {206, 156});
+  EXPECT_DOUBLE_EQ(points[0]->point().x, 200);
+  // Hovering over the point names it in the status bar.
+  QTest::mouseMove(Viewport(), {201, 151});
+  QApplication::processEvents();
+  EXPECT_FALSE(frame_.StatusHint().isEmpty());
+  EXPECT_TRUE(frame_.StatusHint().contains(QStringLiteral("Point"))) << frame_.StatusHint().toStdString();
+}
+
+TEST_F(MainWindow, SelectingAndDeselectingRedrawTheWholeHalo) {
+  frame_.ChooseTool(kToolPoint);
+  Click({200, 150});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  // A fresh picture of the unselected point; from here on only what the engine reports is redrawn.
+  NotifyChanged(Page());
+  (void)View().Picture();
+  const Colour selection = Page().options.colours[kSlotSelection];
+  const QColor halo(RedOf(selection), GreenOf(selection), BlueOf(selection));
+  const QColor background = Qt::white;
+  // The halo's pen reaches beyond the point's bounds: all of it comes and goes.
+  const std::vector<QPoint> ring = {{205, 150}, {195, 150}, {200, 155}, {200, 145}};
+  Click({200, 150});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  QImage picture = View().Picture();
+  for (const QPoint& at : ring) {
+    SCOPED_TRACE(at.x() * 1000 + at.y());
+    EXPECT_EQ(picture.pixelColor(at), halo);
+  }
+  Click({20, 20});
+  ASSERT_EQ(SelectionCount(Page()), 0u);
+  picture = View().Picture();
+  for (const QPoint& at : ring) {
+    SCOPED_TRACE(at.x() * 1000 + at.y());
+    EXPECT_EQ(picture.pixelColor(at), background);
+  }
+}
+
+TEST_F(MainWindow, RotationArrowTurnsAboutTheMarkedCentre) {
+  frame_.ChooseTool(kToolPoint);
+  Click({200, 200});
+  Click({300, 200});
+  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  ASSERT_EQ(points.size(), 2u);
+  SketchObject* centre = points[0]->point().x < points[1]->point().x ? points[0] : points[1];
+  SketchObject* moving = centre == points[0] ? points[1] : points[0];
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({200, 200});
+  Trigger(ShellCommand::kMarkCentre);
+  EXPECT_EQ(Page().marks[kMarkCentre].object, centre);
+
+  frame_.ChooseTool(kToolRotateArrow);
+  Drag({300, 200}, {200, 300});
+  EXPECT_NEAR(Distance(centre, moving), 100, 1e-9) << "a rotation keeps the distance to the centre";
+  EXPECT_NEAR(moving->point().x, 200, 1e-9);
+  EXPECT_NEAR(moving->point().y, 300, 1e-9);
+
+  frame_.ChooseTool(kToolDilateArrow);
+  Drag({200, 300}, {200, 350});
+  EXPECT_NEAR(Distance(centre, moving), 150, 1e-9) << "a dilation scales the distance to the centre";
+}
+
+TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({100, 100}, {300, 300});
+  Drag({100, 300}, {300, 100});
+  ASSERT_EQ(OfKind(Page(), kKindSegment).size(), 2u);
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});  // empty space: nothing selected
+  Click({150, 150});
+  Click({250, 150}, Qt::ShiftModifier);
+  ASSERT_EQ(SelectionCount(Page()), 2u);
+  frame_.RefreshCommands();
+  EXPECT_EQ(frame_.CommandAction(ShellCommand::kMidpoint)->text(), QStringLiteral("&Midpoints"));
+  Trigger(ShellCommand::kMidpoint);
+  ASSERT_EQ(OfKind(Page(), kKindMidpoint).size(), 2u);
+  for (const SketchObject* m : OfKind(Page(), kKindMidpoint)) {
+    EXPECT_DOUBLE_EQ(m->point().x, 200);
+    EXPECT_DOUBLE_EQ(m->point().y, 200);
+  }
+
+  Click({20, 20});
+  Click({130, 130});
+  Click({130, 270}, Qt::ShiftModifier);
+  ASSERT_EQ(SelectionCount(Page()), 2u);
+  Trigger(ShellCommand::kIntersection);
+  const std::vector<SketchObject*> crossings = OfKind(Page(), kKindIntersection);
+  ASSERT_EQ(crossings.size(), 1u);
+  EXPECT_NEAR(crossings[0]->point().x, 200, 1e-9);
+  EXPECT_NEAR(crossings[0]->point().y, 200, 1e-9);
+}
+
+TEST_F(MainWindow, SavesReopensAndExports) {
+  frame_.ChooseTool(kToolCompass);
+  Drag({200, 200}, {260, 200});
+  const std::size_t count = ObjectsOf(Page()).size();
+  ASSERT_EQ(count, 3u);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = QDir(folder.path()).filePath(QStringLiteral("circle.zyl")).toStdString();
+  ASSERT_FALSE(IsFailure(child_->Document().SaveAs(path, SaveFormat::kDocument)));
+  child_->UpdateTitle();
+  EXPECT_FALSE(child_->isWindowModified());
+  EXPECT_EQ(child_->windowTitle(), QStringLiteral("circle.zyl[*]"));
+  frame_.RefreshCommands();
+  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save"));
+
+  // Opening the same file again brings its window forward.
+  EXPECT_EQ(frame_.OpenDocument(QString::fromStdString(path)), child_);
+  const QString png = QDir(folder.path()).filePath(QStringLiteral("circle.png"));
+  const QString svg = QDir(folder.path()).filePath(QStringLiteral("circle.svg"));
+  EXPECT_TRUE(frame_.ExportPicture(*child_, png));
+  EXPECT_TRUE(frame_.ExportPicture(*child_, svg));
+  EXPECT_FALSE(QImage(png).isNull());
+  EXPECT_TRUE(QFile::exists(svg));
+  EXPECT_FALSE(child_->isWindowModified()) << "a picture does not save the document";
+
+  child_->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CChildFrame* reopened = frame_.OpenDocument(QString::fromStdString(path));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(ObjectsOf(reopened->View().Page()).size(), count);
+  EXPECT_EQ(OfKind(reopened->View().Page(), kKindCircle).size(), 1u);
+  EXPECT_FALSE(reopened->isWindowModified());
+  child_ = reopened;
+
+  // A handheld file opens as a modified document that will be saved under the document name.
+  const std::string handheld = QDir(folder.path()).filePath(QStringLiteral("small.zy4")).toStdString();
+  ASSERT_FALSE(IsFailure(child_->Document().SaveAs(handheld, SaveFormat::kDavuvizozu)));
+  child_->SetSkipSaveQuestion(true);
+  child_->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CChildFrame* small = frame_.OpenDocument(QString::fromStdString(handheld));
+  ASSERT_NE(small, nullptr);
+  EXPECT_TRUE(small->isWindowModified());
+  EXPECT_EQ(small->Document().Path(), QDir(folder.path()).filePath(QStringLiteral("small.zyl")).toStdString());
+  child_ = small;
+
+  EXPECT_EQ(frame_.OpenDocument(QDir(folder.path()).filePath(QStringLiteral("missing.zyl"))), nullptr);
+  ASSERT_FALSE(frame_.CollectedAlerts().empty());
+  EXPECT_TRUE(IsFailure(frame_.CollectedAlerts().back()));
+}
+
+}  // namespace
+}  // namespace plinthora
