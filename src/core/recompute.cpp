@@ -100,7 +100,16 @@ Result CollectDependents(Sketch& sketch, SketchObject* firstMoved, std::vector<D
 
 void RecomputeDependents(Sketch& sketch, const std::vector<DependentEntry>& list, Rect16* area,
                          bool oldAreasAlreadyAdded) {
-  for (const DependentEntry& entry : list) {
+  // Long lists run far beyond the caches: ask for the records a few entries ahead.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) {
+      const auto* ahead = reinterpret_cast<const char*>(list[i + kAhead].object);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
+    const DependentEntry& entry = list[i];
     if ((entry.mark & kMarkMoved) && !(entry.mark & kMarkDependent)) {
       if (area) AddObjectArea(*area, *entry.object);
       continue;
