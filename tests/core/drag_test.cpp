@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "core/construct.h"
 #include "core/drag.h"
@@ -166,6 +167,67 @@ TEST_F(DragTest, DraggingAReflectedImageMovesThePreImageMirrored) {
   ExpectAt(p, 15, 30);
   ExpectAt(m1, 0, 0);
 }
+
+}  // namespace
+}  // namespace plinthora
+
+namespace plinthora {
+namespace {
+
+// Random sketches, random drags: the incremental recomputation of a drag leaves every object as a
+// recomputation from scratch would, and undoing the drag restores the whole sketch.
+class RandomDrags : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
+  test::TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  std::mt19937 random(GetParam());
+  auto coordinate = [&] { return std::uniform_real_distribution<double>(0, 600)(random); };
+  std::vector<SketchObject*> points, straights, circles, all;
+  auto add = [&](SketchObject* o, std::vector<SketchObject*>& into) {
+    RecomputeObject(sketch, *o, nullptr, true);
+    into.push_back(o);
+    all.push_back(o);
+  };
+  auto pick = [&](const std::vector<SketchObject*>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  for (int i = 0; i < 6; ++i) add(test::FreePoint(sketch, coordinate(), coordinate()), points);
+  for (int i = 0; i < 40; ++i) {
+    const int what = std::uniform_int_distribution<int>(0, 4)(random);
+    SketchObject* a = pick(points);
+    SketchObject* b = pick(points);
+    if (a == b) continue;
+    ConstructOutcome made;
+    if (what == 0) made = test::Make(sketch, 2, {a, b});
+    else if (what == 1) made = test::Make(sketch, 3, {a, b});
+    else if (what == 2 && !straights.empty()) made = test::Make(sketch, 1, {pick(straights)});
+    else if (what == 3 && !straights.empty()) made = test::Make(sketch, 5, {a, pick(straights)});
+    else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, 9, {straights[0], straights.back()});
+    if (!made.object || made.flags != 0) continue;
+    add(made.object, made.object->objectClass == kClassPoint ? points : made.object->objectClass == kClassStraight ? straights : circles);
+  }
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    SketchObject* dragged = pick(all);
+    dragged->nextMoved = nullptr;
+    const auto before = Snapshot(sketch);
+    DragPlan plan;
+    ASSERT_EQ(PlanDrag(sketch, dragged, kDragTranslate, plan), kOk);
+    const Vec2 start{coordinate(), coordinate()};
+    for (int i = 1; i <= 5; ++i) ApplyDrag(sketch, plan, start, {start.x + 7.5 * i, start.y - 3.25 * i});
+    ASSERT_EQ(FinishDrag(sketch, plan), kOk);
+    const auto after = Snapshot(sketch);
+    RecomputeAll(sketch, false);
+    EXPECT_EQ(Snapshot(sketch), after) << "incremental and full recomputation differ";
+    ASSERT_EQ(Undo(sketch), kOk);
+    EXPECT_EQ(Snapshot(sketch), before);
+    ASSERT_EQ(Redo(sketch), kOk);
+    EXPECT_EQ(Snapshot(sketch), after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDrags, ::testing::Values(7u, 8u, 9u, 10u));
 
 }  // namespace
 }  // namespace plinthora

@@ -84,7 +84,10 @@ struct ObjectState {
 inline std::vector<ObjectState> Snapshot(const Sketch& sketch) {
   std::vector<ObjectState> states;
   for (const SketchObject* o : sketch.Objects()) {
-    ObjectState s{o->uid, o->construction, o->objectClass, o->kind, o->visibility, o->exists, {}, o->payload};
+    // An object that does not exist keeps whatever payload it last had, which depends on the way
+    // the sketch went there: only the geometry of existing objects is compared.
+    ObjectState s{o->uid, o->construction, o->objectClass, o->kind, o->visibility, o->exists, {},
+                  o->exists ? o->payload : Payload{}};
     for (const SketchObject* p : o->parents) s.parents.push_back(p->uid);
     states.push_back(std::move(s));
   }
