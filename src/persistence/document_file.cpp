@@ -80,7 +80,7 @@ Result OpenDocumentFile(const std::string& path, const std::vector<const Documen
     }
     auto document = std::make_unique<Document>();
     document->title = TitleFromPath(path);
-    document->davuvizozu = path.find(".zy4") != std::string::npos;
+    document->davuvizozu = LowerExtension(path) == "zy4";
     bool copy = false;
     std::string message;
     result = DocumentRead(stream, *document, copy, message);
