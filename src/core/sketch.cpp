@@ -51,6 +51,8 @@ Sketch::~Sketch() {
   SetCurrentSketch(previous == this ? nullptr : previous);
 }
 
+void DestroySketch(std::unique_ptr<Sketch> sketch) { sketch.reset(); }
+
 Sketch* SetCurrentSketch(Sketch* sketch) {
   Engine& engine = TheEngine();
   Sketch* previous = engine.currentSketch;

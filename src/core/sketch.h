@@ -198,6 +198,9 @@ void SeedRandom(std::uint32_t seed);
 
 // A new, empty sketch for `owner` with the application's options.
 [[nodiscard]] std::unique_ptr<Sketch> CreateSketch(Document* owner);
+// Destroys a sketch: its selection and marks are cleared, its undo steps discarded and its objects
+// deleted from the last in construction order to the first (the sketch's destructor does the work).
+void DestroySketch(std::unique_ptr<Sketch> sketch);
 // Makes `sketch` current and returns the previous one.
 Sketch* SetCurrentSketch(Sketch* sketch);
 void MakeCurrentActive();
