@@ -33,7 +33,7 @@ class NullSurface : public DrawSurface {
   void SetTextColour(Colour) override {}
 };
 
-SketchObject* Make(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+SketchObject* Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
   ConstructRequest request;
   request.construction = construction;
   request.parents = std::move(parents);

@@ -43,7 +43,7 @@ QGuiApplication& Application() {
   return application;
 }
 
-SketchObject* Make(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+SketchObject* Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
   ConstructRequest request;
   request.construction = construction;
   request.parents = std::move(parents);

@@ -35,7 +35,7 @@ struct Built {
   double bytesPerObject = 0;
 };
 
-SketchObject* Add(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+SketchObject* Add(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
   ConstructRequest request;
   request.construction = construction;
   request.parents = std::move(parents);

@@ -312,7 +312,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   });
   connect(view, &CZYLView::modifiedChanged, this, &CMainFrame::RefreshCommands);
   connect(view, &CZYLView::contextMenuWanted, this, &CMainFrame::ShowContextMenu);
-  connect(view, &CZYLView::resultToShow, this, [this](int code) { ShowAlert(code); });
+  connect(view, &CZYLView::resultToShow, this, [this](int code) { ShowAlert(ResultFromNumber(code)); });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   view->SetTool(currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();

@@ -46,7 +46,7 @@ bool CScribbleDoc::IsModified() const {
 }
 
 Result CScribbleDoc::SaveAs(const std::string& path, SaveFormat format) {
-  if (format != SaveFormat::kDocument && format != SaveFormat::kDavuvizozu) return kCancelled;
+  if (format != SaveFormat::kDocument && format != SaveFormat::kDavuvizozu) return kErrCancelled;
   const bool handheld = format == SaveFormat::kDavuvizozu;
   const Result result = SaveDocumentFile(*document_, path, handheld);
   if (IsFailure(result)) return result;

@@ -311,7 +311,7 @@ void CZYLView::ScrollBy(int dx, int dy) {
 
 void CZYLView::ShowResult(Result code) {
   // Alerts wait until the event that caused them is over (the mouse may still be captured).
-  QTimer::singleShot(0, this, [this, code] { emit resultToShow(code); });
+  QTimer::singleShot(0, this, [this, code] { emit resultToShow(NumberOf(code)); });
 }
 
 void CZYLView::ShowContextMenu(bool onObject) {

@@ -23,7 +23,7 @@ int RenderDocument(const RenderRequest& request, std::ostream& err) {
   OpenedDocument opened;
   const Result result = OpenDocumentFile(request.documentPath, {}, opened);
   if (IsFailure(result) || opened.document == nullptr) {
-    err << "error " << result << ": " << ResultTitle(result) << ": " << ResultMessage(result) << "\n";
+    err << "error " << NumberOf(result) << ": " << ResultTitle(result) << ": " << ResultMessage(result) << "\n";
     return 1;
   }
   Document& document = *opened.document;

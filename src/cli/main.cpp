@@ -124,7 +124,7 @@ int Render(int argc, char** argv) {
 }
 
 void PrintResult(std::ostream& out, const char* what, plinthora::Result code) {
-  out << what << " " << code << ": " << plinthora::ResultTitle(code) << ": " << plinthora::ResultMessage(code) << "\n";
+  out << what << " " << plinthora::NumberOf(code) << ": " << plinthora::ResultTitle(code) << ": " << plinthora::ResultMessage(code) << "\n";
 }
 
 // Opens a document as the program does and prints its pages and objects, then any notice. The

@@ -167,7 +167,7 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
   const ObjectIdentity& identity = Identity(object);
   out << "{\"id\": " << identity.id << ", \"name\": \"" << identity.name << "\", \"kind\": \""
       << KindName(KindOf(CurrentSketch(), object), false, 0) << "\", \"class\": \"" << ClassInfo(object.objectClass).name
-      << "\", \"construction\": " << object.construction << ", \"exists\": " << (object.Exists() ? "true" : "false")
+      << "\", \"construction\": " << NumberOf(object.construction) << ", \"exists\": " << (object.Exists() ? "true" : "false")
       << ", \"visible\": " << (object.IsShown() ? "true" : "false");
   if (!object.Exists()) {
     std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
@@ -328,7 +328,7 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     } else {
       if (IsNotice(notice)) {
         out.flush();
-        err << "line " << number << ": notice " << notice << ": " << ResultTitle(notice) << ": "
+        err << "line " << number << ": notice " << NumberOf(notice) << ": " << ResultTitle(notice) << ": "
             << ResultMessage(notice) << "\n";
       }
       if (!error.empty()) {
@@ -338,7 +338,7 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     if (question != kOk) {
       out.flush();
-      err << "line " << number << ": question " << question << " answered: construct anyway\n";
+      err << "line " << number << ": question " << NumberOf(question) << " answered: construct anyway\n";
     }
   }
   return status;

@@ -32,7 +32,7 @@ bool ExpectCount(ScriptContext& ctx, std::span<const ScriptValue> args, std::siz
   return false;
 }
 
-bool RequireKind(ScriptContext& ctx, const SketchObject* object, int kind, const ScriptValue& arg) {
+bool RequireKind(ScriptContext& ctx, const SketchObject* object, Kind kind, const ScriptValue& arg) {
   if (object == nullptr) return false;
   if (KindIs(object->kind, kind)) return true;
   ctx.error = arg.text + " is not " + KindName(kind, false, 1);
@@ -65,8 +65,8 @@ bool IsWord(const ScriptValue& arg, std::string_view word) {
 // The outcome of one engine command that makes objects.
 bool TakeBatch(ScriptContext& ctx, BatchOutcome outcome, std::vector<SketchObject*>& made) {
   ctx.result = outcome.result;
-  if (IsFailure(outcome.result) || outcome.result == kCancelled) {
-    ctx.error = "the engine refused the construction (result " + std::to_string(outcome.result) + ")";
+  if (IsFailure(outcome.result) || outcome.result == kErrCancelled) {
+    ctx.error = "the engine refused the construction (result " + std::to_string(NumberOf(outcome.result)) + ")";
     return false;
   }
   made = std::move(outcome.results);
@@ -87,13 +87,13 @@ bool MakeFreePoint(ScriptContext& ctx, std::span<const ScriptValue> args, std::v
 }
 
 // Segment, ray or line through two points; with three or more, one around the points in turn.
-template <int kConstruction>
+template <Construction kConstruction>
 bool MakeStraight(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
   if (args.size() < 2) return ExpectCount(ctx, args, 2);
   std::vector<SketchObject*> points;
   for (const ScriptValue& arg : args) {
     SketchObject* point = ArgObject(ctx, arg);
-    if (!RequireKind(ctx, point, kKindPoint, arg)) return false;
+    if (!RequireKind(ctx, point, Kind::kPoint, arg)) return false;
     points.push_back(point);
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -208,9 +208,9 @@ bool RunTransform(ScriptContext& ctx, const ScriptValue& preImages, TransformKin
   BatchOutcome outcome = TransformSelection(ctx.sketch, kind, {}, ask);
   ctx.question = asked;
   ctx.result = outcome.result;
-  if (IsFailure(outcome.result) || outcome.result == kCancelled) {
+  if (IsFailure(outcome.result) || outcome.result == kErrCancelled) {
     const AlertItems alert = TransformAlertItems(outcome.result);
-    ctx.error = "result " + std::to_string(outcome.result);
+    ctx.error = "result " + std::to_string(NumberOf(outcome.result));
     if (alert.title >= 0)
       ctx.error += ": " + std::string(ListString(kListMessages, alert.title)) + ": " +
                    std::string(ListString(kListMessages, alert.message));
@@ -301,15 +301,11 @@ bool MakeReflection(ScriptContext& ctx, std::span<const ScriptValue> args, std::
   return RunTransform(ctx, args[0], TransformKind::kReflect, made);
 }
 
-constexpr int kSegment = 2;
-constexpr int kLine = 67;
-constexpr int kRay = 68;
-
 constexpr ScriptConstruction kConstructions[] = {
     {"Point", MakeFreePoint},
-    {"Segment", MakeStraight<kSegment>},
-    {"Ray", MakeStraight<kRay>},
-    {"Line", MakeStraight<kLine>},
+    {"Segment", MakeStraight<Construction::kSegment>},
+    {"Ray", MakeStraight<Construction::kRay>},
+    {"Line", MakeStraight<Construction::kLine>},
     {"Midpoint", MakeByScript<ConstructCommand::kMidpoint>},
     {"Circle", MakeByScript<ConstructCommand::kCircleByCentreAndPoint>},
     {"CircleR", MakeByScript<ConstructCommand::kCircleByCentreAndRadius>},
@@ -454,7 +450,7 @@ bool CommandSave(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!ExpectPath(ctx, args, path)) return false;
   ctx.result = SaveDocumentFile(ctx.runner.CurrentDocument(), path, kHandheld);
   if (IsFailure(ctx.result)) {
-    ctx.error = "cannot save \"" + path + "\": error " + std::to_string(ctx.result) + ": " + ResultText(ctx.result);
+    ctx.error = "cannot save \"" + path + "\": error " + std::to_string(NumberOf(ctx.result)) + ": " + ResultText(ctx.result);
     return false;
   }
   return true;
@@ -466,7 +462,7 @@ bool CommandOpen(ScriptContext& ctx, std::span<const ScriptValue> args) {
   OpenedDocument opened;
   ctx.result = OpenDocumentFile(path, {&ctx.runner.CurrentDocument()}, opened);
   if (IsFailure(ctx.result)) {
-    ctx.error = "cannot open \"" + path + "\": error " + std::to_string(ctx.result) + ": " + ResultText(ctx.result);
+    ctx.error = "cannot open \"" + path + "\": error " + std::to_string(NumberOf(ctx.result)) + ": " + ResultText(ctx.result);
     return false;
   }
   ctx.runner.ReplaceDocument(std::move(opened.document));
@@ -518,7 +514,7 @@ bool CommandSet(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!ExpectCount(ctx, args, 3)) return false;
   SketchObject* point = ArgObject(ctx, args[0]);
   if (!point) return false;
-  if (point->objectClass != kClassPoint || point->construction != 0) {
+  if (point->objectClass != ObjectClass::kPoint || point->construction != Construction::kFree) {
     ctx.error = args[0].text + " is not a free point";
     return false;
   }
@@ -575,7 +571,7 @@ bool RunDrag(ScriptContext& ctx, const std::vector<SketchObject*>& objects, int 
   ctx.result = PlanDrag(ctx.sketch, LinkMoved(objects), mode, plan);
   for (SketchObject* o : objects) o->nextMoved = nullptr;
   if (IsFailure(ctx.result)) {
-    ctx.error = "the objects cannot be dragged (result " + std::to_string(ctx.result) + ")";
+    ctx.error = "the objects cannot be dragged (result " + std::to_string(NumberOf(ctx.result)) + ")";
     return false;
   }
   constexpr int kMoves = 10;
@@ -667,9 +663,9 @@ bool CommandSplit(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!a) return false;
   const SplitMergeChoice choice = SplitMergeState(ctx.sketch, {a});
   if (choice.command != SplitMergeCommand::kSplitPoint && choice.command != SplitMergeCommand::kSplitFrom) {
-    if (a->objectClass == kClassPoint && a->construction == 0) {
+    if (a->objectClass == ObjectClass::kPoint && a->construction == Construction::kFree) {
       ctx.result = SplitPoint(ctx.sketch, *a);  // reports why it cannot
-      ctx.error = "the children of " + args[0].text + " cannot be split apart (result " + std::to_string(ctx.result) + ")";
+      ctx.error = "the children of " + args[0].text + " cannot be split apart (result " + std::to_string(NumberOf(ctx.result)) + ")";
       return false;
     }
     ctx.error = "cannot split " + args[0].text;

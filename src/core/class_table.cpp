@@ -1,61 +1,165 @@
+// The object class table. This unit sits above the routines its rows point at (the geometric
+// classes' screen geometry, hit tests, payload transfers and maps, and their draw operations);
+// none of those routines includes it.
+
 #include "core/class_table.h"
 
+#include "display/class_draw.h"
 #include "geometry/class_ops.h"
 
 namespace plinthora {
 
 namespace {
 
-constexpr ClassOps kNoOps{};
+using OC = ObjectClass;
+using K = Kind;
+
+constexpr ClassOps kPointOps{.draw = DrawPoint,
+                             .drawSelection = DrawPointSelection,
+                             .drawTransformed = DrawPointTransformed,
+                             .refreshScreenGeometry = RefreshPoint,
+                             .hitTestPoint = HitAlwaysPoint,
+                             .hitTestRect = HitAlwaysRect,
+                             .transferPayload = TransferPointPayload,
+                             .copyState = CopyPointState,
+                             .mapPoints = MapPointPoints};
+constexpr ClassOps kStraightOps{.draw = DrawStraight,
+                                .drawSelection = DrawStraightSelection,
+                                .drawTransformed = DrawStraightTransformed,
+                                .refreshScreenGeometry = RefreshStraight,
+                                .hitTestPoint = HitTestStraightPoint,
+                                .hitTestRect = HitTestStraightRect,
+                                .transferPayload = TransferStraightPayload,
+                                .mapPoints = MapStraightPoints};
+// Axes share the straight operations; their own payload fields and transfer come with coordinate
+// systems.
+constexpr ClassOps kAxisOps{.draw = DrawStraight,
+                            .drawSelection = DrawStraightSelection,
+                            .drawTransformed = DrawStraightTransformed,
+                            .refreshScreenGeometry = RefreshStraight,
+                            .hitTestPoint = HitTestStraightPoint,
+                            .hitTestRect = HitTestStraightRect,
+                            .mapPoints = MapStraightPoints};
+constexpr ClassOps kCircleOps{.draw = DrawCircle,
+                              .drawSelection = DrawCircleSelection,
+                              .drawTransformed = DrawCircleTransformed,
+                              .refreshScreenGeometry = RefreshCircle,
+                              .hitTestPoint = HitTestCirclePoint,
+                              .hitTestRect = HitTestCircleRect,
+                              .transferPayload = TransferCirclePayload,
+                              .mapPoints = MapCirclePoints};
+constexpr ClassOps kCircleInteriorOps{.draw = DrawInterior,
+                                      .drawSelection = DrawInteriorSelection,
+                                      .drawTransformed = DrawInteriorTransformed,
+                                      .refreshScreenGeometry = RefreshCircle,
+                                      .hitTestPoint = HitTestCircleInteriorPoint,
+                                      .hitTestRect = HitTestCircleRect,
+                                      .transferPayload = TransferCirclePayload,
+                                      .mapPoints = MapCirclePoints};
+constexpr ClassOps kPolygonInteriorOps{.draw = DrawInterior,
+                                       .drawSelection = DrawInteriorSelection,
+                                       .drawTransformed = DrawInteriorTransformed,
+                                       .refreshScreenGeometry = RefreshPolygon,
+                                       .hitTestPoint = HitTestPolygonPoint,
+                                       .hitTestRect = HitTestPolygonRect,
+                                       .initPayload = InitPolygonPayload,
+                                       .transferPayload = TransferPolygonPayload,
+                                       .mapPoints = MapPolygonPoints};
+constexpr ClassOps kArcOps{.draw = DrawArc,
+                           .drawSelection = DrawArcSelection,
+                           .drawTransformed = DrawArcTransformed,
+                           .refreshScreenGeometry = RefreshArc,
+                           .hitTestPoint = HitTestArcPoint,
+                           .hitTestRect = HitTestArcRect,
+                           .transferPayload = TransferArcPayload,
+                           .mapPoints = MapArcPoints};
+constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
+                                   .drawSelection = DrawInteriorSelection,
+                                   .drawTransformed = DrawInteriorTransformed,
+                                   .refreshScreenGeometry = RefreshArc,
+                                   .hitTestPoint = HitTestArcInteriorPoint,
+                                   .hitTestRect = HitTestArcInteriorRect,
+                                   .transferPayload = TransferArcPayload,
+                                   .mapPoints = MapArcPoints};
 
 }  // namespace
 
-// One row per class. Columns: number, name, shape, operations, family, readDefinition, label
-// follows geometry, layer, traceable, has a line style, further flag, uses extent bounds,
-// category, intersectable, attribute default group, colour slot.
+// One row per class, in class order. Classes whose payloads arrive later get their operations and
+// document routines then; until then their objects are skipped on reading and left out on writing.
 constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
-    {0, "Text", kShapeNone, kNoOps, 0, nullptr, LabelFollows::kNever, 8, false, true, false, true, kCategoryText, 0, 0, 9},
-    {1, "Point", kShapePoint, kPointOps, 1, nullptr, LabelFollows::kAlways, 11, true, false, false, false, kCategoryGeometric, 0, 3, 0},
-    {2, "Straight", kShapeStraight, kStraightOps, 2, nullptr, LabelFollows::kAlways, 6, true, true, false, true, kCategoryGeometric, -1, 3, 1},
-    {3, "Circle", kShapeCircle, kCircleOps, 3, nullptr, LabelFollows::kAlways, 6, true, true, false, false, kCategoryGeometric, -1, 3, 2},
-    {4, "PolygonInterior", kShapePolygon, kPolygonInteriorOps, 4, nullptr, LabelFollows::kAlways, 2, true, false, false, false, kCategoryGeometric, 0, 3, 3},
-    {5, "CircleInterior", kShapeCircle, kCircleInteriorOps, 5, nullptr, LabelFollows::kAlways, 2, true, false, false, false, kCategoryGeometric, 0, 3, 3},
-    {6, "Locus", kShapeNone, kNoOps, 6, nullptr, LabelFollows::kWhenTracingPoint, kLayerComputed, true, true, false, true, kCategoryGeometric, 0, 3, 5},
-    {7, "Measurement", kShapeNone, kNoOps, 7, nullptr, LabelFollows::kNever, 8, false, false, true, false, kCategoryValue, 0, 0, 9},
-    {8, "CoordinateSystem", kShapeNone, kNoOps, 8, nullptr, LabelFollows::kNever, 4, false, true, false, true, kCategoryGeometric, 0, 3, 8},
-    {9, "Axis", kShapeNone, kAxisOps, 2, nullptr, LabelFollows::kAlways, 5, true, true, false, true, kCategoryGeometric, -1, 3, 1},
-    {10, "ActionButton", kShapeNone, kNoOps, 10, nullptr, LabelFollows::kNever, 9, false, false, true, false, kCategoryButton, 0, 1, 10},
-    {11, "Calculation", kShapeNone, kNoOps, 11, nullptr, LabelFollows::kNever, 8, false, false, true, false, kCategoryValue, 0, 0, 9},
-    {12, "Arc", kShapeArc, kArcOps, 12, nullptr, LabelFollows::kAlways, 6, true, true, false, false, kCategoryGeometric, -1, 3, 2},
-    {13, "ArcInterior", kShapeArc, kArcInteriorOps, 13, nullptr, LabelFollows::kAlways, 2, true, false, false, false, kCategoryGeometric, 0, 3, 3},
-    {14, "IterationRule", kShapeNone, kNoOps, 14, nullptr, LabelFollows::kNever, 0, false, false, false, false, kCategoryRule, 0, 3, 9},
-    {15, "IteratedImage", kShapeNone, kNoOps, 15, nullptr, LabelFollows::kNever, kLayerComputed, true, true, false, true, kCategoryRule, 0, 3, 9},
-    {16, "Picture", kShapeNone, kNoOps, 16, nullptr, LabelFollows::kNever, 1, false, false, false, false, kCategoryRule, 0, 1, 9},
-    {17, "Table", kShapeNone, kNoOps, 17, nullptr, LabelFollows::kNever, 7, false, false, true, false, kCategoryTable, 0, 0, 9},
+    {.number = OC::kText, .name = "Text", .family = OC::kText, .layer = 8, .hasLineStyle = true,
+     .usesExtentBounds = true, .category = kCategoryText, .attributeGroup = 0, .colourSlot = 9,
+     .hasState = true, .hasDefinition = true, .kindRoots = {K::kText}},
+    {.number = OC::kPoint, .name = "Point", .shape = kShapePoint, .ops = kPointOps, .family = OC::kPoint,
+     .labelFollows = LabelFollows::kAlways, .layer = 11, .traceable = true, .colourSlot = 0,
+     .built = true, .hasState = true, .kindRoots = {K::kPoint}},
+    {.number = OC::kStraight, .name = "Straight", .shape = kShapeStraight, .ops = kStraightOps,
+     .family = OC::kStraight, .labelFollows = LabelFollows::kAlways, .layer = 6, .traceable = true,
+     .hasLineStyle = true, .usesExtentBounds = true, .intersectable = -1, .colourSlot = 1,
+     .built = true, .hasState = true, .kindRoots = {K::kStraightObject}},
+    {.number = OC::kCircle, .name = "Circle", .shape = kShapeCircle, .ops = kCircleOps, .family = OC::kCircle,
+     .labelFollows = LabelFollows::kAlways, .layer = 6, .traceable = true, .hasLineStyle = true,
+     .intersectable = -1, .colourSlot = 2, .built = true, .hasState = true, .kindRoots = {K::kCircle}},
+    {.number = OC::kPolygonInterior, .name = "PolygonInterior", .shape = kShapePolygon, .ops = kPolygonInteriorOps,
+     .family = OC::kPolygonInterior, .labelFollows = LabelFollows::kAlways, .layer = 2, .traceable = true,
+     .colourSlot = 3, .built = true, .hasState = true, .kindRoots = {K::kPolygonInterior}},
+    {.number = OC::kCircleInterior, .name = "CircleInterior", .shape = kShapeCircle, .ops = kCircleInteriorOps,
+     .family = OC::kCircleInterior, .labelFollows = LabelFollows::kAlways, .layer = 2, .traceable = true,
+     .colourSlot = 3, .built = true, .hasState = true, .kindRoots = {K::kCircleInterior}},
+    {.number = OC::kLocus, .name = "Locus", .family = OC::kLocus, .labelFollows = LabelFollows::kWhenTracingPoint,
+     .layer = kLayerComputed, .traceable = true, .hasLineStyle = true, .usesExtentBounds = true, .colourSlot = 5,
+     .hasDefinition = true, .kindRoots = {K::kLocusOfPoint, K::kLocus, K::kFunctionPlot}},
+    {.number = OC::kMeasurement, .name = "Measurement", .family = OC::kMeasurement, .layer = 8,
+     .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
+     .hasState = true, .hasDefinition = true, .kindRoots = {K::kText}},
+    {.number = OC::kCoordinateSystem, .name = "CoordinateSystem", .family = OC::kCoordinateSystem, .layer = 4,
+     .hasLineStyle = true, .usesExtentBounds = true, .colourSlot = 8,
+     .hasDefinition = true, .kindRoots = {K::kCoordinateSystem}},
+    {.number = OC::kAxis, .name = "Axis", .ops = kAxisOps, .family = OC::kStraight,
+     .labelFollows = LabelFollows::kAlways, .layer = 5, .traceable = true, .hasLineStyle = true,
+     .usesExtentBounds = true, .intersectable = -1, .colourSlot = 1,
+     .hasDefinition = true, .kindRoots = {K::kAxis}},
+    {.number = OC::kActionButton, .name = "ActionButton", .family = OC::kActionButton, .layer = 9,
+     .furtherFlag = true, .category = kCategoryButton, .attributeGroup = 1, .colourSlot = 10,
+     .hasState = true, .hasDefinition = true, .kindRoots = {K::kActionButton}},
+    {.number = OC::kCalculation, .name = "Calculation", .family = OC::kCalculation, .layer = 8,
+     .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
+     .hasState = true, .hasDefinition = true, .kindRoots = {K::kText}},
+    {.number = OC::kArc, .name = "Arc", .shape = kShapeArc, .ops = kArcOps, .family = OC::kArc,
+     .labelFollows = LabelFollows::kAlways, .layer = 6, .traceable = true, .hasLineStyle = true,
+     .intersectable = -1, .colourSlot = 2, .built = true, .hasState = true, .kindRoots = {K::kArc}},
+    {.number = OC::kArcInterior, .name = "ArcInterior", .shape = kShapeArc, .ops = kArcInteriorOps,
+     .family = OC::kArcInterior, .labelFollows = LabelFollows::kAlways, .layer = 2, .traceable = true,
+     .colourSlot = 3, .built = true, .hasState = true, .kindRoots = {K::kArcInterior}},
+    {.number = OC::kIterationRule, .name = "IterationRule", .family = OC::kIterationRule, .layer = 0,
+     .category = kCategoryRule, .colourSlot = 9, .hasDefinition = true, .kindRoots = {K::kIterationRule}},
+    {.number = OC::kIteratedImage, .name = "IteratedImage", .family = OC::kIteratedImage, .layer = kLayerComputed,
+     .traceable = true, .hasLineStyle = true, .usesExtentBounds = true, .category = kCategoryRule, .colourSlot = 9,
+     .kindRoots = {K::kIteratedImage}},
+    {.number = OC::kPicture, .name = "Picture", .family = OC::kPicture, .layer = 1, .category = kCategoryRule,
+     .attributeGroup = 1, .colourSlot = 9, .hasState = true, .hasDefinition = true,
+     .kindRoots = {K::kImportedObject}},
+    {.number = OC::kTable, .name = "Table", .family = OC::kTable, .layer = 7, .furtherFlag = true,
+     .category = kCategoryTable, .attributeGroup = 0, .colourSlot = 9, .hasState = true, .hasDefinition = true,
+     .kindRoots = {K::kTable}},
 }};
 
 namespace {
 
 constexpr bool ClassNumbersArePositions() {
-  for (int c = 0; c < kObjectClassCount; ++c)
-    if (kObjectClassTable[static_cast<std::size_t>(c)].number != c) return false;
+  for (std::size_t c = 0; c < kObjectClassTable.size(); ++c)
+    if (IndexOf(kObjectClassTable[c].number) != c) return false;
   return true;
 }
 static_assert(ClassNumbersArePositions(), "class numbers equal their positions");
 
-}  // namespace
-
-bool LabelFollowsGeometry(const SketchObject& object) {
-  switch (ClassInfo(object.objectClass).labelFollows) {
-    case LabelFollows::kAlways:
-      return true;
-    case LabelFollows::kNever:
-      return false;
-    case LabelFollows::kWhenTracingPoint:
-      // A locus follows its geometry when what it traces is a point; loci record that class.
-      return false;
-  }
-  return false;
+constexpr bool BuiltClassesReadTheirDefinitions() {
+  for (const ObjectClassInfo& row : kObjectClassTable)
+    if (row.built && row.hasDefinition && row.readDefinition == nullptr) return false;
+  return true;
 }
+static_assert(BuiltClassesReadTheirDefinitions(), "a class built from documents moves its definition record");
+
+}  // namespace
 
 }  // namespace plinthora

@@ -13,10 +13,6 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kConstructionDerivative = 80;
-constexpr int kConstructionRotateByAngle = 31;
-constexpr int kConstructionReflect = 38;
-
 bool SameData(const SketchObject& candidate, std::span<const std::uint32_t> data) {
   return std::equal(candidate.constructionData.begin(), candidate.constructionData.end(), data.begin(), data.end());
 }
@@ -64,7 +60,7 @@ bool IsWholeTurn(double angle) {
 
 }  // namespace
 
-SketchObject* FindDuplicate(const Sketch&, int construction, std::span<SketchObject* const> parents,
+SketchObject* FindDuplicate(const Sketch&, Construction construction, std::span<SketchObject* const> parents,
                             std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed,
                             const SketchObject* exclude) {
   reversed = false;
@@ -110,39 +106,29 @@ SketchObject* FindDuplicate(const Sketch&, int construction, std::span<SketchObj
   if (test == kDupEitherOrderOrSharedPoint && parents.size() >= 2 && parents[0] && parents[1])
     return SharedPoint(parents[0], parents[1]);
 
-  if (test == kDupRotation && construction == kConstructionRotateByAngle && parents.size() >= 2 && data.size() >= 4) {
+  if (test == kDupRotation && construction == Construction::kRotateByFixedAngle && parents.size() >= 2 && data.size() >= 4) {
     DataListHandle words = DataListHandle::FromSpan(data);
     double angle = std::atan2(DataDouble(words, 0), DataDouble(words, 2));
     SketchObject* preImage = parents[0];
     const SketchObject* centre = parents[1];
     for (;;) {
       if (IsWholeTurn(angle)) return preImage;
-      if (preImage->construction != kConstructionRotateByAngle || preImage->Parent(1) != centre) break;
+      if (preImage->construction != Construction::kRotateByFixedAngle || preImage->Parent(1) != centre) break;
       angle += FixedRotationAngle(*preImage);
       preImage = preImage->Parent(0);
     }
   }
 
-  if (test == kDupReflection && construction == kConstructionReflect && parents.size() >= 2) {
+  if (test == kDupReflection && construction == Construction::kReflect && parents.size() >= 2) {
     SketchObject* preImage = parents[0];
-    if (preImage->construction == kConstructionReflect && preImage->Parent(1) == parents[1]) return preImage->Parent(0);
+    if (preImage->construction == Construction::kReflect && preImage->Parent(1) == parents[1]) return preImage->Parent(0);
   }
   return nullptr;
 }
 
-bool ClassDrawsSelection(int objectClass) { return objectClass != kClassIterationRule; }
+bool ClassDrawsSelection(ObjectClass objectClass) { return objectClass != ObjectClass::kIterationRule; }
 
 namespace {
-
-int NewObjectKind(int construction, int templateKind, std::span<SketchObject* const> parents) {
-  const ConstructionInfo& info = ConstructionInfoOf(construction);
-  int kind = info.defaultKind;
-  if (construction == 0 || construction == kConstructionDerivative) kind = templateKind;
-  const SketchObject* first = parents.empty() ? nullptr : parents[0];
-  if (kind == kKindLocusRule) return first && first->objectClass == kClassPoint ? kKindLocusOfPoint : kKindLocus;
-  if (kind == kKindOfFirstParent) return first ? ImageKind(first->kind) : kKindPoint;
-  return kind;
-}
 
 void UnlinkFromParents(SketchObject* object) {
   for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
@@ -153,17 +139,19 @@ void UnlinkFromParents(SketchObject* object) {
 ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
   ConstructOutcome outcome;
   try {
-    const int construction = request.construction;
+    const Construction construction = request.construction;
     const ConstructionInfo& info = ConstructionInfoOf(construction);
     std::span<SketchObject* const> parents(request.parents);
-    const int objectClass = ResultClass(construction, parents);
+    const ObjectClass objectClass = ResultClass(construction, parents);
     const ObjectClassInfo& classInfo = ClassInfo(objectClass);
     const Engine& engine = TheEngine();
 
     ObjectTemplate objectTemplate;
     objectTemplate.construction = construction;
     objectTemplate.visibility = request.visibility;
-    objectTemplate.kind = request.kind != 0 ? request.kind : (construction == kConstructionDerivative ? kKindDerivative : kKindPoint);
+    objectTemplate.kind = request.kind != Kind::kNone ? request.kind
+                          : construction == Construction::kDerivative ? Kind::kDerivative
+                                                                       : Kind::kPoint;
     if ((info.flags & kFlagStyleFromParent) && !parents.empty()) {
       objectTemplate.lineStyle = parents[0]->lineStyle;
       objectTemplate.colour = parents[0]->colour;
@@ -189,12 +177,12 @@ ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
 
     ObjectPtr object = AllocateObject(objectClass, objectTemplate);
     object->kind = NewObjectKind(construction, objectTemplate.kind, parents);
-    if (parents.empty()) object->construction = 0;
+    if (parents.empty()) object->construction = Construction::kFree;
     object->parents = ObjectListHandle::FromSpan(parents);
     for (std::size_t i = 0; i < parents.size(); ++i) {
       if (!parents[i]->children.Append(object.get())) {
         for (std::size_t j = 0; j < i; ++j) parents[j]->children.Remove(object.get(), true);
-        outcome.result = kOutOfMemory;
+        outcome.result = kErrNoMemory;
         return outcome;
       }
     }
@@ -206,7 +194,7 @@ ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
 
     if (classInfo.ops.initPayload && !classInfo.ops.initPayload(object.get(), request.arguments)) {
       UnlinkFromParents(object.get());
-      outcome.result = kOutOfMemory;
+      outcome.result = kErrNoMemory;
       return outcome;
     }
 
@@ -225,7 +213,7 @@ ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
   } catch (const std::bad_alloc&) {
     outcome.object = nullptr;
     outcome.owned.reset();
-    outcome.result = kOutOfMemory;
+    outcome.result = kErrNoMemory;
   }
   return outcome;
 }
@@ -241,7 +229,7 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
       if (outcome.object == nullptr || IsFailure(outcome.result)) {
         for (auto it = made.rbegin(); it != made.rend(); ++it) DeleteObject(sketch, *it, true);
         batch.results.clear();
-        batch.result = IsFailure(outcome.result) ? outcome.result : kOutOfMemory;
+        batch.result = IsFailure(outcome.result) ? outcome.result : kErrNoMemory;
         return batch;
       }
       batch.result = ErrorAccumulate(batch.result, outcome.result);
@@ -277,7 +265,7 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
       batch.result = ErrorAccumulate(batch.result, CommitStep(sketch, std::move(step), false));
     }
   } catch (const std::bad_alloc&) {
-    batch.result = kOutOfMemory;
+    batch.result = kErrNoMemory;
   }
   return batch;
 }
@@ -297,7 +285,7 @@ Result PutBackIntoSketch(Sketch& sketch, SketchObject* object) {
   for (std::size_t i = 0; i < object->parents.Count(); ++i) {
     if (!object->parents[i]->children.Append(object)) {
       for (std::size_t j = 0; j < i; ++j) object->parents[j]->children.Remove(object, true);
-      return kOutOfMemory;
+      return kErrNoMemory;
     }
   }
   InsertObject(sketch, ObjectPtr(object), object->removedAfter);
@@ -315,21 +303,21 @@ void DeleteCascade(Sketch& sketch, SketchObject* object, std::vector<SketchObjec
   auto stillInSketch = [](SketchObject* o) { return o != nullptr && o->InSketch(); };
   auto childless = [&](SketchObject* o) { return stillInSketch(o) && o->children.Empty(); };
   switch (ConstructionInfoOf(*object).CompanionCode()) {
-    case 1:
+    case Companion::kAllParents:
       for (SketchObject* parent : object->parents)
         if (stillInSketch(parent)) DeleteCascade(sketch, parent, removed);
       break;
-    case 2:
+    case Companion::kFirstParentWhenChildless:
       if (childless(object->Parent(0))) DeleteCascade(sketch, object->Parent(0), removed);
       break;
-    case 3:
+    case Companion::kSecondParentWhenChildless:
       if (childless(object->Parent(1))) DeleteCascade(sketch, object->Parent(1), removed);
       break;
-    case 4:
+    case Companion::kFirstWhenChildlessAndSecond:
       if (childless(object->Parent(0))) DeleteCascade(sketch, object->Parent(0), removed);
       if (stillInSketch(object->Parent(1))) DeleteCascade(sketch, object->Parent(1), removed);
       break;
-    default:
+    case Companion::kNone:
       break;
   }
 }
@@ -343,7 +331,7 @@ Result DeleteSelection(Sketch& sketch) {
     AddEntry(*step, kEntryDeleted, std::move(removed));
     return CommitStep(sketch, std::move(step), false);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 

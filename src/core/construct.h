@@ -19,7 +19,7 @@ struct PayloadArguments {
 };
 
 struct ConstructRequest {
-  int construction = 0;
+  Construction construction = Construction::kFree;
   std::vector<SketchObject*> parents;
   std::vector<std::uint32_t> data;     // construction data words
   const PayloadArguments* arguments = nullptr;
@@ -28,7 +28,7 @@ struct ConstructRequest {
   bool addToSketch = true;
   bool recordUndo = false;
   std::int32_t visibility = 0;         // the template's visibility
-  int kind = 0;                        // template kind for free objects (0: Point) and derivatives
+  Kind kind = Kind::kNone;             // template kind for free objects (none: Point) and derivatives
 };
 
 enum ConstructFlags : int {
@@ -48,7 +48,7 @@ struct ConstructOutcome {
 
 // The existing object that a construction with these parents and data would duplicate, or null.
 // `reversed` tells whether the parents matched in reverse order.
-[[nodiscard]] SketchObject* FindDuplicate(const Sketch& sketch, int construction, std::span<SketchObject* const> parents,
+[[nodiscard]] SketchObject* FindDuplicate(const Sketch& sketch, Construction construction, std::span<SketchObject* const> parents,
                                           std::span<const std::uint32_t> data, std::int32_t visibility, bool& reversed,
                                           const SketchObject* exclude = nullptr);
 
@@ -81,6 +81,6 @@ void TakeOutOfSketch(Sketch& sketch, SketchObject* object);
 [[nodiscard]] Result PutBackIntoSketch(Sketch& sketch, SketchObject* object);
 
 // Whether objects of the class draw a selection highlight.
-[[nodiscard]] bool ClassDrawsSelection(int objectClass);
+[[nodiscard]] bool ClassDrawsSelection(ObjectClass objectClass);
 
 }  // namespace plinthora

@@ -152,9 +152,9 @@ class DragPlanner {
       if (!(mask & (1u << response))) continue;
       const WorkRecord* existing = Find(parent);
       if (response == kResponseMeasured) {
-        const bool freeObject = (ConstructionInfoOf(*parent).flags & kFlagFree) != 0 || parent->construction == 0;
-        const bool first = (existing && !freeObject) || parent->objectClass != kClassCalculation;
-        const bool second = existing || (object->objectClass != kClassCalculation && flag);
+        const bool freeObject = (ConstructionInfoOf(*parent).flags & kFlagFree) != 0 || parent->construction == Construction::kFree;
+        const bool first = (existing && !freeObject) || parent->objectClass != ObjectClass::kCalculation;
+        const bool second = existing || (object->objectClass != ObjectClass::kCalculation && flag);
         if (!(first && second)) continue;
       } else if (response == kResponseValue) {
         if (!flag && !existing) continue;
@@ -173,7 +173,7 @@ class DragPlanner {
     Summary summary;
     const SketchObject* object = record.object;
     std::size_t count = object->ParentCount();
-    if (object->construction == 39 && count > 0) --count;  // a locus: all but the last
+    if (object->construction == Construction::kLocus && count > 0) --count;  // a locus: all but the last
     bool outside[5] = {}, inside[5] = {};
     for (std::size_t i = 0; i < count; ++i) {
       const SketchObject* parent = object->Parent(i);
@@ -320,7 +320,7 @@ class DragPlanner {
     if (recompute || recomputePullsOnly) HandleRecomputed(index, summary, !recomputePullsOnly);
     record = &records_[static_cast<std::size_t>(index)];
 
-    const bool freeCalculation = object->objectClass == kClassCalculation && object->construction == 0;
+    const bool freeCalculation = object->objectClass == ObjectClass::kCalculation && object->construction == Construction::kFree;
     if (!(record->flags & kMeasured) && !(record->flags2 & kChildrenPushed) && !freeCalculation) {
       record->flags2 |= kChildrenPushed;
       const int group = record->group;
@@ -428,7 +428,7 @@ class DragPlanner {
 Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& plan) {
   plan = DragPlan{};
   plan.mode = mode;
-  if (const SketchObject* centre = sketch.marks[kMarkCentre].object; centre && centre->objectClass == kClassPoint)
+  if (const SketchObject* centre = sketch.marks[kMarkCentre].object; centre && centre->objectClass == ObjectClass::kPoint)
     plan.centre = {centre->point().x, centre->point().y};
   try {
     {
@@ -460,7 +460,7 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
   } catch (const std::bad_alloc&) {
     for (SketchObject* o : sketch.Objects()) o->recomputeMark = 0;
     plan = DragPlan{};
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   return kOk;
 }
@@ -608,7 +608,7 @@ Result FinishDrag(Sketch& sketch, DragPlan& plan) {
     plan.savedStates.clear();
     return CommitStep(sketch, std::move(step), false);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 

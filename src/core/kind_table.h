@@ -5,47 +5,96 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/numbering.h"
+
 namespace plinthora {
 
-inline constexpr int kKindCount = 74;
-
-// Kinds that code refers to by name.
-enum Kind : int {
-  kKindNone = 0,
-  kKindObject = 1,
-  kKindPointLike = 3,
-  kKindPoint = 4,
-  kKindPathObject = 5,
-  kKindStraightObject = 7,
-  kKindCurve = 8,
-  kKindInterior = 9,
-  kKindPointOnPath = 10,
-  kKindMidpoint = 11,
-  kKindLine = 12,
-  kKindRay = 13,
-  kKindSegment = 14,
-  kKindPolygonInterior = 15,
-  kKindCircleInterior = 16,
-  kKindText = 17,
-  kKindCaption = 19,
-  kKindActionButton = 20,
-  kKindCircle = 22,
-  kKindArc = 24,
-  kKindArcSector = 26,
-  kKindArcSegment = 27,
-  kKindAxis = 33,
-  kKindCoordinateSystem = 34,
-  kKindLocusOfPoint = 37,
-  kKindLocus = 38,
-  kKindIntersection = 40,
-  kKindFunction = 54,
-  kKindDerivative = 59,
-  kKindFirstUnion = 68,
-  kKindPreImage = 71,
+// Every kind, in kind-table order. Kinds 1..9 are the inner nodes of the generalisation chains;
+// kinds 68..74 are unions of other kinds.
+enum class Kind : std::int32_t {
+  kNone = 0,
+  kObject = 1,
+  kGeometricObject = 2,      // everything drawn from geometry: points, paths, systems, loci, images
+  kPointLike = 3,
+  kPoint = 4,
+  kPathObject = 5,           // paths, loci of points and function plots
+  kGeometricPath = 6,        // straight objects, curves, interiors
+  kStraightObject = 7,
+  kCurve = 8,
+  kInterior = 9,
+  kPointOnPath = 10,
+  kMidpoint = 11,
+  kLine = 12,
+  kRay = 13,
+  kSegment = 14,
+  kPolygonInterior = 15,
+  kCircleInterior = 16,
+  kText = 17,
+  kValueText = 18,           // texts that show a value
+  kCaption = 19,
+  kActionButton = 20,
+  kAnalyticMeasure = 21,
+  kCircle = 22,
+  kArcFamily = 23,           // arcs and arc interiors
+  kArc = 24,
+  kArcInterior = 25,
+  kArcSector = 26,
+  kArcSegment = 27,
+  kMeasurement = 28,
+  kCoordinates = 29,
+  kEquation = 30,
+  kLinearEquation = 31,
+  kQuadraticEquation = 32,
+  kAxis = 33,
+  kCoordinateSystem = 34,
+  kUnitPoint = 35,
+  kOriginPoint = 36,
+  kLocusOfPoint = 37,
+  kLocus = 38,
+  kBisector = 39,
+  kIntersection = 40,
+  kParallelLine = 41,
+  kPerpendicularLine = 42,
+  kDistanceMeasurement = 43,
+  kAngleMeasurement = 44,
+  kAreaMeasurement = 45,
+  kNumberMeasurement = 46,   // measurements without distance or angle dimension
+  kTriangle = 47,
+  kQuadrilateral = 48,
+  kPentagon = 49,
+  kHexagon = 50,
+  kIterationRule = 51,
+  kIteratedImage = 52,
+  kPlottedPoint = 53,
+  kFunction = 54,
+  kFunctionPlot = 55,
+  kMergedText = 56,
+  kDerivative = 57,
+  kSymbolicDerivative = 58,
+  kApproximateDerivative = 59,
+  kImportedObject = 60,
+  kPicture = 61,
+  kParameter = 62,
+  kDistanceParameter = 63,
+  kAngleParameter = 64,
+  kTable = 65,
+  kValueTable = 66,          // a table of values the user adds entries to
+  kIterationTable = 67,      // the table an iteration rule fills
+  kDistance = 68,            // union: segment or distance measurement
+  kRound = 69,               // union: circle or circle interior
+  kArea = 70,                // union: circle or interior
+  kPreImage = 71,            // union: path object or point-like object
+  kRoundCurve = 72,          // union: kRound or arc
+  kRoundArea = 73,           // union: kArea or arc interior
+  kPerimeteredInterior = 74, // union: polygon interior or arc interior
 };
+
+inline constexpr int kKindCount = 74;
+inline constexpr Kind kFirstUnionKind = Kind::kDistance;
 
 enum PathType : std::int8_t {
   kPathSegment = 0,
@@ -59,9 +108,10 @@ enum PathType : std::int8_t {
 };
 
 struct KindInfo {
+  Kind kind;                // equals the row's position
   std::int8_t fileCode;
-  std::int8_t general;      // next entry of the generalisation chain; 0 at the root
-  std::int8_t base;         // the kind that stands for the object when drawn or described
+  Kind general;             // next entry of the generalisation chain; kNone at the root
+  Kind base;                // the kind that stands for the object when drawn or described
   PathType pathType;
   std::int8_t matchNumber;  // used when custom tools match givens
   bool imageFallsBack;      // an image takes the general kind
@@ -69,24 +119,32 @@ struct KindInfo {
 
 // Indexed by kind; row 0 stands for "no kind".
 extern const std::array<KindInfo, kKindCount + 1> kKindTable;
-// Kind file code -> kind; 0 for codes that name no kind.
-extern const std::array<std::int8_t, 128> kKindFromFileCode;
 
-[[nodiscard]] inline const KindInfo& KindInfoOf(int kind) {
-  return kKindTable[kind >= 1 && kind <= kKindCount ? static_cast<std::size_t>(kind) : 0];
+[[nodiscard]] constexpr bool IsValidKind(Kind kind) { return NumberOf(kind) >= 1 && NumberOf(kind) <= kKindCount; }
+
+[[nodiscard]] inline const KindInfo& KindInfoOf(Kind kind) {
+  return kKindTable[IsValidKind(kind) ? IndexOf(kind) : 0];
 }
 
+// The item of the kind-names list that names the kind, singular or plural.
+[[nodiscard]] constexpr int KindNameItem(Kind kind, bool plural) { return 2 * (NumberOf(kind) - 1) + (plural ? 1 : 0); }
+
+// The kind a document's kind code names; nothing for codes that name no kind.
+[[nodiscard]] std::optional<Kind> KindFromFileCode(int code);
+// The kind with this number (1..74); nothing otherwise.
+[[nodiscard]] std::optional<Kind> KindFromNumber(int number);
+
 // Whether `kind` is a `required`; kinds 68..74 are unions.
-[[nodiscard]] bool KindIs(int kind, int required);
+[[nodiscard]] bool KindIs(Kind kind, Kind required);
 
 // The kind that stands for objects of both kinds (the nearest kind on both generalisation chains).
-[[nodiscard]] int CommonKind(int a, int b);
+[[nodiscard]] Kind CommonKind(Kind a, Kind b);
 
 // Form `form` of the kind's singular or plural name (form 0 the title, 1 with an article); a form
 // the text does not have gives form 0; kinds outside 1..74 give an empty text.
-[[nodiscard]] std::string KindName(int kind, bool plural, int form);
+[[nodiscard]] std::string KindName(Kind kind, bool plural, int form);
 
 // The kind an image of an object of `kind` gets.
-[[nodiscard]] int ImageKind(int kind);
+[[nodiscard]] Kind ImageKind(Kind kind);
 
 }  // namespace plinthora

@@ -19,15 +19,8 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kCircleByPoints = 3;
-constexpr int kLineCircleFirst = 11;
-constexpr int kLineCircleSecond = 12;
-constexpr int kPointOnPath = 15;
-constexpr int kKindUnitPoint = 35;
+using C = Construction;
 constexpr double kSplitRadius = 15;
-constexpr Result kMergeRefused = 17;
 
 // Menu items of the split/merge command.
 enum MenuItem : int {
@@ -76,8 +69,8 @@ struct MergeData : UndoEntryData {
 // exchanged: merging onto a path and splitting from a definition.
 struct DefinitionData : UndoEntryData {
   SketchObject* object = nullptr;
-  std::int32_t construction = 0;
-  std::int32_t kind = 0;
+  Construction construction = Construction::kFree;
+  Kind kind = Kind::kNone;
   std::vector<SketchObject*> parents;
   std::vector<std::uint32_t> data;
   Payload payload;
@@ -99,8 +92,8 @@ void Recompute(Sketch& sketch, std::vector<SketchObject*> changed) {
   RecomputeChanged(sketch, changed);
 }
 
-bool IsPoint(const SketchObject* o) { return o && o->objectClass == kClassPoint; }
-bool IsFreePoint(const SketchObject* o) { return IsPoint(o) && o->construction == 0; }
+bool IsPoint(const SketchObject* o) { return o && o->objectClass == ObjectClass::kPoint; }
+bool IsFreePoint(const SketchObject* o) { return IsPoint(o) && o->construction == C::kFree; }
 
 }  // namespace
 
@@ -152,7 +145,7 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
       for (SketchObject* o : merge->reversed) ReverseObject(*o);
     }
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   changed.insert(changed.end(), merge->reversed.begin(), merge->reversed.end());
   Recompute(sketch, std::move(changed));
@@ -182,7 +175,7 @@ Result ExecuteDefinitionEntry(Sketch& sketch, UndoEntry& entry, bool) {
     definition->data = std::move(data);
     std::swap(o.payload, definition->payload);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   Recompute(sketch, {&o});
   return kOk;
@@ -204,7 +197,7 @@ Result ExecuteSplitEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
       for (auto it = split->newPoints.rbegin(); it != split->newPoints.rend(); ++it) TakeOutOfSketch(sketch, *it);
     }
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   for (auto& [object, position] : split->positions) {
     InvalidateObject(sketch, *object);
@@ -233,8 +226,8 @@ namespace {
 void CollectReversal(const SketchObject& object, std::vector<SketchObject*>& out, std::unordered_set<const SketchObject*>& seen) {
   if (!seen.insert(&object).second) return;
   for (SketchObject* child : object.children) {
-    const int c = child->construction;
-    if ((c == kLineCircleFirst || c == kLineCircleSecond || c == kPointOnPath) && child->Parent(0) == &object) {
+    const Construction c = child->construction;
+    if ((c == C::kIntersectStraightCurveFirst || c == C::kIntersectStraightCurveSecond || c == C::kPointOnPath) && child->Parent(0) == &object) {
       if (std::find(out.begin(), out.end(), child) == out.end()) out.push_back(child);
     }
     const int derived = ConstructionInfoOf(*child).derivedFromParent;
@@ -272,11 +265,11 @@ class MergePlanner {
           }
           AddPair(*data, child, duplicate);
         } else if (!ParentsDistinct(child->construction, parents)) {
-          const bool collapsed = (child->construction == kSegment || child->construction == kCircleByPoints) &&
+          const bool collapsed = (child->construction == C::kSegment || child->construction == C::kCircleByCentreAndPoint) &&
                                  parents.size() >= 2 && parents[0] == parents[1];
           if (collapsed) {
             for (SketchObject* grandchild : child->children)
-              if ((grandchild->construction == kMidpoint || grandchild->construction == kPointOnPath) &&
+              if ((grandchild->construction == C::kMidpoint || grandchild->construction == C::kPointOnPath) &&
                   !away_.count(grandchild))
                 AddPair(*data, grandchild, parents[0]);
           }
@@ -342,17 +335,17 @@ Result MergePoints(Sketch& sketch, SketchObject& freePoint, SketchObject& target
     AddEntry(*step, kEntryMergePairs, planner.Plan(freePoint, target));
     return CommitWithSelection(sketch, std::move(step), &target);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
 Result MergeToPath(Sketch& sketch, SketchObject& freePoint, SketchObject& path, const std::vector<std::uint32_t>& parameter) {
-  if (!IsFreePoint(&freePoint) || DependsOn(path, freePoint) || !KindIs(path.kind, kKindPathObject)) return kMergeRefused;
+  if (!IsFreePoint(&freePoint) || DependsOn(path, freePoint) || !KindIs(path.kind, Kind::kPathObject)) return kMergeRefused;
   try {
     auto definition = std::make_unique<DefinitionData>();
     definition->object = &freePoint;
-    definition->construction = kPointOnPath;
-    definition->kind = ConstructionInfoOf(kPointOnPath).defaultKind;
+    definition->construction = C::kPointOnPath;
+    definition->kind = ConstructionInfoOf(C::kPointOnPath).defaultKind;
     definition->parents = {&path};
     definition->data = parameter;
     definition->payload = freePoint.payload;
@@ -360,7 +353,7 @@ Result MergeToPath(Sketch& sketch, SketchObject& freePoint, SketchObject& path, 
     AddEntry(*step, kEntryMergePosition, std::move(definition));
     return CommitWithSelection(sketch, std::move(step), &freePoint);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -369,14 +362,14 @@ Result SplitFrom(Sketch& sketch, SketchObject& point) {
   try {
     auto definition = std::make_unique<DefinitionData>();
     definition->object = &point;
-    definition->construction = 0;
-    definition->kind = kKindPoint;
+    definition->construction = C::kFree;
+    definition->kind = Kind::kPoint;
     definition->payload = point.payload;  // a free point where the point is now
     auto step = BeginStep(sketch, kActionSplitFrom, kNameNone);
     AddEntry(*step, kEntrySplitFrom, std::move(definition));
     return CommitWithSelection(sketch, std::move(step), &point);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -410,19 +403,19 @@ std::vector<std::vector<SketchObject*>> ChildGroups(SketchObject& point) {
       stack.pop_back();
       if (!seen.insert(o).second) continue;
       if (o != child) join(o, g);
-      if (o->kind == kKindUnitPoint) {
+      if (o->kind == Kind::kUnitPoint) {
         for (SketchObject* c : o->children)
-          if (c->objectClass == kClassAxis) stack.push_back(c);
-      } else if (o->objectClass == kClassAxis) {
+          if (c->objectClass == ObjectClass::kAxis) stack.push_back(c);
+      } else if (o->objectClass == ObjectClass::kAxis) {
         for (SketchObject* c : o->children) {
-          if (c->objectClass != kClassCoordinateSystem) continue;
+          if (c->objectClass != ObjectClass::kCoordinateSystem) continue;
           stack.push_back(c);
           for (SketchObject* axis : c->children)
-            if (axis->objectClass == kClassAxis) stack.push_back(axis);
+            if (axis->objectClass == ObjectClass::kAxis) stack.push_back(axis);
         }
         if (o->Parent(0) && o->Parent(0) != &point) join(o->Parent(0), g);
         for (SketchObject* p : o->parents)
-          if (p->kind == kKindUnitPoint && p != &point) stack.push_back(p);
+          if (p->kind == Kind::kUnitPoint && p != &point) stack.push_back(p);
       }
     }
   };
@@ -504,7 +497,7 @@ Result SplitPoint(Sketch& sketch, SketchObject& point) {
     AddEntry(*step, kEntrySplitChildren, std::move(split));
     return CommitWithSelection(sketch, std::move(step), &point);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -536,15 +529,15 @@ SplitMergeChoice SplitMergeState(const Sketch& sketch, const std::vector<SketchO
   SplitMergeChoice choice;
   if (selection.empty()) return choice;
   const SketchObject* firstSelected = selection.front();
-  const bool textFirst = firstSelected->objectClass == kClassText || firstSelected->objectClass == kClassMeasurement ||
-                         firstSelected->objectClass == kClassCalculation;
+  const bool textFirst = firstSelected->objectClass == ObjectClass::kText || firstSelected->objectClass == ObjectClass::kMeasurement ||
+                         firstSelected->objectClass == ObjectClass::kCalculation;
   auto splitFrom = [&](SketchObject* p) {
     choice = {SplitMergeCommand::kSplitFrom, p, p->Parent(0), kActionSplitFrom, kItemSplitFrom};
   };
   if (!textFirst) {
     if (selection.size() == 1 && IsPoint(selection[0])) {
       SketchObject* p = selection[0];
-      if (p->construction == 0 && p->children.Count() > 1 && ChildGroups(*p).size() >= 2) {
+      if (p->construction == C::kFree && p->children.Count() > 1 && ChildGroups(*p).size() >= 2) {
         choice = {SplitMergeCommand::kSplitPoint, p, nullptr, kActionSplitPoint, kItemSplitPoint};
         return choice;
       }
@@ -562,7 +555,7 @@ SplitMergeChoice SplitMergeState(const Sketch& sketch, const std::vector<SketchO
           choice = {SplitMergeCommand::kMergePoints, free, other, kActionMergePoints, kItemMergePoints};
           return choice;
         }
-        if (KindIs(other->kind, kKindPathObject)) {
+        if (KindIs(other->kind, Kind::kPathObject)) {
           choice = {SplitMergeCommand::kMergeToPath, free, other, kActionMergeTo, kItemMergeTo};
           return choice;
         }

@@ -14,6 +14,8 @@
 #include <span>
 #include <utility>
 
+#include "core/data_words.h"
+
 namespace plinthora {
 
 template <typename T>
@@ -187,19 +189,14 @@ using DataListHandle = CountedList<std::uint32_t>;
 
 // Reads the double stored at word index `word` (two words, low word first); 0 past the end.
 [[nodiscard]] inline double DataDouble(const DataListHandle& data, std::size_t word) {
-  std::uint64_t bits = static_cast<std::uint64_t>(data.Entry(word)) |
-                       (static_cast<std::uint64_t>(data.Entry(word + 1)) << 32);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return WordsToDouble(data.Entry(word), data.Entry(word + 1));
 }
 
 // Stores a double at word index `word`; the list must hold word + 1 entries.
 inline void SetDataDouble(DataListHandle& data, std::size_t word, double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  data[word] = static_cast<std::uint32_t>(bits);
-  data[word + 1] = static_cast<std::uint32_t>(bits >> 32);
+  const auto words = DoubleToWords(value);
+  data[word] = words[0];
+  data[word + 1] = words[1];
 }
 
 }  // namespace plinthora

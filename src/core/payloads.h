@@ -116,7 +116,9 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
   return boxed ? &**boxed : nullptr;
 }
 
+enum class ObjectClass : std::int32_t;
+
 // A fresh, zeroed payload for an object of class `objectClass`.
-[[nodiscard]] Payload PayloadForClass(int objectClass);
+[[nodiscard]] Payload PayloadForClass(ObjectClass objectClass);
 
 }  // namespace plinthora

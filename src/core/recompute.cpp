@@ -35,13 +35,11 @@ void RecomputeAll(Sketch& sketch, bool accumulateOldAreas) {
 }
 
 int ParentResponse(const SketchObject& child, std::size_t position, int mode) {
-  constexpr int kLocus = 39;
-  constexpr int kPointOnPath = 15;
-  if (child.construction == kLocus && position == 1) {
+  if (child.construction == Construction::kLocus && position == 1) {
     // The path of a locus: when the driving point is not on a path and the path is not the driving
     // point's own first parent, moving the path changes the locus.
     const SketchObject* driver = child.Parent(2);
-    if (driver && driver->construction != kPointOnPath && driver->Parent(0) != child.Parent(1)) return 0;
+    if (driver && driver->construction != Construction::kPointOnPath && driver->Parent(0) != child.Parent(1)) return 0;
   }
   return ConstructionInfoOf(child).Response(mode, position);
 }
@@ -88,7 +86,7 @@ Result CollectDependents(Sketch& sketch, SketchObject* firstMoved, std::vector<D
   } catch (const std::bad_alloc&) {
     for (SketchObject* object : sketch.Objects()) object->recomputeMark = 0;
     out.clear();
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   for (SketchObject* object : sketch.Objects()) {
     if (object->recomputeMark == 0) continue;

@@ -31,7 +31,7 @@ struct DependentEntry {
 
 // The moved objects (linked through nextMoved from `firstMoved`) and everything that depends on
 // them through a parent whose response in drag mode `mode` is not "unaffected", in construction
-// order. Throws nothing; on memory failure returns kOutOfMemory with the marks cleared.
+// order. Throws nothing; on memory failure returns kErrNoMemory with the marks cleared.
 [[nodiscard]] Result CollectDependents(Sketch& sketch, SketchObject* firstMoved, std::vector<DependentEntry>& out,
                                        int mode = 0);
 

@@ -82,7 +82,7 @@ void NotifyChanged(Sketch& sketch) {
 int ObjectLayer(const SketchObject& object) {
   int layer = ClassInfo(object.objectClass).layer;
   if (layer != kLayerComputed) return layer;
-  if (object.objectClass == kClassIteratedImage) {
+  if (object.objectClass == ObjectClass::kIteratedImage) {
     const SketchObject* first = object.Parent(0);
     return first ? ObjectLayer(*first) : 6;
   }
@@ -121,13 +121,13 @@ void InsertIntoLayer(Sketch& sketch, SketchObject* object) {
   // Points on paths (segments among straight objects) stay at the front of the drawing order
   // without becoming head; free points (rays) go behind the last object that is not one of them.
   auto isFront = [&](const SketchObject& o) -> bool {
-    if (object->objectClass == kClassPoint) return o.objectClass == kClassPoint && IsPathPoint(o);
-    return o.kind == kKindSegment;
+    if (object->objectClass == ObjectClass::kPoint) return o.objectClass == ObjectClass::kPoint && IsPathPoint(o);
+    return o.kind == Kind::kSegment;
   };
-  const bool pointOrStraight = object->objectClass == kClassPoint || object->objectClass == kClassStraight;
+  const bool pointOrStraight = object->objectClass == ObjectClass::kPoint || object->objectClass == ObjectClass::kStraight;
   if (pointOrStraight) {
     const bool front = isFront(*object);
-    const bool behind = object->objectClass == kClassPoint ? object->construction == 0 : object->kind == kKindRay;
+    const bool behind = object->objectClass == ObjectClass::kPoint ? object->construction == Construction::kFree : object->kind == Kind::kRay;
     if (front) {
       LinkBefore(object, head);
       return;
@@ -281,7 +281,18 @@ std::size_t SelectionCount(const Sketch& sketch) {
   return count;
 }
 
-int KindOf(const Sketch& sketch, const SketchObject& object) {
+SelectionKindSummary SelectionKind(const Sketch& sketch) {
+  SelectionKindSummary summary;
+  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
+    const Kind k = KindOf(sketch, *o);
+    summary.kind = summary.count == 0 ? k : CommonKind(summary.kind, k);
+    ++summary.count;
+  }
+  if (summary.count > 0 && !IsValidKind(summary.kind)) summary.kind = Kind::kObject;
+  return summary;
+}
+
+Kind KindOf(const Sketch& sketch, const SketchObject& object) {
   if (object.toolSlot != -1 && static_cast<std::size_t>(object.toolSlot) < sketch.kindOverrides.size()) {
     for (const KindOverride& entry : sketch.kindOverrides)
       if (entry.object == &object) return entry.kind;

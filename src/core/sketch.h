@@ -49,7 +49,7 @@ struct MarkSlot {
 
 struct KindOverride {
   SketchObject* object = nullptr;
-  std::int32_t kind = 0;
+  Kind kind = Kind::kNone;
 };
 
 // Values of the Translate, Rotate and Dilate dialogs, kept with the sketch. Angles are radians in
@@ -235,7 +235,15 @@ void InvalidateObject(Sketch& sketch, const SketchObject& object);
 void AddObjectArea(Rect16& area, const SketchObject& object);
 
 // The kind of an object, honouring the kind overrides of a custom tool being applied.
-[[nodiscard]] int KindOf(const Sketch& sketch, const SketchObject& object);
+[[nodiscard]] Kind KindOf(const Sketch& sketch, const SketchObject& object);
+
+// The kind that names the selection (the common kind of the selected objects, Object when they
+// share none) and how many objects are selected; no kind when nothing is.
+struct SelectionKindSummary {
+  Kind kind = Kind::kNone;
+  std::size_t count = 0;
+};
+[[nodiscard]] SelectionKindSummary SelectionKind(const Sketch& sketch);
 
 // Clears every mark slot that names the object.
 void ClearMarks(Sketch& sketch, const SketchObject& object);

@@ -2,13 +2,14 @@
 
 #include <bit>
 
-#include "core/class_table.h"
+#include "core/transfer.h"
+
 
 namespace plinthora {
 
 static_assert(std::endian::native == std::endian::little, "files and memory images are little-endian");
 
-Payload PayloadForClass(int objectClass) {
+Payload PayloadForClass(ObjectClass objectClass) {
   switch (ClassInfo(objectClass).shape) {
     case kShapePoint: return PointPayload{};
     case kShapeStraight: return StraightPayload{};
@@ -17,11 +18,11 @@ Payload PayloadForClass(int objectClass) {
     case kShapeArc: return Boxed<ArcPayload>();
     case kShapeNone: break;
   }
-  if (objectClass == kClassAxis) return StraightPayload{};
+  if (objectClass == ObjectClass::kAxis) return StraightPayload{};
   return std::monostate{};
 }
 
-ObjectPtr AllocateObject(int objectClass, const ObjectTemplate& objectTemplate) {
+ObjectPtr AllocateObject(ObjectClass objectClass, const ObjectTemplate& objectTemplate) {
   static std::uint64_t nextUid = 1;
   ObjectPtr object(new SketchObject);
   object->uid = nextUid++;
@@ -42,5 +43,44 @@ void FreeObject(SketchObject* object) {
 }
 
 void ObjectDeleter::operator()(SketchObject* object) const { FreeObject(object); }
+
+Result TransferDataWords(SketchObject& object, Transfer& transfer, std::size_t words) {
+  if (transfer.Reading()) {
+    if (transfer.Remaining() < words * 4) return kNoticeUnknownObjects;
+    object.constructionData = DataListHandle::Create(static_cast<std::uint32_t>(words), static_cast<std::uint32_t>(words));
+    for (std::uint32_t& word : object.constructionData) transfer.U32(word);
+  } else {
+    for (std::size_t i = 0; i < words; ++i) {
+      std::uint32_t word = object.constructionData.Entry(i);
+      transfer.U32(word);
+    }
+  }
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
+}
+
+std::optional<ObjectClass> ClassFromFileCode(int code) {
+  if (code < 0 || code >= kObjectClassCount) return std::nullopt;
+  return static_cast<ObjectClass>(code);
+}
+
+bool KindFitsClass(Kind kind, ObjectClass objectClass) {
+  if (NumberOf(objectClass) < 0 || NumberOf(objectClass) >= kObjectClassCount || !IsValidKind(kind)) return false;
+  for (Kind root : ClassInfo(objectClass).kindRoots)
+    if (root != Kind::kNone && KindIs(kind, root)) return true;
+  return false;
+}
+
+bool LabelFollowsGeometry(const SketchObject& object) {
+  switch (ClassInfo(object.objectClass).labelFollows) {
+    case LabelFollows::kAlways:
+      return true;
+    case LabelFollows::kNever:
+      return false;
+    case LabelFollows::kWhenTracingPoint:
+      // A locus follows its geometry when what it traces is a point; loci record that class.
+      return false;
+  }
+  return false;
+}
 
 }  // namespace plinthora

@@ -11,34 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "core/class_table.h"
+#include "core/construction_table.h"
 #include "core/geometry_types.h"
+#include "core/kind_table.h"
 #include "core/object_list.h"
 #include "core/payloads.h"
 #include "text/mfs_style.h"
 
 namespace plinthora {
-
-enum ObjectClass : int {
-  kClassText = 0,
-  kClassPoint = 1,
-  kClassStraight = 2,
-  kClassCircle = 3,
-  kClassPolygonInterior = 4,
-  kClassCircleInterior = 5,
-  kClassLocus = 6,
-  kClassMeasurement = 7,
-  kClassCoordinateSystem = 8,
-  kClassAxis = 9,
-  kClassActionButton = 10,
-  kClassCalculation = 11,
-  kClassArc = 12,
-  kClassArcInterior = 13,
-  kClassIterationRule = 14,
-  kClassIteratedImage = 15,
-  kClassPicture = 16,
-  kClassTable = 17,
-};
-inline constexpr int kObjectClassCount = 18;
 
 // Drawing attribute bits.
 enum ObjectAttribute : std::uint8_t {
@@ -80,8 +61,8 @@ inline SketchObject* const kUnlinked = reinterpret_cast<SketchObject*>(~std::uin
 
 struct SketchObject {
   // The fields every recomputation and every drawing pass reads come first, next to each other.
-  std::int32_t construction = 0;
-  std::int32_t objectClass = 0;
+  Construction construction = Construction::kFree;
+  ObjectClass objectClass = ObjectClass::kText;
   std::int32_t exists = 0;
   std::int32_t visibility = 0;  // 0 shown; 1 ordinary hidden (counted by the sketch); documents keep 0..4
   std::int32_t toolSlot = -1;
@@ -101,7 +82,7 @@ struct SketchObject {
   DataListHandle constructionData;
   std::int32_t traced = 0;
   std::int32_t lineStyle = 1;
-  std::int32_t kind = 0;
+  Kind kind = Kind::kNone;
   std::uint32_t colour = 0;     // 0x00BBGGRR
   MfsStyle textStyle;
 
@@ -145,11 +126,11 @@ struct SketchObject {
 
 // The fields a new object copies from its template.
 struct ObjectTemplate {
-  std::int32_t construction = 0;
+  Construction construction = Construction::kFree;
   std::int32_t traced = 0;
   std::int32_t visibility = 0;
   std::int32_t lineStyle = 1;
-  std::int32_t kind = 4;
+  Kind kind = Kind::kPoint;
   std::uint32_t colour = 0;
 };
 
@@ -160,14 +141,24 @@ struct ObjectDeleter {
 };
 using ObjectPtr = std::unique_ptr<SketchObject, ObjectDeleter>;
 
-// A new record of class `objectClass` (0..17) with the template's fields copied, links unlinked,
+// A new record of class `objectClass` with the template's fields copied, links unlinked,
 // lists empty and the label cleared; kind is left to the caller. Throws std::bad_alloc.
-[[nodiscard]] ObjectPtr AllocateObject(int objectClass, const ObjectTemplate& objectTemplate);
+[[nodiscard]] ObjectPtr AllocateObject(ObjectClass objectClass, const ObjectTemplate& objectTemplate);
+
+// Moves `words` words of the object's construction data, as a construction's transferData does:
+// reading replaces the data when that many words remain; notice 9 when the record cannot hold them.
+[[nodiscard]] Result TransferDataWords(SketchObject& object, Transfer& transfer, std::size_t words);
 
 // Frees what the payload owns (the class's freePayload) and the record.
 void FreeObject(SketchObject* object);
 
-[[nodiscard]] inline int ObjectClassOf(const SketchObject& object) { return object.objectClass; }
-[[nodiscard]] inline int ConstructionOf(const SketchObject& object) { return object.construction; }
+[[nodiscard]] inline ObjectClass ObjectClassOf(const SketchObject& object) { return object.objectClass; }
+[[nodiscard]] inline Construction ConstructionOf(const SketchObject& object) { return object.construction; }
+
+[[nodiscard]] inline const ObjectClassInfo& ClassInfo(const SketchObject& object) { return ClassInfo(object.objectClass); }
+[[nodiscard]] inline const ClassOps& OpsOf(const SketchObject& object) { return ClassInfo(object.objectClass).ops; }
+[[nodiscard]] inline const ConstructionInfo& ConstructionInfoOf(const SketchObject& object) {
+  return ConstructionInfoOf(object.construction);
+}
 
 }  // namespace plinthora

@@ -26,16 +26,9 @@ namespace {
 // The kind-name item that names the selection: the common kind of the selected objects, singular
 // for one and plural for several; the singular of kind 1 when nothing is selected.
 int NameFromSelection(const Sketch& sketch) {
-  int kind = 0;
-  std::size_t count = 0;
-  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
-    const int k = KindOf(sketch, *o);
-    kind = count == 0 ? k : CommonKind(kind, k);
-    ++count;
-  }
-  if (count == 0) return 0;
-  if (kind < 1) kind = kKindObject;
-  return 2 * (kind - 1) + (count > 1 ? 1 : 0);
+  const SelectionKindSummary selection = SelectionKind(sketch);
+  if (selection.count == 0) return 0;
+  return KindNameItem(selection.kind, selection.count > 1);
 }
 
 void SelectIfVisible(Sketch& sketch, SketchObject* object) {
@@ -159,9 +152,6 @@ void DiscardDeleted(UndoEntry& entry, bool stepDone) {
 
 // Saved states ------------------------------------------------------------------------------
 
-constexpr int kPointOnPath = 15;
-constexpr int kLineCircleFirst = 11;
-constexpr int kLineCircleSecond = 12;
 
 void WriteState(SketchObject& object, std::vector<std::uint8_t>& out) {
   if (auto transfer = OpsOf(object).transferPayload) {
@@ -194,9 +184,9 @@ std::int32_t ReadWord(std::span<const std::uint8_t> in, std::size_t& offset) {
 
 std::vector<std::uint8_t> SavedCopyOf(SketchObject& object) {
   std::vector<std::uint8_t> bytes;
-  WriteWord(bytes, object.construction);
+  WriteWord(bytes, NumberOf(object.construction));
   WriteWord(bytes, object.visibility);
-  WriteWord(bytes, object.kind);
+  WriteWord(bytes, NumberOf(object.kind));
   WriteState(object, bytes);
   return bytes;
 }
@@ -209,9 +199,10 @@ Result ExecuteSavedCopy(Sketch& sketch, UndoEntry& entry, bool) {
   UnionRect(sketch.dirtyRect, old);
   std::vector<std::uint8_t> current = SavedCopyOf(object);
   std::size_t offset = 0;
-  object.construction = ReadWord(entry.bytes, offset);
+  // The words were written from this object's own construction and kind.
+  object.construction = static_cast<Construction>(ReadWord(entry.bytes, offset));
   SetVisibility(sketch, object, ReadWord(entry.bytes, offset), false);
-  object.kind = ReadWord(entry.bytes, offset);
+  object.kind = static_cast<Kind>(ReadWord(entry.bytes, offset));
   ReadState(object, entry.bytes, offset);
   entry.bytes = std::move(current);
   SketchObject* changed[] = {&object};
@@ -242,7 +233,7 @@ Result ExecutePathParameters(Sketch& sketch, UndoEntry& entry, bool) {
   for (SketchObject* object : entry.objects) {
     const std::int32_t count = ReadWord(entry.bytes, offset);
     if (count < 0 || static_cast<std::size_t>(count) > (entry.bytes.size() - std::min(offset, entry.bytes.size())) / 4)
-      return kOutOfMemory;
+      return kErrNoMemory;
     DataListHandle words = DataListHandle::Create(static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(count));
     for (std::int32_t i = 0; i < count; ++i) words[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(ReadWord(entry.bytes, offset));
     object->constructionData = count ? std::move(words) : DataListHandle{};
@@ -285,11 +276,11 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
 constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers = BuildHandlers();
 
 void ReverseObject(SketchObject& object) {
-  if (object.construction == kLineCircleFirst) {
-    object.construction = kLineCircleSecond;
-  } else if (object.construction == kLineCircleSecond) {
-    object.construction = kLineCircleFirst;
-  } else if (object.construction == kPointOnPath && object.constructionData.Count() == 2) {
+  if (object.construction == Construction::kIntersectStraightCurveFirst) {
+    object.construction = Construction::kIntersectStraightCurveSecond;
+  } else if (object.construction == Construction::kIntersectStraightCurveSecond) {
+    object.construction = Construction::kIntersectStraightCurveFirst;
+  } else if (object.construction == Construction::kPointOnPath && object.constructionData.Count() == 2) {
     SetDataDouble(object.constructionData, 0, 1.0 - DataDouble(object.constructionData, 0));
   }
 }
@@ -317,7 +308,7 @@ void AddMovedStates(UndoStep& step, std::vector<SketchObject*> objects) {
   std::vector<SketchObject*> onPaths;
   for (SketchObject* object : objects) {
     WriteState(*object, states);
-    if (object->construction == kPointOnPath) onPaths.push_back(object);
+    if (object->construction == Construction::kPointOnPath) onPaths.push_back(object);
   }
   AddEntry(step, kEntryMovedStates21, std::move(objects), std::move(states));
   if (!onPaths.empty()) {
@@ -418,7 +409,7 @@ Result CommitStep(Sketch& sketch, std::unique_ptr<UndoStep> step, bool doNow) {
     AnnounceUndoState(sketch, previous);
     return kOk;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -428,7 +419,7 @@ Result RecordObjects(Sketch& sketch, int action, int name, std::vector<SketchObj
     AddEntry(*step, tag, std::move(objects));
     return CommitStep(sketch, std::move(step), doNow);
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -441,7 +432,7 @@ Result Undo(Sketch& sketch) {
     Result result = ExecuteStep(sketch, *step, false);
     if (IsFailure(result)) return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   --h.doneCount;
   AnnounceUndoState(sketch, previous);
@@ -457,7 +448,7 @@ Result Redo(Sketch& sketch) {
     Result result = ExecuteStep(sketch, *step, true);
     if (IsFailure(result)) return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   ++h.doneCount;
   AnnounceUndoState(sketch, previous);

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "core/kind_table.h"
-#include "core/sketch.h"
 #include "geometry/arcs.h"
 #include "geometry/region_tests.h"
 #include "geometry/straight.h"
@@ -21,8 +20,6 @@ constexpr double kNativeLimit = kScreenLimit - 2;
 // Sampled curves: at most this many vertices for a whole circle.
 constexpr int kMaxCircleSamples = 20000;
 constexpr int kMaxPartSamples = 4096;
-
-const DrawContext* gCurrentContext = nullptr;
 
 // Keeps Save and Restore paired even when drawing is cut short.
 class SavedSurface {
@@ -72,8 +69,8 @@ int ThinWidth(const DrawContext& context) {
   return RoundHalfUp(context.options.transform.scale / 3 + 1);
 }
 
-int PointRadius(const Placement& placement) {
-  const int size = TheEngine().preferences.pointSize;
+int PointRadius(const DrawContext& context, const Placement& placement) {
+  const int size = context.pointSize;
   return placement.transform ? std::max(1, RoundHalfUp(placement.Length(size))) : size;
 }
 
@@ -142,10 +139,10 @@ void EmitLine(DrawSurface& surface, Vec2 a, Vec2 b) {
 
 // Shapes of each class, drawn with the surface's current pen and brush ------------------------
 
-Rect16 PointBox(const SketchObject& object, const Placement& placement) {
+Rect16 PointBox(const DrawContext& context, const SketchObject& object, const Placement& placement) {
   const PointPayload& p = object.point();
   const Vec2 at = placement.Map({p.x, p.y});
-  const int h = ToScreen(at.x), v = ToScreen(at.y), r = PointRadius(placement);
+  const int h = ToScreen(at.x), v = ToScreen(at.y), r = PointRadius(context, placement);
   return {Clamp(h - r), Clamp(v - r), Clamp(h + r + 1), Clamp(v + r + 1)};
 }
 
@@ -189,7 +186,7 @@ void EmitCircle(DrawSurface& surface, const SketchObject& object, const Placemen
 void EmitArc(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
   const ArcPayload& a = object.arc();
   const Vec2 start = placement.Map(a.start), end = placement.Map(a.end);
-  const ArcClosure closure = object.objectClass == kClassArcInterior
+  const ArcClosure closure = object.objectClass == ObjectClass::kArcInterior
                                  ? (ArcClosureOf(object) == ArcClosure::kRadii ? ArcClosure::kRadii : ArcClosure::kChord)
                                  : ArcClosure::kNone;
   if (a.orientation == 0) {  // an arc that became straight: the segment between its ends
@@ -220,17 +217,17 @@ void EmitArc(DrawSurface& surface, const SketchObject& object, const Placement& 
 
 void EmitInteriorShape(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
   switch (object.objectClass) {
-    case kClassPolygonInterior: {
+    case ObjectClass::kPolygonInterior: {
       std::vector<Vec2> vertices;
       vertices.reserve(object.polygon().vertices.size());
       for (const Vec2& v : object.polygon().vertices) vertices.push_back(placement.Map(v));
       EmitPolygon(surface, vertices);
       break;
     }
-    case kClassCircleInterior:
+    case ObjectClass::kCircleInterior:
       EmitCircle(surface, object, placement, true);
       break;
-    case kClassArcInterior:
+    case ObjectClass::kArcInterior:
       EmitArc(surface, object, placement);
       break;
     default:
@@ -240,35 +237,38 @@ void EmitInteriorShape(DrawSurface& surface, const SketchObject& object, const P
 
 // Drawing with the pen rule --------------------------------------------------------------------
 
-void PaintPoint(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
-  const DrawContext& context = CurrentDrawContext();
+void PaintPoint(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                const Placement& placement) {
   Pen pen = PenFor(context, object, true);
   const Colour fill = FadedColour(context, object);
   if (!(object.attributes & kAttrEmphasised)) pen.colour = Darker(fill);
   surface.SetPen(pen);
   surface.SetBrush({fill, false});
-  surface.Ellipse(PointBox(object, placement));
+  surface.Ellipse(PointBox(context, object, placement));
 }
 
-void PaintStraight(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
-  surface.SetPen(PenFor(CurrentDrawContext(), object, false));
+void PaintStraight(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                   const Placement& placement) {
+  surface.SetPen(PenFor(context, object, false));
   EmitStraight(surface, object, placement);
 }
 
-void PaintCircle(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
-  surface.SetPen(PenFor(CurrentDrawContext(), object, false));
+void PaintCircle(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                 const Placement& placement) {
+  surface.SetPen(PenFor(context, object, false));
   surface.SetBrush({0, true});
   EmitCircle(surface, object, placement, false);
 }
 
-void PaintArc(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
-  surface.SetPen(PenFor(CurrentDrawContext(), object, false));
+void PaintArc(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+              const Placement& placement) {
+  surface.SetPen(PenFor(context, object, false));
   surface.SetBrush({0, true});
   EmitArc(surface, object, placement);
 }
 
-void PaintInterior(DrawSurface& surface, const SketchObject& object, const Placement& placement) {
-  const DrawContext& context = CurrentDrawContext();
+void PaintInterior(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                   const Placement& placement) {
   const Colour colour = InteriorColour(context, object);
   Pen outline{colour, ThinWidth(context), Pen::Style::kSolid};
   if (object.attributes & kAttrEmphasised) outline = {context.options.emphasisColour, outline.width + 2, Pen::Style::kSolid};
@@ -281,30 +281,6 @@ void PaintInterior(DrawSurface& surface, const SketchObject& object, const Place
 }
 
 }  // namespace
-
-DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options) {
-  DrawContext context;
-  context.options = options;
-  context.background = sketch.options.colours[kSlotBackground];
-  context.selection = sketch.options.colours[kSlotSelection];
-  context.traceFadingOff = sketch.options.traceFading <= 0;
-  context.interiorMode = InteriorModeFor(context.background);
-  return context;
-}
-
-const DrawContext& CurrentDrawContext() {
-  if (gCurrentContext) return *gCurrentContext;
-  static DrawContext fallback;
-  if (const Sketch* sketch = TheEngine().currentSketch) fallback = MakeDrawContext(*sketch, {});
-  else fallback = DrawContext{};
-  return fallback;
-}
-
-ScopedDrawContext::ScopedDrawContext(const DrawContext& context) : context_(context), previous_(gCurrentContext) {
-  gCurrentContext = &context_;
-}
-
-ScopedDrawContext::~ScopedDrawContext() { gCurrentContext = previous_; }
 
 Pen PenFor(const DrawContext& context, const SketchObject& object, bool isPoint) {
   Pen pen;
@@ -338,34 +314,59 @@ void UnderpaintInterior(DrawSurface& surface, const SketchObject& object, const 
   EmitInteriorShape(surface, object, Placement{transform});
 }
 
-void DrawPoint(DrawSurface& surface, const SketchObject& object) { PaintPoint(surface, object, {}); }
-void DrawPointSelection(DrawSurface& surface, const SketchObject& object) { surface.Ellipse(PointBox(object, {})); }
-void DrawPointTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform) {
-  PaintPoint(surface, object, Placement{&transform});
+void DrawPoint(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  PaintPoint(surface, context, object, {});
+}
+void DrawPointSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  surface.Ellipse(PointBox(context, object, {}));
+}
+void DrawPointTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                          const DrawTransform& transform) {
+  PaintPoint(surface, context, object, Placement{&transform});
 }
 
-void DrawStraight(DrawSurface& surface, const SketchObject& object) { PaintStraight(surface, object, {}); }
-void DrawStraightSelection(DrawSurface& surface, const SketchObject& object) { EmitStraight(surface, object, {}); }
-void DrawStraightTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform) {
-  PaintStraight(surface, object, Placement{&transform});
+void DrawStraight(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  PaintStraight(surface, context, object, {});
+}
+void DrawStraightSelection(DrawSurface& surface, const DrawContext&, const SketchObject& object) {
+  EmitStraight(surface, object, {});
+}
+void DrawStraightTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                             const DrawTransform& transform) {
+  PaintStraight(surface, context, object, Placement{&transform});
 }
 
-void DrawCircle(DrawSurface& surface, const SketchObject& object) { PaintCircle(surface, object, {}); }
-void DrawCircleSelection(DrawSurface& surface, const SketchObject& object) { EmitCircle(surface, object, {}, false); }
-void DrawCircleTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform) {
-  PaintCircle(surface, object, Placement{&transform});
+void DrawCircle(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  PaintCircle(surface, context, object, {});
+}
+void DrawCircleSelection(DrawSurface& surface, const DrawContext&, const SketchObject& object) {
+  EmitCircle(surface, object, {}, false);
+}
+void DrawCircleTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                           const DrawTransform& transform) {
+  PaintCircle(surface, context, object, Placement{&transform});
 }
 
-void DrawArc(DrawSurface& surface, const SketchObject& object) { PaintArc(surface, object, {}); }
-void DrawArcSelection(DrawSurface& surface, const SketchObject& object) { EmitArc(surface, object, {}); }
-void DrawArcTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform) {
-  PaintArc(surface, object, Placement{&transform});
+void DrawArc(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  PaintArc(surface, context, object, {});
+}
+void DrawArcSelection(DrawSurface& surface, const DrawContext&, const SketchObject& object) {
+  EmitArc(surface, object, {});
+}
+void DrawArcTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                        const DrawTransform& transform) {
+  PaintArc(surface, context, object, Placement{&transform});
 }
 
-void DrawInterior(DrawSurface& surface, const SketchObject& object) { PaintInterior(surface, object, {}); }
-void DrawInteriorSelection(DrawSurface& surface, const SketchObject& object) { EmitInteriorShape(surface, object, {}); }
-void DrawInteriorTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform) {
-  PaintInterior(surface, object, Placement{&transform});
+void DrawInterior(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  PaintInterior(surface, context, object, {});
+}
+void DrawInteriorSelection(DrawSurface& surface, const DrawContext&, const SketchObject& object) {
+  EmitInteriorShape(surface, object, {});
+}
+void DrawInteriorTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                             const DrawTransform& transform) {
+  PaintInterior(surface, context, object, Placement{&transform});
 }
 
 std::vector<Vec2> ClipPolygonToSquare(const std::vector<Vec2>& polygon, double limit) {

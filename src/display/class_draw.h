@@ -12,38 +12,10 @@
 #include <vector>
 
 #include "core/sketch_object.h"
-#include "display/draw_sketch.h"
+#include "display/draw_context.h"
+#include "display/draw_surface.h"
 
 namespace plinthora {
-
-// What a drawing pass tells the class operations: the options, the sketch's colours and the
-// interior mode chosen from the background.
-struct DrawContext {
-  DrawOptions options;
-  Colour background = Rgb(255, 255, 255);
-  Colour selection = Rgb(255, 0, 255);
-  bool traceFadingOff = true;  // the sketch's trace fading is off (opaque interiors fade by half)
-  InteriorMode interiorMode = InteriorMode::kMask;
-};
-
-[[nodiscard]] DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options);
-
-// The context of the pass in progress; outside a pass, one made from the current sketch (or the
-// default colours when there is none) for screen drawing.
-[[nodiscard]] const DrawContext& CurrentDrawContext();
-
-// Makes `context` the current one for its lifetime (passes nest).
-class ScopedDrawContext {
- public:
-  explicit ScopedDrawContext(const DrawContext& context);
-  ~ScopedDrawContext();
-  ScopedDrawContext(const ScopedDrawContext&) = delete;
-  ScopedDrawContext& operator=(const ScopedDrawContext&) = delete;
-
- private:
-  DrawContext context_;
-  const DrawContext* previous_;
-};
 
 // The pen rule over a context.
 [[nodiscard]] Pen PenFor(const DrawContext& context, const SketchObject& object, bool isPoint);
@@ -56,26 +28,31 @@ class ScopedDrawContext {
 void UnderpaintInterior(DrawSurface& surface, const SketchObject& object, const DrawTransform* transform,
                         Colour colour);
 
-void DrawPoint(DrawSurface& surface, const SketchObject& object);
-void DrawPointSelection(DrawSurface& surface, const SketchObject& object);
-void DrawPointTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform);
+void DrawPoint(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawPointSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawPointTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                          const DrawTransform& transform);
 
-void DrawStraight(DrawSurface& surface, const SketchObject& object);
-void DrawStraightSelection(DrawSurface& surface, const SketchObject& object);
-void DrawStraightTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform);
+void DrawStraight(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawStraightSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawStraightTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                             const DrawTransform& transform);
 
-void DrawCircle(DrawSurface& surface, const SketchObject& object);
-void DrawCircleSelection(DrawSurface& surface, const SketchObject& object);
-void DrawCircleTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform);
+void DrawCircle(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawCircleSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawCircleTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                           const DrawTransform& transform);
 
-void DrawArc(DrawSurface& surface, const SketchObject& object);
-void DrawArcSelection(DrawSurface& surface, const SketchObject& object);
-void DrawArcTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform);
+void DrawArc(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawArcSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawArcTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                        const DrawTransform& transform);
 
 // Polygon, circle and arc interiors share their operations; the shape follows the payload.
-void DrawInterior(DrawSurface& surface, const SketchObject& object);
-void DrawInteriorSelection(DrawSurface& surface, const SketchObject& object);
-void DrawInteriorTransformed(DrawSurface& surface, const SketchObject& object, const DrawTransform& transform);
+void DrawInterior(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawInteriorSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawInteriorTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                             const DrawTransform& transform);
 
 // Geometry helpers, exposed for tests.
 // Clips the polygon to the square of +-limit (Sutherland-Hodgman).

@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "core/class_table.h"
 #include "core/sketch.h"
 #include "display/class_draw.h"
 
@@ -51,8 +50,8 @@ constexpr std::array<LayerHighlight, kLayerCount> kLayerHighlights = {{
 constexpr int kInteriorLayer = 2;
 
 bool IsInterior(const SketchObject& object) {
-  return object.objectClass == kClassPolygonInterior || object.objectClass == kClassCircleInterior ||
-         object.objectClass == kClassArcInterior;
+  return object.objectClass == ObjectClass::kPolygonInterior || object.objectClass == ObjectClass::kCircleInterior ||
+         object.objectClass == ObjectClass::kArcInterior;
 }
 
 bool ClassAllowsLabel(const SketchObject& object) {
@@ -65,9 +64,9 @@ void DrawLabel(DrawSurface&, const SketchObject&, const DrawOptions&) {}
 
 class SketchPainter {
  public:
-  SketchPainter(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const DrawOptions& options)
-      : sketch_(sketch), surface_(surface), options_(options), grown_(GrowUpdateRect(rect, kUpdateMargin)),
-        screen_(options.mode == DrawMode::kScreen) {}
+  SketchPainter(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const DrawContext& context)
+      : sketch_(sketch), surface_(surface), context_(context), options_(context_.options),
+        grown_(GrowUpdateRect(rect, kUpdateMargin)), screen_(options_.mode == DrawMode::kScreen) {}
 
   void Draw() {
     const Colour background = sketch_.options.colours[kSlotBackground];
@@ -126,7 +125,7 @@ class SketchPainter {
   // goes on with the next.
   void DrawOnScreen(const SketchObject& object) {
     try {
-      if (auto draw = OpsOf(object).draw) draw(surface_, object);
+      if (auto draw = OpsOf(object).draw) draw(surface_, context_, object);
     } catch (const std::bad_alloc&) {
     }
   }
@@ -135,7 +134,7 @@ class SketchPainter {
     const bool picture = options_.mode == DrawMode::kSelection;
     if (picture) surface_.BeginObjectComment(object.uid);
     try {
-      if (auto draw = OpsOf(object).drawTransformed) draw(surface_, object, options_.transform);
+      if (auto draw = OpsOf(object).drawTransformed) draw(surface_, context_, object, options_.transform);
       if (object.label.shown && ClassAllowsLabel(object)) DrawLabel(surface_, object, options_);
     } catch (const std::bad_alloc&) {
     }
@@ -176,7 +175,7 @@ class SketchPainter {
         begun = true;
       }
       try {
-        highlight(surface_, o);
+        highlight(surface_, context_, o);
       } catch (const std::bad_alloc&) {
       }
     } while (object != head);
@@ -197,6 +196,7 @@ class SketchPainter {
 
   Sketch& sketch_;
   DrawSurface& surface_;
+  const DrawContext context_;
   const DrawOptions& options_;
   const Rect16 grown_;
   const bool screen_;
@@ -207,9 +207,19 @@ class SketchPainter {
 
 }  // namespace
 
+DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options) {
+  DrawContext context;
+  context.options = options;
+  context.background = sketch.options.colours[kSlotBackground];
+  context.selection = sketch.options.colours[kSlotSelection];
+  context.traceFadingOff = sketch.options.traceFading <= 0;
+  context.interiorMode = InteriorModeFor(context.background);
+  context.pointSize = TheEngine().preferences.pointSize;
+  return context;
+}
+
 void DrawSketch(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const DrawOptions& options) {
-  ScopedDrawContext context(MakeDrawContext(sketch, options));
-  SketchPainter(sketch, surface, rect, options).Draw();
+  SketchPainter(sketch, surface, rect, MakeDrawContext(sketch, options)).Draw();
 }
 
 Pen MakePen(const Sketch& sketch, const SketchObject& object, const DrawOptions& options, bool isPoint) {
@@ -228,10 +238,6 @@ void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool 
   if (highlight.penWidth >= 0) surface.SetPen({selection, highlight.penWidth, Pen::Style::kSolid});
   if (highlight.fill == HighlightFill::kNone) surface.SetBrush({0, true});
   if (highlight.fill == HighlightFill::kWhite) surface.SetBrush({Rgb(255, 255, 255), false});
-}
-
-InteriorMode InteriorModeFor(Colour background) {
-  return RedOf(background) + GreenOf(background) + BlueOf(background) > 256 ? InteriorMode::kMask : InteriorMode::kMerge;
 }
 
 Rect16 GrowUpdateRect(const Rect16& rect, int margin) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/geometry_types.h"
+#include "display/draw_context.h"
 #include "display/draw_surface.h"
 
 namespace plinthora {
@@ -16,29 +17,9 @@ namespace plinthora {
 struct Sketch;
 struct SketchObject;
 
-enum class DrawMode : std::uint8_t {
-  kScreen = 0,     // the window: highlights, emphasis, traces
-  kScaled = 1,     // printing and exported pictures of the page, every object at `scale`
-  kSelection = 2,  // a picture of the selected objects only, each between object comments
-};
-
-// An offset and scale applied to sketch coordinates while drawing scaled output: a sketch point p
-// is drawn at p * scale + offset.
-struct DrawTransform {
-  double scale = 1;
-  double offsetX = 0;
-  double offsetY = 0;
-  [[nodiscard]] Vec2 Apply(Vec2 p) const { return {p.x * scale + offsetX, p.y * scale + offsetY}; }
-};
-
-struct DrawOptions {
-  DrawMode mode = DrawMode::kScreen;
-  DrawTransform transform;               // scaled and selection modes only
-  int fadeLevel = 10;                    // current fade k, 0..20: k twentieths toward the background
-  Colour emphasisColour = Rgb(0, 128, 255);
-  bool keepDashedWidth = false;          // dashed lines keep the width of solid ones
-  const SketchObject* editedObject = nullptr;  // the object being edited, drawn faded like bit 3
-};
+// The context of a pass over the sketch: its colours and the interior mode chosen from its
+// background, the options of the pass and the point size of the preferences.
+[[nodiscard]] DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options);
 
 // Draws the sketch's objects whose drawing rectangle meets `rect` (screen coordinates of the
 // sketch, before any output transform) grown by 7 pixels. In screen
@@ -53,10 +34,6 @@ void DrawSketch(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const 
 // With on: saves the surface and selects the highlight pen and brush of `layer` in the sketch's
 // selection colour (layers without their own keep the current ones). With off: restores it.
 void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool on);
-
-// How interiors combine with what lies under them: AND over a light background (red + green +
-// blue above 256), OR over a dark one.
-[[nodiscard]] InteriorMode InteriorModeFor(Colour background);
 
 // The rectangle grown by `margin` on each side; a side already beyond +-32760 stays where it is.
 [[nodiscard]] Rect16 GrowUpdateRect(const Rect16& rect, int margin);

@@ -8,7 +8,7 @@ namespace plinthora {
 
 namespace {
 
-std::string KindText(int kind, int count) { return kind > 0 ? KindName(kind, count > 1, 0) : std::string(); }
+std::string KindText(Kind kind, int count) { return kind != Kind::kNone ? KindName(kind, count > 1, 0) : std::string(); }
 
 }  // namespace
 

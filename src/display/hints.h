@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/kind_table.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
@@ -47,10 +48,10 @@ enum ConstructionHintCode : int {
 struct Hint {
   int list = -1;  // kListToolPrompts, kListTrackingHints, or -1 for no hint
   int code = 0;
-  int kind = 0;   // ^A
+  Kind kind = Kind::kNone;   // ^A
   const SketchObject* object = nullptr;
   int count = 0;  // ^B when above 1 (and ^A then plural)
-  int selectionKind = 0;   // ^C
+  Kind selectionKind = Kind::kNone;   // ^C
   int selectionCount = 0;  // ^C plural when above 1
   friend bool operator==(const Hint&, const Hint&) = default;
 };

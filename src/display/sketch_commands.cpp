@@ -16,11 +16,7 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kConstructionSegment = 2;
-constexpr int kConstructionLine = 67;
-constexpr int kConstructionRay = 68;
-
-bool IsPoint(const Sketch& sketch, const SketchObject* o) { return KindIs(KindOf(sketch, *o), kKindPoint); }
+bool IsPoint(const Sketch& sketch, const SketchObject* o) { return KindIs(KindOf(sketch, *o), Kind::kPoint); }
 
 // Two points that are distinct objects at distinct places, or three or more points.
 bool PointsForStraights(const Sketch& sketch, const std::vector<SketchObject*>& list) {
@@ -32,11 +28,11 @@ bool PointsForStraights(const Sketch& sketch, const std::vector<SketchObject*>& 
   return list[0] != list[1] && (a.x != b.x || a.y != b.y);
 }
 
-int StraightConstruction(SelectionCommand command) {
+Construction StraightConstruction(SelectionCommand command) {
   switch (command) {
-    case SelectionCommand::kRay: return kConstructionRay;
-    case SelectionCommand::kLine: return kConstructionLine;
-    default: return kConstructionSegment;
+    case SelectionCommand::kRay: return Construction::kRay;
+    case SelectionCommand::kLine: return Construction::kLine;
+    default: return Construction::kSegment;
   }
 }
 
@@ -92,7 +88,7 @@ bool CommandApplies(const Sketch& sketch, SelectionCommand command) {
 
 Result RunSelectionCommand(Sketch& sketch, SelectionCommand command) {
   try {
-    if (!CommandApplies(sketch, command)) return kCancelled;
+    if (!CommandApplies(sketch, command)) return kErrCancelled;
     const std::vector<SketchObject*> list = SelectionArray(sketch);
     BatchOutcome outcome;
     switch (command) {
@@ -113,18 +109,18 @@ Result RunSelectionCommand(Sketch& sketch, SelectionCommand command) {
     }
     return outcome.result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
 void SelectAll(Sketch& sketch, int tool) {
   auto wanted = [&](const SketchObject& o) {
     switch (tool) {
-      case kToolPoint: return o.objectClass == kClassPoint;
-      case kToolCompass: return o.objectClass == kClassCircle;
-      case kToolSegment: return o.objectClass == kClassStraight && KindIs(o.kind, kKindSegment);
-      case kToolRay: return o.objectClass == kClassStraight && KindIs(o.kind, kKindRay);
-      case kToolLine: return o.objectClass == kClassStraight && KindIs(o.kind, kKindLine);
+      case kToolPoint: return o.objectClass == ObjectClass::kPoint;
+      case kToolCompass: return o.objectClass == ObjectClass::kCircle;
+      case kToolSegment: return o.objectClass == ObjectClass::kStraight && KindIs(o.kind, Kind::kSegment);
+      case kToolRay: return o.objectClass == ObjectClass::kStraight && KindIs(o.kind, Kind::kRay);
+      case kToolLine: return o.objectClass == ObjectClass::kStraight && KindIs(o.kind, Kind::kLine);
       default: return true;
     }
   };

@@ -2,7 +2,7 @@
 // Menu commands on the selection that belong to the engine: Select All by tool, Erase Traces
 // (draw_sketch.h), and the Construct commands made from the selected objects in the order of
 // selection. Each construction is one undo step ("Construct ..."); a command that does not apply
-// to the selection changes nothing and returns kCancelled (104, never shown). Deleting the
+// to the selection changes nothing and returns kErrCancelled (104, never shown). Deleting the
 // selection is DeleteSelection (core/construct.h).
 
 #include "core/result.h"

@@ -29,11 +29,6 @@ namespace {
 constexpr int kDragThreshold = 6;          // device pixels the pointer may move before a drag starts
 constexpr std::int64_t kHoldThreshold = 500;  // ms after which any movement starts a drag
 constexpr int kConstructThreshold = 7;     // device pixels before a construction tool follows the pointer
-constexpr int kConstructionCircle = 3;     // circle by centre and point
-constexpr int kConstructionSegment = 2;
-constexpr int kConstructionRay = 68;
-constexpr int kConstructionLine = 67;
-constexpr int kConstructionPointOnPath = 15;
 
 double RoundHalfUp(double value) { return std::floor(value + 0.5); }
 
@@ -88,7 +83,7 @@ void WalkCandidates(Sketch& sketch, const HitQuery& query, Visit visit) {
 bool IsIntersectable(const SketchObject& object) { return ClassInfo(object.objectClass).intersectable != 0; }
 
 bool IsPathObject(const SketchObject& object) {
-  return PathTypeOf(object) != kPathNone || object.objectClass == kClassAxis;
+  return PathTypeOf(object) != kPathNone || object.objectClass == ObjectClass::kAxis;
 }
 
 // An intersection of `hit` with another object hit here, within the hit tolerance of the point.
@@ -98,7 +93,7 @@ void FindCrossing(Sketch& sketch, const HitQuery& query, SketchObject& hit, Vec2
     if (&other == &hit || !IsIntersectable(other)) return false;
     const IntersectionPlan plan = PlanIntersections(hit, other);
     for (int i = 0; i < plan.count; ++i) {
-      const int construction = plan.constructions[static_cast<std::size_t>(i)];
+      const Construction construction = plan.constructions[static_cast<std::size_t>(i)];
       const std::optional<Vec2> at = IntersectionPoint(construction, *plan.parents[0], *plan.parents[1], false);
       if (!at) continue;
       const double distance = Distance(*at, point);
@@ -115,18 +110,6 @@ void FindCrossing(Sketch& sketch, const HitQuery& query, SketchObject& hit, Vec2
   });
 }
 
-// The kind ^C of the selection, and its size.
-void SelectionSummary(const Sketch& sketch, int& kind, int& count) {
-  kind = 0;
-  count = 0;
-  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
-    const int k = KindOf(sketch, *o);
-    kind = count == 0 ? k : CommonKind(kind, k);
-    ++count;
-  }
-  if (count > 0 && kind < 1) kind = kKindObject;
-}
-
 // Construction targets ------------------------------------------------------------------------
 
 // A point a construction tool will use or make where the pointer is.
@@ -135,7 +118,7 @@ struct PendingPoint {
   Type type = Type::kNone;
   SketchObject* object = nullptr;  // the existing point, the path, or the hit crossing object
   std::array<SketchObject*, 2> parents{};  // intersection parents, in the construction's order
-  int construction = 0;
+  Construction construction = Construction::kIntersectStraights;
   Vec2 position{};
   PathParameter parameter;
 
@@ -278,7 +261,9 @@ struct ToolTracker::Impl {
       next.kind = KindOf(sketch, *object);
       next.count = 1;
     }
-    SelectionSummary(sketch, next.selectionKind, next.selectionCount);
+    const SelectionKindSummary selection = SelectionKind(sketch);
+    next.selectionKind = selection.kind;
+    next.selectionCount = static_cast<int>(selection.count);
     if (code == kHintSelected) {  // the selection itself is the object of this hint
       next.kind = next.selectionKind;
       next.count = next.selectionCount;
@@ -286,7 +271,7 @@ struct ToolTracker::Impl {
     SetHint(next);
   }
 
-  void SetPrompt(int code, int kind = 0, const SketchObject* object = nullptr) {
+  void SetPrompt(int code, Kind kind = Kind::kNone, const SketchObject* object = nullptr) {
     Hint next;
     next.list = kListToolPrompts;
     next.code = code;
@@ -535,7 +520,7 @@ struct ToolTracker::Impl {
       batch = ConstructBatch(sketch, 1, [&](Sketch& s, int) { return Construct(s, std::move(request)); },
                              kNameFromSelection, true, false);
     } catch (const std::bad_alloc&) {
-      batch.result = kOutOfMemory;
+      batch.result = kErrNoMemory;
     }
     if (IsFailure(batch.result) || batch.results.empty()) {
       if (IsFailure(batch.result)) host.ShowResult(batch.result);
@@ -630,7 +615,7 @@ struct ToolTracker::Impl {
     target.position = point;
     const HitResult hit = HitTest(sketch, point, false, false);
     if (hit.object == nullptr) return target;
-    if (hit.object->objectClass == kClassPoint) {
+    if (hit.object->objectClass == ObjectClass::kPoint) {
       target.type = PendingPoint::Type::kExisting;
       target.object = hit.object;
       target.position = {hit.object->point().x, hit.object->point().y};
@@ -665,25 +650,25 @@ struct ToolTracker::Impl {
     SetEmphasis(targets.size() > 0 ? targets[0] : nullptr, targets.size() > 1 ? targets[1] : nullptr);
   }
 
-  [[nodiscard]] int KindMade() const {
+  [[nodiscard]] Kind KindMade() const {
     switch (tool) {
-      case kToolPoint: return kKindPoint;
-      case kToolCompass: return kKindCircle;
-      case kToolSegment: return kKindSegment;
-      case kToolRay: return kKindRay;
-      case kToolLine: return kKindLine;
-      default: return kKindPoint;
+      case kToolPoint: return Kind::kPoint;
+      case kToolCompass: return Kind::kCircle;
+      case kToolSegment: return Kind::kSegment;
+      case kToolRay: return Kind::kRay;
+      case kToolLine: return Kind::kLine;
+      default: return Kind::kPoint;
     }
   }
 
   // The prompt for a target; secondPoint: the first point of a two-point tool is placed.
   void ConstructionHint(const PendingPoint& target, bool secondPoint) {
     using Type = PendingPoint::Type;
-    const int pathKind = target.object ? KindOf(sketch, *target.object) : 0;
+    const Kind pathKind = target.object ? KindOf(sketch, *target.object) : Kind::kNone;
     if (tool == kToolPoint || tool == kToolCustom) {
       switch (target.type) {
-        case Type::kExisting: SetPrompt(kPromptAtPoint, 0, target.object); return;
-        case Type::kIntersection: SetPrompt(kPromptOfIntersection, 0, target.object); return;
+        case Type::kExisting: SetPrompt(kPromptAtPoint, Kind::kNone, target.object); return;
+        case Type::kIntersection: SetPrompt(kPromptOfIntersection, Kind::kNone, target.object); return;
         case Type::kOnPath: SetPrompt(kPromptOn, pathKind, target.object); return;
         default:
           if (tool == kToolCustom) SetPrompt(kPromptClear);
@@ -693,15 +678,15 @@ struct ToolTracker::Impl {
     }
     if (!secondPoint) {
       switch (target.type) {
-        case Type::kExisting: SetPrompt(kPromptFromPoint, 0, target.object); return;
-        case Type::kIntersection: SetPrompt(kPromptFromIntersection, 0, target.object); return;
+        case Type::kExisting: SetPrompt(kPromptFromPoint, Kind::kNone, target.object); return;
+        case Type::kIntersection: SetPrompt(kPromptFromIntersection, Kind::kNone, target.object); return;
         case Type::kOnPath: SetPrompt(kPromptFromPointOn, pathKind, target.object); return;
         default: SetPrompt(kPromptConstruct, KindMade()); return;
       }
     }
     switch (target.type) {
       case Type::kExisting: SetPrompt(kPromptToPoint, pathKind, target.object); return;
-      case Type::kIntersection: SetPrompt(kPromptToIntersection, 0, target.object); return;
+      case Type::kIntersection: SetPrompt(kPromptToIntersection, Kind::kNone, target.object); return;
       case Type::kOnPath: SetPrompt(kPromptToPointOn, pathKind, target.object); return;
       default: SetPrompt(kPromptClear); return;
     }
@@ -755,7 +740,7 @@ struct ToolTracker::Impl {
     }
     ConstructRequest request;
     if (p.type == Type::kOnPath) {
-      request.construction = kConstructionPointOnPath;
+      request.construction = Construction::kPointOnPath;
       request.parents = {p.object};
       request.data = EncodeParameter(PathTypeOf(*p.object), p.parameter);
     } else if (p.type == Type::kIntersection) {
@@ -767,13 +752,14 @@ struct ToolTracker::Impl {
     return outcome;
   }
 
-  [[nodiscard]] int ToolConstruction() const {
+  // The construction of the tool's own object; nothing for tools that make only points.
+  [[nodiscard]] std::optional<Construction> ToolConstruction() const {
     switch (tool) {
-      case kToolCompass: return kConstructionCircle;
-      case kToolSegment: return kConstructionSegment;
-      case kToolRay: return kConstructionRay;
-      case kToolLine: return kConstructionLine;
-      default: return -1;
+      case kToolCompass: return Construction::kCircleByCentreAndPoint;
+      case kToolSegment: return Construction::kSegment;
+      case kToolRay: return Construction::kRay;
+      case kToolLine: return Construction::kLine;
+      default: return std::nullopt;
     }
   }
 
@@ -781,7 +767,7 @@ struct ToolTracker::Impl {
   void CommitConstruction() {
     using Type = PendingPoint::Type;
     std::vector<const PendingPoint*> points{&first};
-    int kind = KindMade();
+    Kind kind = KindMade();
     if (IsTwoPointTool()) {
       // A press released before the pointer followed, or on the first point again, makes nothing.
       if (!constructFollowing || second.type == Type::kNone || first.type == Type::kNone) return;
@@ -793,13 +779,13 @@ struct ToolTracker::Impl {
     } else if (first.type == Type::kNone) {
       return;
     } else if (first.type == Type::kOnPath) {
-      kind = kKindPointOnPath;
+      kind = Kind::kPointOnPath;
     } else if (first.type == Type::kIntersection) {
-      kind = kKindIntersection;
+      kind = Kind::kIntersection;
     }
     std::array<SketchObject*, 2> made{};
-    const int construction = ToolConstruction();
-    const int steps = static_cast<int>(points.size()) + (construction >= 0 ? 1 : 0);
+    const std::optional<Construction> construction = ToolConstruction();
+    const int steps = static_cast<int>(points.size()) + (construction ? 1 : 0);
     auto maker = [&](Sketch& s, int i) {
       const std::size_t index = static_cast<std::size_t>(i);
       if (index < points.size()) {
@@ -808,15 +794,15 @@ struct ToolTracker::Impl {
         return outcome;
       }
       ConstructRequest request;
-      request.construction = construction;
+      request.construction = *construction;
       request.parents = {made[0], made[1]};
       return Construct(s, std::move(request));
     };
     BatchOutcome batch;
     try {
-      batch = ConstructBatch(sketch, steps, maker, 2 * (kind - 1), false, false);
+      batch = ConstructBatch(sketch, steps, maker, KindNameItem(kind, false), false, false);
     } catch (const std::bad_alloc&) {
-      batch.result = kOutOfMemory;
+      batch.result = kErrNoMemory;
     }
     if (IsFailure(batch.result) || batch.results.empty()) {
       if (IsFailure(batch.result)) host.ShowResult(batch.result);
@@ -850,13 +836,13 @@ struct ToolTracker::Impl {
       shape.exists = 1;
       shape.lineStyle = lineStyle;
       if (tool == kToolCompass) {
-        shape.objectClass = kClassCircle;
-        shape.kind = kKindCircle;
+        shape.objectClass = ObjectClass::kCircle;
+        shape.kind = Kind::kCircle;
         shape.colour = colours[kSlotCircles];
         shape.payload = CirclePayload{first.position.x, first.position.y, Distance(first.position, constructPointer)};
         RefreshCircle(shape);
       } else {
-        shape.objectClass = kClassStraight;
+        shape.objectClass = ObjectClass::kStraight;
         shape.kind = KindMade();
         shape.colour = colours[kSlotStraights];
         StraightPayload straight;
@@ -873,8 +859,8 @@ struct ToolTracker::Impl {
       if (!p.IsNew()) return;
       SketchObject& point = feedback.emplace_back();
       point.exists = 1;
-      point.objectClass = kClassPoint;
-      point.kind = kKindPoint;
+      point.objectClass = ObjectClass::kPoint;
+      point.kind = Kind::kPoint;
       point.colour = colours[kSlotPoints];
       point.payload = PointPayload{p.position.x, p.position.y};
       RefreshPoint(point);
@@ -894,9 +880,9 @@ struct ToolTracker::Impl {
       return;
     }
     if (state != TrackingState::kConstructing || feedback.empty()) return;
-    ScopedDrawContext context(MakeDrawContext(sketch, {}));
+    const DrawContext context = MakeDrawContext(sketch, {});
     for (const SketchObject& object : feedback)
-      if (auto draw = OpsOf(object).draw) draw(surface, object);
+      if (auto draw = OpsOf(object).draw) draw(surface, context, object);
   }
 };
 
@@ -930,7 +916,7 @@ void Guarded(ToolTracker::Impl& impl, Call call) {
     call();
   } catch (const std::bad_alloc&) {
     impl.Abandon();
-    impl.host.ShowResult(kOutOfMemory);
+    impl.host.ShowResult(kErrNoMemory);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/construction_table.h"
 #include "core/drag.h"
 #include "core/geometry_types.h"
 #include "core/result.h"
@@ -72,7 +73,6 @@ enum class TrackingState : int {
   kResizingCaption = 12,
 };
 
-inline constexpr Result kResultCannotDrag = 136;  // "The selected objects cannot be dragged."
 
 // The window's mapping between its device pixels and sketch coordinates: a window point w is the
 // sketch point (w + scroll) / scale, rounded and clamped to -30000..30000; a sketch point s is the
@@ -107,7 +107,7 @@ struct HitResult {
   // With kHitIntersection: the object crossing `object` there, the intersection construction
   // whose point lies there, its parents in the construction's order and that point.
   SketchObject* crossing = nullptr;
-  int intersectionConstruction = 0;
+  Construction intersectionConstruction = Construction::kIntersectStraights;
   SketchObject* intersectionParents[2] = {nullptr, nullptr};
   Vec2 intersectionPoint{};
 };

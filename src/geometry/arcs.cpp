@@ -56,9 +56,9 @@ int ClosingPieces(const SketchObject& object, ClosingPiece pieces[2]) {
 }  // namespace
 
 ArcClosure ArcClosureOf(const SketchObject& object) {
-  if (object.objectClass != kClassArcInterior) return ArcClosure::kNone;
-  if (KindIs(object.kind, kKindArcSector)) return ArcClosure::kRadii;
-  if (KindIs(object.kind, kKindArcSegment)) return ArcClosure::kChord;
+  if (object.objectClass != ObjectClass::kArcInterior) return ArcClosure::kNone;
+  if (KindIs(object.kind, Kind::kArcSector)) return ArcClosure::kRadii;
+  if (KindIs(object.kind, Kind::kArcSegment)) return ArcClosure::kChord;
   return ArcClosure::kNone;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The operations of the geometric classes, as rows for the object class table. Their draw
-// operations live with the draw loop (display/class_draw.h).
+// The operations of the geometric classes that the object class table points at: payload
+// transfers, screen geometry, hit tests, payload set-up, state copies and transformation of the
+// defining data. Their draw operations live with the draw loop (display/class_draw.h).
 
-#include "core/class_table.h"
-#include "display/class_draw.h"
+#include "core/sketch_object.h"
+#include "core/transform_record.h"
 
 namespace plinthora {
+
+struct PayloadArguments;
 
 // Saved state of the geometric payloads: the defining values only (screen values are derived).
 Result TransferPointPayload(SketchObject& object, Transfer& transfer);
@@ -56,73 +59,5 @@ void MapPolygonPoints(const SketchObject& source, SketchObject& destination, con
                       const PointMap& map);
 void MapArcPoints(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
                   const PointMap& map);
-
-inline constexpr ClassOps kPointOps{.draw = DrawPoint,
-                                    .drawSelection = DrawPointSelection,
-                                    .drawTransformed = DrawPointTransformed,
-                                    .refreshScreenGeometry = RefreshPoint,
-                                    .hitTestPoint = HitAlwaysPoint,
-                                    .hitTestRect = HitAlwaysRect,
-                                    .transferPayload = TransferPointPayload,
-                                    .copyState = CopyPointState,
-                                    .mapPoints = MapPointPoints};
-inline constexpr ClassOps kStraightOps{.draw = DrawStraight,
-                                       .drawSelection = DrawStraightSelection,
-                                       .drawTransformed = DrawStraightTransformed,
-                                       .refreshScreenGeometry = RefreshStraight,
-                                       .hitTestPoint = HitTestStraightPoint,
-                                       .hitTestRect = HitTestStraightRect,
-                                       .transferPayload = TransferStraightPayload,
-                                       .mapPoints = MapStraightPoints};
-// Axes share the straight operations; their own payload fields and transfer come with coordinate
-// systems.
-inline constexpr ClassOps kAxisOps{.draw = DrawStraight,
-                                   .drawSelection = DrawStraightSelection,
-                                   .drawTransformed = DrawStraightTransformed,
-                                   .refreshScreenGeometry = RefreshStraight,
-                                   .hitTestPoint = HitTestStraightPoint,
-                                   .hitTestRect = HitTestStraightRect,
-                                   .mapPoints = MapStraightPoints};
-inline constexpr ClassOps kCircleOps{.draw = DrawCircle,
-                                     .drawSelection = DrawCircleSelection,
-                                     .drawTransformed = DrawCircleTransformed,
-                                     .refreshScreenGeometry = RefreshCircle,
-                                     .hitTestPoint = HitTestCirclePoint,
-                                     .hitTestRect = HitTestCircleRect,
-                                     .transferPayload = TransferCirclePayload,
-                                     .mapPoints = MapCirclePoints};
-inline constexpr ClassOps kCircleInteriorOps{.draw = DrawInterior,
-                                             .drawSelection = DrawInteriorSelection,
-                                             .drawTransformed = DrawInteriorTransformed,
-                                             .refreshScreenGeometry = RefreshCircle,
-                                             .hitTestPoint = HitTestCircleInteriorPoint,
-                                             .hitTestRect = HitTestCircleRect,
-                                             .transferPayload = TransferCirclePayload,
-                                             .mapPoints = MapCirclePoints};
-inline constexpr ClassOps kPolygonInteriorOps{.draw = DrawInterior,
-                                              .drawSelection = DrawInteriorSelection,
-                                              .drawTransformed = DrawInteriorTransformed,
-                                              .refreshScreenGeometry = RefreshPolygon,
-                                              .hitTestPoint = HitTestPolygonPoint,
-                                              .hitTestRect = HitTestPolygonRect,
-                                              .initPayload = InitPolygonPayload,
-                                              .transferPayload = TransferPolygonPayload,
-                                              .mapPoints = MapPolygonPoints};
-inline constexpr ClassOps kArcOps{.draw = DrawArc,
-                                  .drawSelection = DrawArcSelection,
-                                  .drawTransformed = DrawArcTransformed,
-                                  .refreshScreenGeometry = RefreshArc,
-                                  .hitTestPoint = HitTestArcPoint,
-                                  .hitTestRect = HitTestArcRect,
-                                  .transferPayload = TransferArcPayload,
-                                  .mapPoints = MapArcPoints};
-inline constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
-                                          .drawSelection = DrawInteriorSelection,
-                                          .drawTransformed = DrawInteriorTransformed,
-                                          .refreshScreenGeometry = RefreshArc,
-                                          .hitTestPoint = HitTestArcInteriorPoint,
-                                          .hitTestRect = HitTestArcInteriorRect,
-                                          .transferPayload = TransferArcPayload,
-                                          .mapPoints = MapArcPoints};
 
 }  // namespace plinthora

@@ -10,12 +10,6 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kConstructionLineIntersection = 9;
-constexpr int kConstructionLineCircle = 11;
-constexpr int kConstructionCurves = 13;
-constexpr int kConstructionPointOnPath = 15;
-constexpr int kKindDistance = 68;
-
 enum ScriptStep : std::uint8_t {
   kStepConstruct = 0,
   kStepClassToFront = 1,
@@ -30,7 +24,7 @@ BatchOutcome Guarded(Build build) {
     return build();
   } catch (const std::bad_alloc&) {
     BatchOutcome failed;
-    failed.result = kOutOfMemory;
+    failed.result = kErrNoMemory;
     return failed;
   }
 }
@@ -40,7 +34,7 @@ BatchOutcome MakeAll(Sketch& sketch, std::vector<ConstructRequest> requests) {
   return ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
 }
 
-ConstructRequest Request(int construction, std::vector<SketchObject*> parents) {
+ConstructRequest Request(Construction construction, std::vector<SketchObject*> parents) {
   ConstructRequest request;
   request.construction = construction;
   request.parents = std::move(parents);
@@ -57,10 +51,10 @@ std::vector<ConstructRequest> ScriptRequests(const Sketch& sketch, int entry, st
   while (at < table.size()) {
     switch (table[at]) {
       case kStepConstruct:
-        if (operand(1) >= 0) requests.push_back(Request(operand(1), list));
+        if (const auto construction = ConstructionFromNumber(operand(1))) requests.push_back(Request(*construction, list));
         return requests;
       case kStepClassToFront: {
-        const int objectClass = operand(1);
+        const std::optional<ObjectClass> objectClass = ClassFromFileCode(operand(1));
         auto first = std::find_if(list.begin(), list.end(), [&](SketchObject* o) { return o->objectClass == objectClass; });
         if (first != list.end()) std::rotate(list.begin(), first, first + 1);
         at += 2;
@@ -69,12 +63,15 @@ std::vector<ConstructRequest> ScriptRequests(const Sketch& sketch, int entry, st
       case kStepEachOfClass:
       case kStepEachOfKind: {
         const bool byClass = table[at] == kStepEachOfClass;
-        const int selector = operand(1);
-        const int construction = operand(2);
-        if (construction < 0) return requests;
+        const std::optional<ObjectClass> selectedClass = ClassFromFileCode(operand(1));
+        const std::optional<Kind> selectedKind = KindFromNumber(operand(1));
+        const std::optional<Construction> found = ConstructionFromNumber(operand(2));
+        if (!found) return requests;
+        const Construction construction = *found;
         std::vector<std::size_t> matches;
         for (std::size_t i = 0; i < list.size(); ++i) {
-          const bool match = byClass ? list[i]->objectClass == selector : KindIs(KindOf(sketch, *list[i]), selector);
+          const bool match = byClass ? list[i]->objectClass == selectedClass
+                                     : selectedKind && KindIs(KindOf(sketch, *list[i]), *selectedKind);
           if (match) matches.push_back(i);
         }
         if (matches.size() < 2) {
@@ -107,13 +104,13 @@ BatchOutcome RunConstructScript(Sketch& sketch, int entry, std::vector<SketchObj
 int ScriptEntryFor(const Sketch& sketch, ConstructCommand command, std::span<SketchObject* const> list) {
   std::size_t points = 0, straights = 0, segments = 0, distances = 0, circles = 0, arcs = 0;
   for (const SketchObject* object : list) {
-    const int kind = KindOf(sketch, *object);
-    if (KindIs(kind, kKindPoint)) ++points;
-    if (KindIs(kind, kKindStraightObject)) ++straights;
-    if (KindIs(kind, kKindSegment)) ++segments;
-    if (KindIs(kind, kKindDistance)) ++distances;
-    if (object->objectClass == kClassCircle) ++circles;
-    if (object->objectClass == kClassArc) ++arcs;
+    const Kind kind = KindOf(sketch, *object);
+    if (KindIs(kind, Kind::kPoint)) ++points;
+    if (KindIs(kind, Kind::kStraightObject)) ++straights;
+    if (KindIs(kind, Kind::kSegment)) ++segments;
+    if (KindIs(kind, Kind::kDistance)) ++distances;
+    if (object->objectClass == ObjectClass::kCircle) ++circles;
+    if (object->objectClass == ObjectClass::kArc) ++arcs;
   }
   const std::size_t count = list.size();
   switch (command) {
@@ -154,7 +151,7 @@ int ScriptEntryFor(const Sketch& sketch, ConstructCommand command, std::span<Ske
   return -1;
 }
 
-BatchOutcome ConstructStraightsByPoints(Sketch& sketch, int construction, std::span<SketchObject* const> points) {
+BatchOutcome ConstructStraightsByPoints(Sketch& sketch, Construction construction, std::span<SketchObject* const> points) {
   return Guarded([&] {
     std::vector<ConstructRequest> requests;
     if (points.size() == 2) {
@@ -169,8 +166,8 @@ BatchOutcome ConstructStraightsByPoints(Sketch& sketch, int construction, std::s
 
 namespace {
 
-bool IsStraightObject(const SketchObject& o) { return o.objectClass == kClassStraight || o.objectClass == kClassAxis; }
-bool IsCircleOrArc(const SketchObject& o) { return o.objectClass == kClassCircle || o.objectClass == kClassArc; }
+bool IsStraightObject(const SketchObject& o) { return o.objectClass == ObjectClass::kStraight || o.objectClass == ObjectClass::kAxis; }
+bool IsCircleOrArc(const SketchObject& o) { return o.objectClass == ObjectClass::kCircle || o.objectClass == ObjectClass::kArc; }
 
 }  // namespace
 
@@ -179,19 +176,19 @@ IntersectionPlan PlanIntersections(SketchObject& a, SketchObject& b, int side) {
   if (&a == &b) return plan;
   if (IsStraightObject(a) && IsStraightObject(b)) {
     plan.parents = {&a, &b};
-    plan.constructions = {kConstructionLineIntersection, 0};
+    plan.constructions = {Construction::kIntersectStraights, Construction::kIntersectStraights};
     plan.count = 1;
     return plan;
   }
   if (IsStraightObject(a) && IsCircleOrArc(b)) {
     plan.parents = {&a, &b};
-    plan.constructions = {kConstructionLineCircle, kConstructionLineCircle + 1};
+    plan.constructions = {Construction::kIntersectStraightCurveFirst, Construction::kIntersectStraightCurveSecond};
   } else if (IsStraightObject(b) && IsCircleOrArc(a)) {
     plan.parents = {&b, &a};
-    plan.constructions = {kConstructionLineCircle, kConstructionLineCircle + 1};
+    plan.constructions = {Construction::kIntersectStraightCurveFirst, Construction::kIntersectStraightCurveSecond};
   } else if (IsCircleOrArc(a) && IsCircleOrArc(b)) {
     plan.parents = {&a, &b};
-    plan.constructions = {kConstructionCurves, kConstructionCurves + 1};
+    plan.constructions = {Construction::kIntersectCurvesFirst, Construction::kIntersectCurvesSecond};
   } else {
     return plan;
   }
@@ -216,7 +213,7 @@ BatchOutcome ConstructIntersections(Sketch& sketch, SketchObject& a, SketchObjec
   const IntersectionPlan plan = PlanIntersections(a, b, side);
   if (plan.count == 0) {
     BatchOutcome nothing;
-    nothing.result = kCancelled;
+    nothing.result = kErrCancelled;
     return nothing;
   }
   return Guarded([&] {
@@ -234,7 +231,7 @@ BatchOutcome ConstructPointsOnPaths(Sketch& sketch, std::span<SketchObject* cons
       PathParameter parameter;
       Vec2 point;
       if (!RandomParameter(*path, sketch.window != nullptr, sketch.visibleArea, parameter, point)) continue;
-      ConstructRequest request = Request(kConstructionPointOnPath, {path});
+      ConstructRequest request = Request(Construction::kPointOnPath, {path});
       request.data = EncodeParameter(PathTypeOf(*path), parameter);
       requests.push_back(std::move(request));
     }
@@ -245,7 +242,7 @@ BatchOutcome ConstructPointsOnPaths(Sketch& sketch, std::span<SketchObject* cons
 BatchOutcome ConstructPointOnPath(Sketch& sketch, SketchObject& path, const PathParameter& parameter) {
   return Guarded([&] {
     std::vector<ConstructRequest> requests;
-    ConstructRequest request = Request(kConstructionPointOnPath, {&path});
+    ConstructRequest request = Request(Construction::kPointOnPath, {&path});
     request.data = EncodeParameter(PathTypeOf(path), parameter);
     requests.push_back(std::move(request));
     return MakeAll(sketch, std::move(requests));

@@ -80,7 +80,7 @@ enum class ConstructCommand {
 
 // Code 1: a segment (2), line (67) or ray (68) from the first point to the second; with three or
 // more points one from each point to the next and from the last to the first.
-[[nodiscard]] BatchOutcome ConstructStraightsByPoints(Sketch& sketch, int construction,
+[[nodiscard]] BatchOutcome ConstructStraightsByPoints(Sketch& sketch, Construction construction,
                                                       std::span<SketchObject* const> points);
 
 // Code 2: the intersections of two objects. Two straight objects give construction 9; a straight
@@ -89,7 +89,7 @@ enum class ConstructCommand {
 // only the one that does. side +1 or -1 asks for that side's construction alone.
 struct IntersectionPlan {
   std::array<SketchObject*, 2> parents{};
-  std::array<int, 2> constructions{};
+  std::array<Construction, 2> constructions{};
   int count = 0;  // 0: the objects cannot be intersected
 };
 [[nodiscard]] IntersectionPlan PlanIntersections(SketchObject& a, SketchObject& b, int side = 0);

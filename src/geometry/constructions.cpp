@@ -291,19 +291,8 @@ void RecomputeArcInterior(Sketch&, SketchObject& object, std::span<SketchObject*
 Result TransferPointOnPathData(SketchObject& object, Transfer& transfer) {
   const SketchObject* path = object.Parent(0);
   const PathTypeInfo* info = path ? PathTypeInfoOf(PathTypeOf(*path)) : nullptr;
-  if (!info) return 9;
-  const std::size_t words = static_cast<std::size_t>(info->parameterWords);
-  if (transfer.Reading()) {
-    if (transfer.Remaining() < words * 4) return 9;
-    object.constructionData = DataListHandle::Create(static_cast<std::uint32_t>(words), static_cast<std::uint32_t>(words));
-    for (std::uint32_t& word : object.constructionData) transfer.U32(word);
-  } else {
-    for (std::size_t i = 0; i < words; ++i) {
-      std::uint32_t word = object.constructionData.Entry(i);
-      transfer.U32(word);
-    }
-  }
-  return transfer.Ok() ? kOk : 9;
+  if (!info) return kNoticeUnknownObjects;
+  return TransferDataWords(object, transfer, static_cast<std::size_t>(info->parameterWords));
 }
 
 }  // namespace plinthora

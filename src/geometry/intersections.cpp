@@ -9,11 +9,6 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kIntersectLines = 9;
-constexpr int kLineCircleLow = 11;
-constexpr int kLineCircleHigh = 12;
-constexpr int kCurvesLeft = 13;
-
 bool WithinType(StraightType type, double t, double slack) {
   switch (type) {
     case StraightType::kSegment: return t >= -slack && t <= 1 + slack;
@@ -130,26 +125,26 @@ std::optional<Vec2> IntersectCircles(const CircleDatum& first, const CircleDatum
   return point;
 }
 
-std::optional<Vec2> IntersectionPoint(int construction, const SketchObject& first, const SketchObject& second,
+std::optional<Vec2> IntersectionPoint(Construction construction, const SketchObject& first, const SketchObject& second,
                                       bool fallBack) {
   const std::optional<StraightDatum> firstStraight = StraightDataOf(first);
   const std::optional<StraightDatum> secondStraight = StraightDataOf(second);
-  if (construction == kIntersectLines) {
+  if (construction == Construction::kIntersectStraights) {
     if (!firstStraight || !secondStraight) return std::nullopt;
     return IntersectLines(*firstStraight, *secondStraight);
   }
-  if (construction == kLineCircleLow || construction == kLineCircleHigh) {
+  if (construction == Construction::kIntersectStraightCurveFirst || construction == Construction::kIntersectStraightCurveSecond) {
     if (!firstStraight) return std::nullopt;
     if (secondStraight) return IntersectLines(*firstStraight, *secondStraight);
     const std::optional<CircleDatum> circle = CircleDataOf(second);
     if (!circle) return std::nullopt;
-    const int side = construction == kLineCircleLow ? 1 : -1;
+    const int side = construction == Construction::kIntersectStraightCurveFirst ? 1 : -1;
     std::optional<Vec2> point = IntersectLineCircle(*firstStraight, *circle, side);
     if (!point && fallBack) point = IntersectLineCircle(*firstStraight, *circle, -side);
     return point;
   }
   // 13 and 14: two circles or arcs, either of which may have become straight.
-  int s = construction == kCurvesLeft ? 1 : -1;
+  int s = construction == Construction::kIntersectCurvesFirst ? 1 : -1;
   if (firstStraight && secondStraight) return IntersectLines(*firstStraight, *secondStraight);
   if (firstStraight || secondStraight) {
     if (firstStraight) s = -s;

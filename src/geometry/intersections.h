@@ -37,7 +37,7 @@ struct CircleDatum {
 // The point of intersection construction 9, 11, 12, 13 or 14 with these two parents. Without
 // fallBack the construction's own side alone is tried (the Construct menu's test of which sides
 // give points); with it the other side stands in when the own side gives nothing.
-[[nodiscard]] std::optional<Vec2> IntersectionPoint(int construction, const SketchObject& first,
+[[nodiscard]] std::optional<Vec2> IntersectionPoint(Construction construction, const SketchObject& first,
                                                     const SketchObject& second, bool fallBack);
 
 }  // namespace plinthora

@@ -15,8 +15,6 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kConstructionPointOnPath = 15;
-
 void Refresh(SketchObject& object) {
   if (auto refresh = OpsOf(object).refreshScreenGeometry) refresh(object);
 }
@@ -29,7 +27,7 @@ void MapPointPoints(const SketchObject& source, SketchObject& destination, const
   Vec2 p = map.point({from.x, from.y}, record);
   // A point on a path stays on it: it goes to the nearest place of its path and keeps that
   // parameter.
-  if (destination.construction == kConstructionPointOnPath && destination.Parent(0) != nullptr) {
+  if (destination.construction == Construction::kPointOnPath && destination.Parent(0) != nullptr) {
     SketchObject& path = *destination.Parent(0);
     Vec2 foot;
     PathParameter parameter;

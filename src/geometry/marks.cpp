@@ -10,10 +10,6 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kKindMeasurement = 28;
-constexpr int kKindDistanceMeasurement = 43;
-constexpr int kKindAngleMeasurement = 44;
-
 constexpr std::uint8_t kSingle = kGroupFirst | kGroupLast;
 constexpr std::uint8_t kHead = kGroupFirst | kGroupMember;
 
@@ -21,27 +17,27 @@ constexpr std::uint8_t kHead = kGroupFirst | kGroupMember;
 
 // One row per slot. Columns: required kind, group flags.
 constexpr std::array<MarkSlotInfo, kMarkSlotCount> kMarkSlotTable = {{
-    /*  0 centre */ {kKindPoint, kSingle},
-    /*  1 mirror */ {kKindStraightObject, kSingle},
-    /*  2 vector */ {0, kHead},
-    /*  3 vector end */ {kKindPoint, kGroupMember},
-    /*  4 vector start */ {kKindPoint, kGroupMember | kGroupLast},
-    /*  5 angle by three points */ {0, kHead | kAngleAlternative},
-    /*  6 angle: last point */ {kKindPoint, kGroupMember | kAngleAlternative},
-    /*  7 angle: vertex */ {kKindPoint, kGroupMember | kAngleAlternative},
-    /*  8 angle: first point */ {kKindPoint, kGroupMember | kGroupLast | kAngleAlternative},
-    /*  9 angle measurement */ {kKindAngleMeasurement, kSingle | kAngleAlternative},
-    /* 10 scale factor */ {kKindMeasurement, kSingle | kRatioAlternative},
-    /* 11 segment ratio */ {0, kHead | kRatioAlternative},
-    /* 12 ratio: denominator segment */ {kKindStraightObject, kGroupMember | kRatioAlternative},
-    /* 13 ratio: numerator segment */ {kKindStraightObject, kGroupMember | kGroupLast | kRatioAlternative},
-    /* 14 ratio by three points */ {0, kHead | kRatioAlternative},
-    /* 15 ratio: numerator end */ {kKindPoint, kGroupMember | kRatioAlternative},
-    /* 16 ratio: denominator end */ {kKindPoint, kGroupMember | kRatioAlternative},
-    /* 17 ratio: common first point */ {kKindPoint, kGroupMember | kGroupLast | kRatioAlternative},
-    /* 18 first distance */ {kKindDistanceMeasurement, kSingle},
-    /* 19 second distance */ {kKindDistanceMeasurement, kSingle},
-    /* 20 coordinate system */ {kKindCoordinateSystem, kSingle},
+    /*  0 centre */ {Kind::kPoint, kSingle},
+    /*  1 mirror */ {Kind::kStraightObject, kSingle},
+    /*  2 vector */ {Kind::kNone, kHead},
+    /*  3 vector end */ {Kind::kPoint, kGroupMember},
+    /*  4 vector start */ {Kind::kPoint, kGroupMember | kGroupLast},
+    /*  5 angle by three points */ {Kind::kNone, kHead | kAngleAlternative},
+    /*  6 angle: last point */ {Kind::kPoint, kGroupMember | kAngleAlternative},
+    /*  7 angle: vertex */ {Kind::kPoint, kGroupMember | kAngleAlternative},
+    /*  8 angle: first point */ {Kind::kPoint, kGroupMember | kGroupLast | kAngleAlternative},
+    /*  9 angle measurement */ {Kind::kAngleMeasurement, kSingle | kAngleAlternative},
+    /* 10 scale factor */ {Kind::kMeasurement, kSingle | kRatioAlternative},
+    /* 11 segment ratio */ {Kind::kNone, kHead | kRatioAlternative},
+    /* 12 ratio: denominator segment */ {Kind::kStraightObject, kGroupMember | kRatioAlternative},
+    /* 13 ratio: numerator segment */ {Kind::kStraightObject, kGroupMember | kGroupLast | kRatioAlternative},
+    /* 14 ratio by three points */ {Kind::kNone, kHead | kRatioAlternative},
+    /* 15 ratio: numerator end */ {Kind::kPoint, kGroupMember | kRatioAlternative},
+    /* 16 ratio: denominator end */ {Kind::kPoint, kGroupMember | kRatioAlternative},
+    /* 17 ratio: common first point */ {Kind::kPoint, kGroupMember | kGroupLast | kRatioAlternative},
+    /* 18 first distance */ {Kind::kDistanceMeasurement, kSingle},
+    /* 19 second distance */ {Kind::kDistanceMeasurement, kSingle},
+    /* 20 coordinate system */ {Kind::kCoordinateSystem, kSingle},
 }};
 
 namespace {
@@ -106,7 +102,7 @@ void NotifyMarksChanged(Sketch& sketch) { NotifyChanged(sketch); }
 bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify) {
   if (slot < 0 || slot >= kMarkSlotCount) return false;
   const MarkSlotInfo& info = kMarkSlotTable[static_cast<std::size_t>(slot)];
-  if (info.requiredKind == 0 || !KindIs(KindOf(sketch, object), info.requiredKind)) return false;
+  if (info.requiredKind == Kind::kNone || !KindIs(KindOf(sketch, object), info.requiredKind)) return false;
   if (slot == kMarkSecondDistance) {
     // Distances shift: the second one marked before becomes the first.
     SketchObject* second = sketch.marks[kMarkSecondDistance].object;
@@ -145,7 +141,7 @@ struct FirstOfKind {
   SketchObject* operator[](std::size_t i) const { return objects[i]; }
 };
 
-FirstOfKind OfKind(const Sketch& sketch, std::span<SketchObject* const> objects, int kind) {
+FirstOfKind OfKind(const Sketch& sketch, std::span<SketchObject* const> objects, Kind kind) {
   FirstOfKind found;
   for (SketchObject* object : objects)
     if (found.count < found.objects.size() && KindIs(KindOf(sketch, *object), kind)) found.objects[found.count++] = object;
@@ -163,9 +159,9 @@ bool MarkInOrder(Sketch& sketch, std::initializer_list<std::pair<int, SketchObje
 }  // namespace
 
 bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects) {
-  const FirstOfKind points = OfKind(sketch, objects, kKindPoint);
-  const FirstOfKind straights = OfKind(sketch, objects, kKindStraightObject);
-  const FirstOfKind measurements = OfKind(sketch, objects, kKindMeasurement);
+  const FirstOfKind points = OfKind(sketch, objects, Kind::kPoint);
+  const FirstOfKind straights = OfKind(sketch, objects, Kind::kStraightObject);
+  const FirstOfKind measurements = OfKind(sketch, objects, Kind::kMeasurement);
   switch (command) {
     case MarkCommand::kCentre:
       return points.count > 0 && Mark(sketch, kMarkCentre, *points[0], true);
@@ -188,7 +184,7 @@ bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* co
     case MarkCommand::kDistance: {
       bool marked = false;
       for (SketchObject* object : objects)
-        if (KindIs(KindOf(sketch, *object), kKindDistanceMeasurement))
+        if (KindIs(KindOf(sketch, *object), Kind::kDistanceMeasurement))
           marked = Mark(sketch, kMarkSecondDistance, *object, true) || marked;
       return marked;
     }

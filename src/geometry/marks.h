@@ -50,7 +50,7 @@ enum MarkGroupFlag : std::uint8_t {
 inline constexpr std::int32_t kSlotMarked = 3;
 
 struct MarkSlotInfo {
-  std::int8_t requiredKind;  // 0 for group heads, which never hold an object
+  Kind requiredKind;  // none for group heads, which never hold an object
   std::uint8_t groupFlags;
 };
 extern const std::array<MarkSlotInfo, kMarkSlotCount> kMarkSlotTable;

@@ -296,21 +296,6 @@ const PathTypeInfo* PathTypeInfoOf(PathType type) {
 
 namespace {
 
-double WordsToDouble(std::span<const std::uint32_t> words, std::size_t at) {
-  const std::uint64_t low = at < words.size() ? words[at] : 0;
-  const std::uint64_t high = at + 1 < words.size() ? words[at + 1] : 0;
-  const std::uint64_t bits = low | (high << 32);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-void AppendDouble(std::vector<std::uint32_t>& words, double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  words.push_back(static_cast<std::uint32_t>(bits));
-  words.push_back(static_cast<std::uint32_t>(bits >> 32));
-}
 
 }  // namespace
 
@@ -318,16 +303,16 @@ PathParameter DecodeParameter(PathType type, std::span<const std::uint32_t> word
   PathParameter parameter;
   switch (type) {
     case kPathPolygon:
-      parameter.t = WordsToDouble(words, 0);
+      parameter.t = WordsDouble(words, 0);
       parameter.edge = words.size() > 2 ? static_cast<std::int32_t>(words[2] & 0xFFFF) : 0;
       break;
     case kPathCircle:
-      parameter.cosine = WordsToDouble(words, 0);
-      parameter.sine = WordsToDouble(words, 2);
+      parameter.cosine = WordsDouble(words, 0);
+      parameter.sine = WordsDouble(words, 2);
       parameter.t = std::atan2(parameter.sine, parameter.cosine);
       break;
     default:
-      parameter.t = WordsToDouble(words, 0);
+      parameter.t = WordsDouble(words, 0);
       break;
   }
   return parameter;

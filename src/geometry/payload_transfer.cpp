@@ -7,7 +7,7 @@ Result TransferPointPayload(SketchObject& object, Transfer& transfer) {
   PointPayload& p = object.point();
   transfer.F64(p.x);
   transfer.F64(p.y);
-  return transfer.Ok() ? kOk : 9;
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
 Result TransferStraightPayload(SketchObject& object, Transfer& transfer) {
@@ -20,7 +20,7 @@ Result TransferStraightPayload(SketchObject& object, Transfer& transfer) {
     s.dx = s.x2 - s.x1;
     s.dy = s.y2 - s.y1;
   }
-  return transfer.Ok() ? kOk : 9;
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
 Result TransferCirclePayload(SketchObject& object, Transfer& transfer) {
@@ -28,7 +28,7 @@ Result TransferCirclePayload(SketchObject& object, Transfer& transfer) {
   transfer.F64(c.cx);
   transfer.F64(c.cy);
   transfer.F64(c.radius);
-  return transfer.Ok() ? kOk : 9;
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
 Result TransferPolygonPayload(SketchObject& object, Transfer& transfer) {
@@ -38,7 +38,7 @@ Result TransferPolygonPayload(SketchObject& object, Transfer& transfer) {
   if (transfer.Reading()) {
     // Never trust a count before the data prove it: each vertex takes 16 bytes.
     if (!transfer.Ok() || count < 0 || count > 0xFFFF || static_cast<std::size_t>(count) > transfer.Remaining() / 16)
-      return 9;
+      return kNoticeUnknownObjects;
     p.vertices.assign(static_cast<std::size_t>(count), Vec2{});
     p.screenVertices.assign(static_cast<std::size_t>(count), ScreenPoint{});
     p.work.assign(static_cast<std::size_t>(count), 0);
@@ -47,7 +47,7 @@ Result TransferPolygonPayload(SketchObject& object, Transfer& transfer) {
     transfer.F64(v.x);
     transfer.F64(v.y);
   }
-  return transfer.Ok() ? kOk : 9;
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
 Result TransferArcPayload(SketchObject& object, Transfer& transfer) {
@@ -58,7 +58,7 @@ Result TransferArcPayload(SketchObject& object, Transfer& transfer) {
   transfer.F64(a.startAngle);
   transfer.F64(a.endAngle);
   transfer.I16As(a.orientation);
-  return transfer.Ok() ? kOk : 9;
+  return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
 }  // namespace plinthora

@@ -84,11 +84,11 @@ bool HitTestPolygonRect(const SketchObject& object, const Rect16& rect) {
 bool InitPolygonPayload(SketchObject* object, const PayloadArguments* arguments) {
   if (object == nullptr) return true;  // nothing of the arguments is owned here
   std::size_t count = 0;
-  const int construction = object->construction;
+  const Construction construction = object->construction;
   const SketchObject* first = object->Parent(0);
-  if (construction == 0 || first == nullptr) {
+  if (construction == Construction::kFree || first == nullptr) {
     count = arguments ? static_cast<std::size_t>(std::max(arguments->vertexCount, 0)) : 0;
-  } else if (first->objectClass == kClassPolygonInterior) {
+  } else if (first->objectClass == ObjectClass::kPolygonInterior) {
     count = first->polygon().vertices.size();  // an image of a polygon
   } else {
     count = object->ParentCount();

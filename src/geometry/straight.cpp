@@ -9,10 +9,10 @@
 
 namespace plinthora {
 
-StraightType StraightTypeOfKind(int baseKind) {
+StraightType StraightTypeOfKind(Kind baseKind) {
   switch (baseKind) {
-    case kKindSegment: return StraightType::kSegment;
-    case kKindRay: return StraightType::kRay;
+    case Kind::kSegment: return StraightType::kSegment;
+    case Kind::kRay: return StraightType::kRay;
     default: return StraightType::kLine;
   }
 }
@@ -33,12 +33,12 @@ void FinishStraight(SketchObject& object) { FinishStraight(object.straight(), ob
 
 std::optional<StraightDatum> StraightDataOf(const SketchObject& object) {
   if (const auto* s = std::get_if<StraightPayload>(&object.payload)) {
-    int base = KindInfoOf(object.kind).base;
-    if (base != kKindLine && base != kKindRay && base != kKindSegment && base != kKindAxis) base = kKindLine;
+    Kind base = KindInfoOf(object.kind).base;
+    if (base != Kind::kLine && base != Kind::kRay && base != Kind::kSegment && base != Kind::kAxis) base = Kind::kLine;
     return StraightDatum{{s->x1, s->y1}, {s->x2, s->y2}, base};
   }
   if (const auto* a = ArcIf(object.payload); a && a->orientation == 0)
-    return StraightDatum{{a->cx, a->cy}, {a->radius, a->startAngle}, kKindSegment};
+    return StraightDatum{{a->cx, a->cy}, {a->radius, a->startAngle}, Kind::kSegment};
   return std::nullopt;
 }
 

@@ -15,8 +15,8 @@ inline constexpr double kHitTolerance = 4;
 
 enum class StraightType { kSegment, kRay, kLine };
 
-// Base kinds that stand for straight data in intersections: 12 Line, 13 Ray, 14 Segment, 33 Axis.
-[[nodiscard]] StraightType StraightTypeOfKind(int baseKind);
+// Base kinds that stand for straight data in intersections: Line, Ray, Segment, Axis.
+[[nodiscard]] StraightType StraightTypeOfKind(Kind baseKind);
 
 // Fills dx, dy, slope (dy/dx, 0 when dx is 0) and lengthSquared16 from the two defining points and
 // clears exists when they coincide. Returns whether the object can exist.
@@ -27,7 +27,7 @@ void FinishStraight(SketchObject& object);
 // is 0 (an arc that has become straight counts as the segment between its end points).
 struct StraightDatum {
   Vec2 p1, p2;
-  int baseKind = 14;  // 12 Line, 13 Ray, 14 Segment, 33 Axis
+  Kind baseKind = Kind::kSegment;  // Line, Ray, Segment or Axis
   [[nodiscard]] Vec2 Direction() const { return Sub(p2, p1); }
   [[nodiscard]] StraightType Type() const { return StraightTypeOfKind(baseKind); }
 };

@@ -23,7 +23,7 @@ constexpr double kPixelUnitDistance = 100;
 
 Vec2 PositionOf(const SketchObject& point) { return {point.point().x, point.point().y}; }
 
-bool IsPoint(const SketchObject* object) { return object && object->objectClass == kClassPoint; }
+bool IsPoint(const SketchObject* object) { return object && object->objectClass == ObjectClass::kPoint; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ AlertItems TransformAlertItems(Result result) {
   // Result 105 takes items 20 and 21; 111..121 follow two items each from 22.
   if (result == kResultNoMirror) return {20, 21};
   if (result >= kResultZeroRotation && result <= kResultMirrorOnly) {
-    const int title = 22 + 2 * (result - kResultZeroRotation);
+    const int title = 22 + 2 * (NumberOf(result) - NumberOf(kResultZeroRotation));
     return {title, title + 1};
   }
   return {};
@@ -146,7 +146,7 @@ Result PrepareTransformArguments(Sketch& sketch, int variant, bool silent, const
   if (info.fixedData & kFixedVertical) appendDistance(DialogDistance(sketch, values.verticalDistance));
 
   if (pending != kOk && !silent) {
-    if (!ask || !ask(pending)) return kCancelled;
+    if (!ask || !ask(pending)) return kErrCancelled;
   }
   arguments.warning = pending;
   return kOk;
@@ -211,7 +211,7 @@ SketchObject* MarkedCentre(Sketch& sketch, TransformKind kind) {
       if (outcome.object) outcome.object->point() = {middle.x, middle.y};
       return outcome;
     };
-    const BatchOutcome made = ConstructBatch(sketch, 1, maker, 2 * (kKindPoint - 1), false, false);
+    const BatchOutcome made = ConstructBatch(sketch, 1, maker, KindNameItem(Kind::kPoint, false), false, false);
     if (IsFailure(made.result) || made.results.empty()) return nullptr;
     chosen = made.results.front();
   }
@@ -232,7 +232,7 @@ BatchOutcome TransformSelection(Sketch& sketch, TransformKind kind, const Transf
       }
     }
     if ((kind == TransformKind::kRotate || kind == TransformKind::kDilate) && MarkedCentre(sketch, kind) == nullptr) {
-      batch.result = kOutOfMemory;
+      batch.result = kErrNoMemory;
       return batch;
     }
     const int variant = ChosenTransformVariant(sketch, kind);
@@ -279,7 +279,7 @@ BatchOutcome TransformSelection(Sketch& sketch, TransformKind kind, const Transf
     };
     batch = ConstructBatch(sketch, static_cast<int>(preImages.size()), maker, kNameFromSelection, true, false);
   } catch (const std::bad_alloc&) {
-    batch.result = kOutOfMemory;
+    batch.result = kErrNoMemory;
   }
   return batch;
 }

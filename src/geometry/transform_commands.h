@@ -12,18 +12,6 @@
 namespace plinthora {
 
 // Errors and questions of the Transform commands.
-inline constexpr Result kResultNoMirror = 105;
-inline constexpr Result kResultZeroRotation = 111;
-inline constexpr Result kResultZeroRatio = 112;
-inline constexpr Result kResultInfiniteRatio = 113;
-inline constexpr Result kQuestionUndefinedAngle = 114;
-inline constexpr Result kQuestionUndefinedScale = 115;
-inline constexpr Result kQuestionNoCentre = 116;
-inline constexpr Result kQuestionUndefinedDistance = 117;
-inline constexpr Result kQuestionNoVector = 118;
-inline constexpr Result kQuestionNoMirror = 119;
-inline constexpr Result kResultCentreOnly = 120;
-inline constexpr Result kResultMirrorOnly = 121;
 
 // The alert texts of a Transform result (items of the message list): title and message, or
 // {-1, -1} for a result that is not one of them.
@@ -53,7 +41,7 @@ struct TransformArguments {
 };
 // Reads the marked objects and the dialog values. Failures: 111..113, 120, 121 (not silent), and a
 // question whose object is missing altogether; a pending question is put to `ask` unless silent,
-// and declining gives kCancelled.
+// and declining gives kErrCancelled.
 [[nodiscard]] Result PrepareTransformArguments(Sketch& sketch, int variant, bool silent, const TransformQuestion& ask,
                                                TransformArguments& arguments);
 

@@ -13,38 +13,38 @@ namespace plinthora {
 
 namespace {
 
-constexpr int kConstructionUnitPointOnAxis = 56;
+using C = Construction;
 
 }  // namespace
 
 // One row per variant. Columns: construction, map, polar, marked parents, fixed data.
 constexpr std::array<TransformVariantInfo, kTransformVariantCount> kTransformVariantTable = {{
-    /*  0 */ {20, MapType::kTranslate, false, kUsesVector, 0},
-    /*  1 */ {21, MapType::kTranslate, false, 0, kFixedHorizontal | kFixedVertical},
-    /*  2 */ {22, MapType::kTranslate, false, kUsesSecondDistance, kFixedHorizontal},
-    /*  3 */ {23, MapType::kTranslate, false, kUsesFirstDistance, kFixedVertical},
-    /*  4 */ {24, MapType::kTranslate, false, kUsesFirstDistance | kUsesSecondDistance, 0},
-    /*  5 */ {25, MapType::kTranslate, true, 0, kFixedAngle | kFixedHorizontal},
-    /*  6 */ {26, MapType::kTranslate, true, kUsesAnglePoints, kFixedHorizontal},
-    /*  7 */ {27, MapType::kTranslate, true, kUsesAngleMeasurement, kFixedHorizontal},
-    /*  8 */ {28, MapType::kTranslate, true, kUsesFirstDistance, kFixedAngle},
-    /*  9 */ {29, MapType::kTranslate, true, kUsesAnglePoints | kUsesFirstDistance, 0},
-    /* 10 */ {30, MapType::kTranslate, true, kUsesAngleMeasurement | kUsesFirstDistance, 0},
-    /* 11 */ {31, MapType::kRotate, false, kUsesCentre, kFixedAngle},
-    /* 12 */ {32, MapType::kRotate, false, kUsesCentre | kUsesAnglePoints, 0},
-    /* 13 */ {33, MapType::kRotate, false, kUsesCentre | kUsesAngleMeasurement, 0},
-    /* 14 */ {34, MapType::kDilate, false, kUsesCentre, kFixedRatio},
-    /* 15 */ {35, MapType::kDilate, false, kUsesCentre | kUsesRatioSegments, 0},
-    /* 16 */ {36, MapType::kDilate, false, kUsesCentre | kUsesRatioPoints, 0},
-    /* 17 */ {37, MapType::kDilate, false, kUsesCentre | kUsesScaleFactor, 0},
-    /* 18 */ {38, MapType::kReflect, false, kUsesMirror, 0},
-    /* 19 */ {58, MapType::kRotate, false, 0, 0},
-    /* 20 */ {79, MapType::kCopy, false, 0, 0},
+    /*  0 */ {C::kTranslateByVector, MapType::kTranslate, false, kUsesVector, 0},
+    /*  1 */ {C::kTranslateRectangular, MapType::kTranslate, false, 0, kFixedHorizontal | kFixedVertical},
+    /*  2 */ {C::kTranslateMarkedVertical, MapType::kTranslate, false, kUsesSecondDistance, kFixedHorizontal},
+    /*  3 */ {C::kTranslateMarkedHorizontal, MapType::kTranslate, false, kUsesFirstDistance, kFixedVertical},
+    /*  4 */ {C::kTranslateMarkedDistances, MapType::kTranslate, false, kUsesFirstDistance | kUsesSecondDistance, 0},
+    /*  5 */ {C::kTranslatePolar, MapType::kTranslate, true, 0, kFixedAngle | kFixedHorizontal},
+    /*  6 */ {C::kTranslatePolarAnglePoints, MapType::kTranslate, true, kUsesAnglePoints, kFixedHorizontal},
+    /*  7 */ {C::kTranslatePolarMeasuredAngle, MapType::kTranslate, true, kUsesAngleMeasurement, kFixedHorizontal},
+    /*  8 */ {C::kTranslatePolarMarkedDistance, MapType::kTranslate, true, kUsesFirstDistance, kFixedAngle},
+    /*  9 */ {C::kTranslatePolarAnglePointsDistance, MapType::kTranslate, true, kUsesAnglePoints | kUsesFirstDistance, 0},
+    /* 10 */ {C::kTranslatePolarMeasuredAngleDistance, MapType::kTranslate, true, kUsesAngleMeasurement | kUsesFirstDistance, 0},
+    /* 11 */ {C::kRotateByFixedAngle, MapType::kRotate, false, kUsesCentre, kFixedAngle},
+    /* 12 */ {C::kRotateByAnglePoints, MapType::kRotate, false, kUsesCentre | kUsesAnglePoints, 0},
+    /* 13 */ {C::kRotateByMeasuredAngle, MapType::kRotate, false, kUsesCentre | kUsesAngleMeasurement, 0},
+    /* 14 */ {C::kDilateByFixedRatio, MapType::kDilate, false, kUsesCentre, kFixedRatio},
+    /* 15 */ {C::kDilateBySegmentRatio, MapType::kDilate, false, kUsesCentre | kUsesRatioSegments, 0},
+    /* 16 */ {C::kDilateByPointRatio, MapType::kDilate, false, kUsesCentre | kUsesRatioPoints, 0},
+    /* 17 */ {C::kDilateByScaleFactor, MapType::kDilate, false, kUsesCentre | kUsesScaleFactor, 0},
+    /* 18 */ {C::kReflect, MapType::kReflect, false, kUsesMirror, 0},
+    /* 19 */ {C::kUnitPointSquare, MapType::kRotate, false, 0, 0},
+    /* 20 */ {C::kParametricColour, MapType::kCopy, false, 0, 0},
 }};
 
 
-int TransformVariantOf(int construction) {
-  if (construction < 0 || construction >= kConstructionCount) return -1;
+int TransformVariantOf(Construction construction) {
+  if (!ConstructionFromNumber(NumberOf(construction))) return -1;
   const int variant = ConstructionInfoOf(construction).transformVariant;
   return variant < kTransformVariantCount ? variant : -1;
 }
@@ -78,7 +78,7 @@ bool ComputeTransform(const Sketch& sketch, const SketchObject& image, std::span
   const int variant = TransformVariantOf(image.construction);
   if (variant < 0 || parents.empty() || parents[0] == nullptr) return false;
   const TransformVariantInfo& info = kTransformVariantTable[static_cast<std::size_t>(variant)];
-  const bool imageIsPoint = image.objectClass == kClassPoint;
+  const bool imageIsPoint = image.objectClass == ObjectClass::kPoint;
   std::size_t next = 1;
   auto parent = [&]() -> const SketchObject* { return next < parents.size() ? parents[next++] : nullptr; };
 
@@ -89,7 +89,7 @@ bool ComputeTransform(const Sketch& sketch, const SketchObject& image, std::span
     record.cx = origin->x;
     record.cy = origin->y;
     record.c = 0;
-    record.s = parents[0]->construction == kConstructionUnitPointOnAxis ? -1 : 1;
+    record.s = parents[0]->construction == Construction::kUnitPointOnHorizontalAxis ? -1 : 1;
     return true;
   }
 
@@ -214,29 +214,12 @@ void RecomputeImage(Sketch& sketch, SketchObject& object, std::span<SketchObject
 
 Result TransferFixedTransformData(SketchObject& object, Transfer& transfer) {
   const int variant = TransformVariantOf(object.construction);
-  if (variant < 0) return 9;
-  const std::size_t words = static_cast<std::size_t>(FixedDataWords(variant));
-  if (transfer.Reading()) {
-    if (transfer.Remaining() < words * 4) return 9;
-    object.constructionData = DataListHandle::Create(static_cast<std::uint32_t>(words), static_cast<std::uint32_t>(words));
-    for (std::uint32_t& word : object.constructionData) transfer.U32(word);
-  } else {
-    for (std::size_t i = 0; i < words; ++i) {
-      std::uint32_t word = object.constructionData.Entry(i);
-      transfer.U32(word);
-    }
-  }
-  return transfer.Ok() ? kOk : 9;
+  if (variant < 0) return kNoticeUnknownObjects;
+  return TransferDataWords(object, transfer, static_cast<std::size_t>(FixedDataWords(variant)));
 }
 
 namespace {
 
-void AppendDouble(std::vector<std::uint32_t>& words, double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  words.push_back(static_cast<std::uint32_t>(bits));
-  words.push_back(static_cast<std::uint32_t>(bits >> 32));
-}
 
 }  // namespace
 

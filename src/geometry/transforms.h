@@ -50,7 +50,7 @@ inline constexpr int kFixedRatioWords = 2;
 inline constexpr int kFixedDistanceWords = 6;
 
 struct TransformVariantInfo {
-  std::int8_t construction;
+  Construction construction;
   MapType map;
   bool polar;
   std::uint16_t parents;  // TransformParentRole bits
@@ -61,7 +61,7 @@ inline constexpr int kTransformVariantCount = 21;
 extern const std::array<TransformVariantInfo, kTransformVariantCount> kTransformVariantTable;
 
 // The variant of a transformation construction, or -1.
-[[nodiscard]] int TransformVariantOf(int construction);
+[[nodiscard]] int TransformVariantOf(Construction construction);
 // Number of construction data words of a variant's fixed amounts.
 [[nodiscard]] int FixedDataWords(int variant);
 

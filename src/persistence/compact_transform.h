@@ -15,20 +15,21 @@
 #include <span>
 #include <vector>
 
+#include "core/construction_table.h"
 #include "core/options.h"
 
 namespace plinthora {
 
 // Whether the construction keeps fixed transformation values with a compact form.
-[[nodiscard]] bool HasCompactForm(int construction);
+[[nodiscard]] bool HasCompactForm(Construction construction);
 
 // The compact bytes of the construction's data words; false when the words are not of the layout.
-[[nodiscard]] bool CompactFromWords(int construction, std::span<const std::uint32_t> words, double pixelsPerInch,
+[[nodiscard]] bool CompactFromWords(Construction construction, std::span<const std::uint32_t> words, double pixelsPerInch,
                                     std::vector<std::uint8_t>& compact);
 
 // The data words rebuilt from compact bytes in the sketch's units; false when the bytes are not of
 // the construction's compact size.
-[[nodiscard]] bool WordsFromCompact(int construction, std::span<const std::uint8_t> compact, const OptionsBlock& units,
+[[nodiscard]] bool WordsFromCompact(Construction construction, std::span<const std::uint8_t> compact, const OptionsBlock& units,
                                     double pixelsPerInch, std::vector<std::uint32_t>& words);
 
 }  // namespace plinthora

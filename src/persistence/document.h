@@ -17,22 +17,6 @@
 namespace plinthora {
 
 // Result codes of documents (notices below 17, failures from 17).
-inline constexpr Result kNoticeImported = 1;          // read from a previous version's format: opens as a copy
-inline constexpr Result kNoticeSupplemental = 4;      // records this version cannot read were skipped
-inline constexpr Result kNoticeValueWrittenAsOne = 5; // a state code or line style out of range was written as 1
-inline constexpr Result kNoticeDuplicateTitle = 6;
-inline constexpr Result kNoticeOlderWriter = 7;       // written by a version that cannot read this one's documents
-inline constexpr Result kNoticeHandheldLoss = 8;      // saving in the handheld format may lose contents
-inline constexpr Result kNoticeUnknownObjects = 9;    // objects this version does not recognise were left out
-inline constexpr Result kNoticeObjectsDropped = 10;   // objects the target format cannot represent were left out
-inline constexpr Result kNoticeSectionsSkipped = 11;  // sections of a later version were skipped
-inline constexpr Result kNoticeComponentsDropped = 12;  // tools or menu blocks the format cannot hold
-inline constexpr Result kErrNotDocument = 33;
-inline constexpr Result kErrOtherVersion = 34;
-inline constexpr Result kErrDamaged = 35;
-inline constexpr Result kErrFirstVersions = 37;       // versions 1 and 2: re-save with version 3 first
-inline constexpr Result kErrOldScript = 38;
-inline constexpr Result kErrNoSketches = 40;
 
 // The format a section is written in or read from.
 struct SectionFormat {

@@ -64,7 +64,7 @@ Result SaveDocumentFile(Document& document, const std::string& path, bool davuvi
     }
     return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -111,7 +111,7 @@ Result OpenDocumentFile(const std::string& path, const std::vector<const Documen
     opened.message = message;
     return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 

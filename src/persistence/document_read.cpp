@@ -14,7 +14,6 @@
 #include "persistence/compact_transform.h"
 #include "persistence/document.h"
 #include "persistence/document_records.h"
-#include "persistence/object_tables.h"
 #include "persistence/options_records.h"
 #include "text/font_list.h"
 
@@ -25,7 +24,6 @@ namespace {
 // This reader's version of each section kind (0..3); kinds from 4 on are unknown.
 constexpr std::array<std::uint16_t, 4> kReaderVersions = {4, 4, 4, 1};
 constexpr std::uint16_t kThisFormatVersion = 4;
-constexpr int kConstructionPointOnPath = 15;
 constexpr std::uint32_t kSmallestObjectRecord = kRecordHeaderSize + kCompactObjectHeaderSize;
 
 // The old label counter record's 13 entries: classes 0..10, the general counter, class 11.
@@ -177,7 +175,7 @@ Result ReadOptionalRecords(SectionReader& r) {
         break;
       case kTagFont:
         if (r.objectsStarted) {
-          step = kNoticeSupplemental;
+          step = kErrRecordLong;
         } else {
           FontRecord font;
           Transfer t = Transfer::Read(payload);
@@ -188,7 +186,7 @@ Result ReadOptionalRecords(SectionReader& r) {
         break;
       case kTagTextStyle:
         if (r.objectsStarted) {
-          step = kNoticeSupplemental;
+          step = kErrRecordLong;
         } else {
           MfsStyle style;
           step = ReadFixed(payload, [&](Transfer& t) { TransferTextStyle(t, style); });
@@ -204,7 +202,7 @@ Result ReadOptionalRecords(SectionReader& r) {
         break;
       default:
         if (counterTag) step = ReadLabelCounter(r, readTag, payload);
-        else if (readTag >= kTagSupplementalFirst && readTag < kTagSilentFirst) step = kNoticeSupplemental;
+        else if (readTag >= kTagSupplementalFirst && readTag < kTagSilentFirst) step = kErrRecordLong;
         break;
     }
     if (ErrorAccumulate(&result, step)) return result;
@@ -225,7 +223,7 @@ Result ConsumeHighRecords(SectionReader& r, SketchObject& object, bool objectOnl
     if (objectOnly && !belongs) return result;
     if (ErrorAccumulate(&result, r.Skip())) return result;
     if (tag == kTagNotPersistent) object.persistent = 0;
-    else if (tag < kTagSilentFirst) ErrorAccumulate(&result, kNoticeSupplemental);
+    else if (tag < kTagSilentFirst) ErrorAccumulate(&result, kErrRecordLong);
   }
 }
 
@@ -247,7 +245,7 @@ Result SkipObject(SectionReader& r, Result code) {
 }
 
 // Record 2003: the construction's own values. 9 when the record belongs to another construction.
-Result ReadConstructionData(SectionReader& r, int construction, std::span<SketchObject* const> parents, Bytes payload,
+Result ReadConstructionData(SectionReader& r, Construction construction, std::span<SketchObject* const> parents, Bytes payload,
                             std::vector<std::uint8_t>& body, std::vector<std::uint32_t>& words, bool& viaRoutine) {
   viaRoutine = false;
   if (payload.size() < 4) return kErrDamaged;
@@ -259,7 +257,7 @@ Result ReadConstructionData(SectionReader& r, int construction, std::span<Sketch
     if (static_cast<int>(head & 0xFF) != info.fileCode) return kNoticeUnknownObjects;
     const std::size_t size = (head >> 8) & 0xFF;
     if (size > data.size()) return kErrDamaged;
-    if (size < data.size()) result = kNoticeSupplemental;
+    if (size < data.size()) result = kErrRecordLong;
     data = data.first(size);
     if (HasCompactForm(construction)) {
       if (!WordsFromCompact(construction, data, r.sketch.options, TheEngine().preferences.resolutionInEffect, words))
@@ -268,7 +266,7 @@ Result ReadConstructionData(SectionReader& r, int construction, std::span<Sketch
     }
   } else {
     if (static_cast<int>(head & 0xFFFF) != info.fileCode) return kNoticeUnknownObjects;
-    if (construction == kConstructionPointOnPath) {
+    if (construction == Construction::kPointOnPath) {
       const int pathType = parents.empty() ? -1 : KindInfoOf(parents[0]->kind).pathType;
       if (static_cast<int>(head >> 16) != pathType) return kNoticeUnknownObjects;
     }
@@ -309,7 +307,7 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   Bytes payload;
   if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
   if (tag != kTagObjectHeader || payload.size() < kCompactObjectHeaderSize) return kErrDamaged;
-  if (payload.size() > kObjectHeaderSize) ErrorAccumulate(&result, kNoticeSupplemental);
+  if (payload.size() > kObjectHeaderSize) ErrorAccumulate(&result, kErrRecordLong);
   const bool withColour = payload.size() >= 15;
   ObjectHeader header;
   {
@@ -317,34 +315,39 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     TransferObjectHeader(t, header, withColour);
   }
 
-  const int construction = header.construction < kFileCodeCount ? kConstructionFromFileCode[header.construction] : -1;
-  const int objectClass = header.objectClass < kClassFromFileCode.size() ? kClassFromFileCode[header.objectClass] : -1;
-  if (construction < 0 || objectClass < 0) return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
-  int kind = header.kind < kKindFromFileCode.size() ? kKindFromFileCode[header.kind] : 0;
-  if (kind == 0) {
-    const int fallback = ConstructionInfoOf(construction).defaultKind;
-    if (fallback < 1 || fallback >= kKindFirstUnion) return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
+  const std::optional<Construction> knownConstruction = ConstructionFromFileCode(header.construction);
+  const std::optional<ObjectClass> knownClass = ClassFromFileCode(header.objectClass);
+  if (!knownConstruction || !knownClass) return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
+  const Construction construction = *knownConstruction;
+  const ObjectClass objectClass = *knownClass;
+  const ConstructionInfo& info = ConstructionInfoOf(construction);
+  Kind kind = KindFromFileCode(header.kind).value_or(Kind::kNone);
+  if (kind == Kind::kNone) {
+    // A kind code this version does not know: the construction's own kind stands in when it has one.
+    const Kind fallback = info.defaultKind;
+    const bool fixed = info.kindRule == KindRule::kFixed || info.kindRule == KindRule::kFromTemplate;
+    if (!fixed || !IsValidKind(fallback) || fallback >= kFirstUnionKind)
+      return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
     kind = fallback;
   }
-  const ClassRecordInfo& records = ClassRecords(objectClass);
-  if (!records.built || !ConstructionBuilt(construction))
-    return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
+  const ObjectClassInfo& records = ClassInfo(objectClass);
+  if (!records.built || !info.built) return SkipObject(r, ErrorAccumulate(result, kNoticeUnknownObjects));
   std::int32_t state = header.state;
   if (state > 4) {
     state = 1;
-    ErrorAccumulate(&result, kNoticeSupplemental);
+    ErrorAccumulate(&result, kErrRecordLong);
   }
   std::int32_t lineStyle = header.lineStyle;
   if (lineStyle > 2) {
     lineStyle = 1;
-    ErrorAccumulate(&result, kNoticeSupplemental);
+    ErrorAccumulate(&result, kErrRecordLong);
   }
   if (!KindFitsClass(kind, objectClass)) return kErrDamaged;
-  if (construction == 0 && !records.hasState) return kErrDamaged;
+  if (construction == Construction::kFree && !records.hasState) return kErrDamaged;
 
   // Parents, by saved index: each must lie in the section, and must have been built.
   std::vector<SketchObject*> parents;
-  if (construction != 0) {
+  if (construction != Construction::kFree) {
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     if (tag != kTagParents || payload.size() < 4 || payload.size() % 4 != 0 || payload.size() >= kMaxParentRecord)
       return kErrDamaged;
@@ -373,7 +376,7 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   }
 
   std::vector<std::uint8_t> classData;
-  if (records.hasClassData) {
+  if (records.hasDefinition) {
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     if (tag != kTagClassDataBase + static_cast<std::uint32_t>(objectClass)) return kErrDamaged;
     classData.assign(payload.begin(), payload.end());
@@ -408,21 +411,21 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   if (hasLabel) object->label = label;
   if (dataViaRoutine) {
     Transfer t = Transfer::Read(dataBody);
-    if (ConstructionInfoOf(construction).transferData(*object, t) != kOk || !t.Ok()) return kErrDamaged;
-    if (t.Remaining() > 0) ErrorAccumulate(&result, kNoticeSupplemental);
+    if (info.transferData(*object, t) != kOk || !t.Ok()) return kErrDamaged;
+    if (t.Remaining() > 0) ErrorAccumulate(&result, kErrRecordLong);
   }
-  if (records.hasClassData) {
+  if (records.hasDefinition) {
     Transfer t = Transfer::Read(classData);
-    if (ErrorAccumulate(&result, records.transferClassData(*object, t, r.format))) return result;
+    if (ErrorAccumulate(&result, records.readDefinition(*object, t, r.format))) return result;
     if (!t.Ok()) return kErrDamaged;
   }
   if (classInfo.ops.initPayload) {
     PayloadArguments arguments;
-    if (objectClass == kClassPolygonInterior && construction != 0)
-      arguments.vertexCount = ConstructionInfoOf(construction).resultClass == kClassOfFirstParent && !parents.empty()
+    if (objectClass == ObjectClass::kPolygonInterior && construction != Construction::kFree)
+      arguments.vertexCount = info.classRule == ClassRule::kFamilyOfFirstParent && !parents.empty()
                                   ? parents[0]->polygon().VertexCount()
                                   : static_cast<int>(parents.size());
-    if (!classInfo.ops.initPayload(object.get(), &arguments)) return kOutOfMemory;
+    if (!classInfo.ops.initPayload(object.get(), &arguments)) return kErrNoMemory;
   }
 
   // Without object end records, the section's own records may follow any step of the last object.
@@ -439,13 +442,13 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   if (StreamPeekTag(r.stream) == kTagObjectStyle) {
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     if (payload.size() < 2) return kErrDamaged;
-    if (payload.size() > 2) ErrorAccumulate(&result, kNoticeSupplemental);
+    if (payload.size() > 2) ErrorAccumulate(&result, kErrRecordLong);
     const std::uint16_t number = LoadU16(payload, 0);
     if (number < r.styles.size()) object->textStyle = r.styles[number];
-    else ErrorAccumulate(&result, kNoticeSupplemental);
+    else ErrorAccumulate(&result, kErrRecordLong);
   }
 
-  if (construction == 0) {
+  if (construction == Construction::kFree) {
     if (ErrorAccumulate(&result, ConsumeHighRecords(r, *object, lastStep))) return result;
     if (ErrorAccumulate(&result, r.Next(tag, payload))) return result;
     if (tag != kTagStateBase + static_cast<std::uint32_t>(objectClass) && tag != kTagStateAlternative) return kErrDamaged;
@@ -453,7 +456,7 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     if (transferPayload == nullptr) return kErrDamaged;
     Transfer t = Transfer::Read(payload);
     if (transferPayload(*object, t) != kOk || !t.Ok()) return kErrDamaged;
-    if (t.Remaining() > 0) ErrorAccumulate(&result, kNoticeSupplemental);
+    if (t.Remaining() > 0) ErrorAccumulate(&result, kErrRecordLong);
     object->exists = 1;
     ++r.freeObjectsRead;
   }
@@ -541,7 +544,7 @@ void FinishPage(SectionReader& r) {
   }
   if (r.coordinateSystem >= 1 && static_cast<std::size_t>(r.coordinateSystem) < r.index.size()) {
     SketchObject* system = r.index[static_cast<std::size_t>(r.coordinateSystem)];
-    if (system != nullptr && system->objectClass == kClassCoordinateSystem) r.sketch.currentCoordinateSystem = system;
+    if (system != nullptr && system->objectClass == ObjectClass::kCoordinateSystem) r.sketch.currentCoordinateSystem = system;
   }
   RecomputeAll(r.sketch, false);
 }
@@ -609,10 +612,10 @@ Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader
     result = StreamReadRecordInto(stream, &tag, &length, bytes.data(), kHeaderSize);
     if (IsFailure(result)) return ReadFailure(stream, result);
     if (tag != kTagHeader) return kErrOtherVersion;
-    Result notices = result == kErrRecordLong ? kNoticeSupplemental : kOk;
+    Result notices = result == kErrRecordLong ? kErrRecordLong : kOk;
     Transfer t = Transfer::Read(bytes);
     TransferDocumentHeader(t, header);
-    if (header.formatVersion > kThisFormatVersion) ErrorAccumulate(&notices, kNoticeSupplemental);
+    if (header.formatVersion > kThisFormatVersion) ErrorAccumulate(&notices, kErrRecordLong);
     if (header.formatVersion < kThisFormatVersion) ErrorAccumulate(&notices, kNoticeOlderWriter);
     if (header.minimumReader > kThisFormatVersion) return kErrOtherVersion;
     document.attribute = header.attribute;
@@ -765,7 +768,7 @@ Result DocumentRead(StreamHandle stream, Document& document, bool& copy, std::st
     document.isCopy = copy;
     return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 

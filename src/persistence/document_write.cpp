@@ -10,7 +10,6 @@
 #include "persistence/compact_transform.h"
 #include "persistence/document.h"
 #include "persistence/document_records.h"
-#include "persistence/object_tables.h"
 #include "persistence/options_records.h"
 #include "shell/result_table.h"
 #include "shell/string_lists.h"
@@ -24,7 +23,6 @@ constexpr std::uint16_t kPageWriterVersion = 4;
 constexpr std::uint16_t kHandheldVersion = 1;
 constexpr std::uint16_t kToolWriterVersion = 4;
 constexpr std::uint16_t kMenuWriterVersion = 1;
-constexpr int kConstructionPointOnPath = 15;  // its data head carries its path's path type
 
 // The old label counter record (handheld format) numbers its 13 entries by the classes of its day:
 // entries 0..10 are classes 0..10, entry 11 is the general counter and entry 12 class 11.
@@ -84,7 +82,7 @@ SectionDescriptor MenuDescriptor() {
   return d;
 }
 
-int KindFileCode(int kind) { return kind >= 1 && kind <= kKindCount ? KindInfoOf(kind).fileCode : -1; }
+int KindFileCode(Kind kind) { return IsValidKind(kind) ? KindInfoOf(kind).fileCode : -1; }
 
 bool HasConstructionRecord(const SketchObject& object) {
   return ConstructionInfoOf(object).transferData != nullptr || !object.constructionData.Empty();
@@ -115,15 +113,13 @@ bool ConstructionDataBytes(SketchObject& object, const SectionFormat& format, st
 // 10 when the object cannot be written in this format (its class, construction or kind has no code
 // there, or a parent was left out), else 0.
 Result Representable(SketchObject& object, const SectionFormat& format) {
-  if (object.objectClass < 0 || object.objectClass >= kObjectClassCount) return kNoticeObjectsDropped;
-  const ClassRecordInfo& records = ClassRecords(object.objectClass);
-  if (!records.built || (object.construction == 0 && !records.hasState)) return kNoticeObjectsDropped;
-  if (object.construction < 0 || object.construction >= kConstructionCount || !ConstructionBuilt(object.construction))
-    return kNoticeObjectsDropped;
+  const ObjectClassInfo& records = ClassInfo(object.objectClass);
+  if (!records.built || (object.construction == Construction::kFree && !records.hasState)) return kNoticeObjectsDropped;
+  if (!ConstructionInfoOf(object).built) return kNoticeObjectsDropped;
   const int fileCode = ConstructionInfoOf(object).fileCode;
   const int kindCode = KindFileCode(object.kind);
   if (kindCode < 0 || object.label.source < 0 || object.label.source > 8) return kNoticeObjectsDropped;
-  if (format.davuvizozu && (fileCode > 74 || kindCode > 63 || object.objectClass > 11)) return kNoticeObjectsDropped;
+  if (format.davuvizozu && (fileCode > 74 || kindCode > 63 || NumberOf(object.objectClass) > 11)) return kNoticeObjectsDropped;
   for (SketchObject* parent : object.parents)
     if (parent == nullptr || parent->serial == 0) return kNoticeObjectsDropped;
   if (HasConstructionRecord(object)) {
@@ -163,7 +159,7 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
   Result result = kOk;
   const StreamHandle stream = w.stream;
   const ConstructionInfo& info = ConstructionInfoOf(object);
-  const ClassRecordInfo& records = ClassRecords(object.objectClass);
+  const ObjectClassInfo& records = ClassInfo(object.objectClass);
 
   ObjectHeader header;
   header.construction = static_cast<std::uint16_t>(info.fileCode);
@@ -188,7 +184,7 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
                                                 [&](Transfer& t) { TransferObjectHeader(t, header, withColour); })))
     return result;
 
-  if (object.construction != 0) {
+  if (object.construction != Construction::kFree) {
     std::vector<std::uint32_t> words;
     words.reserve(object.parents.Count() + 1u);
     words.push_back(object.parents.Count());
@@ -204,7 +200,7 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
     std::uint32_t head = static_cast<std::uint32_t>(info.fileCode);
     if (w.format.davuvizozu) {
       head = (head & 0xFF) | static_cast<std::uint32_t>(body.size() << 8);
-    } else if (object.construction == kConstructionPointOnPath && object.Parent(0) != nullptr) {
+    } else if (object.construction == Construction::kPointOnPath && object.Parent(0) != nullptr) {
       head |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(KindInfoOf(object.Parent(0)->kind).pathType)) << 16;
     }
     std::vector<std::uint8_t> bytes(4);
@@ -213,10 +209,10 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
     if (ErrorAccumulate(&result, WriteBytes(stream, kTagConstructionData, bytes))) return result;
   }
 
-  if (records.hasClassData) {
+  if (records.hasDefinition) {
     std::vector<std::uint8_t> bytes;
     Transfer write = Transfer::Write(bytes);
-    if (ErrorAccumulate(&result, records.transferClassData(object, write, w.format))) return result;
+    if (ErrorAccumulate(&result, records.readDefinition(object, write, w.format))) return result;
     if (ErrorAccumulate(&result, WriteBytes(stream, kTagClassDataBase + static_cast<std::uint32_t>(object.objectClass), bytes)))
       return result;
   }
@@ -237,7 +233,7 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
       return result;
   }
 
-  if (object.construction == 0) {
+  if (object.construction == Construction::kFree) {
     auto transferPayload = OpsOf(object).transferPayload;
     if (transferPayload == nullptr) return ErrorAccumulate(result, kNoticeObjectsDropped);
     std::vector<std::uint8_t> bytes;
@@ -429,7 +425,7 @@ Result DocumentWrite(StreamHandle stream, Document& document, bool davuvizozu) {
     if (result == kOk) document.isCopy = false;
     return result;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 

@@ -128,7 +128,7 @@ Result Fail(Slot& slot, Result code) {
 }
 
 Result WriteRaw(Slot& slot, const void* data, std::uint32_t length) {
-  if (slot.error) return slot.error;
+  if (slot.error != kOk) return slot.error;
   const std::uint32_t start = slot.position;
   if (std::uint64_t{start} + length > kMaxPosition) return Fail(slot, slot.kind == kSlotFile ? kErrIO : kErrNoMemory);
   if (length == 0) return kOk;
@@ -160,7 +160,7 @@ Result WriteRaw(Slot& slot, const void* data, std::uint32_t length) {
 }
 
 Result ReadRaw(Slot& slot, void* destination, std::uint32_t length) {
-  if (slot.error) return slot.error;
+  if (slot.error != kOk) return slot.error;
   const std::uint32_t start = slot.position;
   if (length == 0) return kOk;
   if (slot.kind == kSlotFile) {
@@ -185,7 +185,7 @@ Result ReadRaw(Slot& slot, void* destination, std::uint32_t length) {
 }
 
 Result SeekRaw(Slot& slot, std::int64_t target) {
-  if (slot.error) return slot.error;
+  if (slot.error != kOk) return slot.error;
   if (target < 0 || target > static_cast<std::int64_t>(kMaxPosition)) return Fail(slot, kErrInvalid);
   if (slot.end != 0 && target > static_cast<std::int64_t>(slot.end)) return Fail(slot, kErrOutOfData);
   if (slot.kind == kSlotFile) {
@@ -483,7 +483,7 @@ Result StreamSize(StreamHandle handle, std::uint32_t& size) {
   size = 0;
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   if (slot->kind == kSlotMemory) {
     size = slot->end;
     return kOk;
@@ -496,7 +496,7 @@ Result StreamPosition(StreamHandle handle, std::uint32_t& position) {
   position = 0;
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   if (slot->kind == kSlotFile) {
     const long at = std::ftell(slot->file);
     if (at < 0) return Fail(*slot, ErrorFromErrno(errno));
@@ -529,7 +529,7 @@ Result StreamWriteRecordHeader(StreamHandle handle, std::uint32_t length, std::u
 Result StreamWriteRecord(StreamHandle handle, std::uint32_t length, std::uint32_t tag, const void* data) {
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   const std::uint32_t start = slot->position;
   std::uint64_t padded = 0;
   Result result = StreamWriteRecordHeader(handle, length, padded, tag);
@@ -549,7 +549,7 @@ Result StreamWriteRecord(StreamHandle handle, std::uint32_t length, std::uint32_
 
 std::uint32_t StreamPeekTag(StreamHandle handle) {
   Slot* slot = Find(handle);
-  if (slot == nullptr || slot->error) return 0;
+  if (slot == nullptr || slot->error != kOk) return 0;
   const std::uint32_t start = slot->position;
   std::uint8_t header[kRecordHeaderSize];
   if (ReadRaw(*slot, header, sizeof header) != kOk) return 0;
@@ -574,7 +574,7 @@ Result StreamReadRecordInto(StreamHandle handle, std::uint32_t* tag, std::uint32
                             std::uint32_t capacity) {
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   const std::uint32_t start = slot->position;
   std::uint32_t readTag = 0, readLength = 0;
   std::uint64_t padded = 0;
@@ -603,7 +603,7 @@ Result StreamReadRecord(StreamHandle handle, std::uint32_t* tag, std::uint32_t* 
   if (data) *data = nullptr;
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   const std::uint32_t start = slot->position;
   std::uint32_t readTag = 0, readLength = 0;
   std::uint64_t padded = 0;
@@ -636,7 +636,7 @@ Result StreamReadScratch(StreamHandle handle, const std::uint8_t** data, std::ui
   if (data) *data = nullptr;
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   if (slot->end != 0 && std::uint64_t{slot->position} + length > slot->end) return Fail(*slot, kErrOutOfData);
   try {
     if (slot->scratch.size() < std::max<std::uint32_t>(length, 256)) slot->scratch.resize(std::max<std::uint32_t>(length, 256));
@@ -652,7 +652,7 @@ Result StreamReadNew(StreamHandle handle, std::vector<std::uint8_t>& block, std:
   block.clear();
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
-  if (slot->error) return slot->error;
+  if (slot->error != kOk) return slot->error;
   if (slot->end != 0 && std::uint64_t{slot->position} + length > slot->end) return Fail(*slot, kErrOutOfData);
   try {
     block.assign(length, 0);

@@ -20,21 +20,6 @@ namespace plinthora {
 using StreamHandle = std::int16_t;
 
 // Codes of the stream layer.
-inline constexpr Result kErrRecordShort = 3;   // the record was shorter than the caller's buffer
-inline constexpr Result kErrRecordLong = 4;    // longer than the buffer; the excess was skipped
-inline constexpr Result kErrLocked = 19;       // access denied, or a safe write could not replace its target
-inline constexpr Result kErrNotFound = 21;
-inline constexpr Result kErrOutOfData = 22;    // the data ended before the request was met
-inline constexpr Result kErrBadFile = 23;
-inline constexpr Result kErrDiskFull = 24;
-inline constexpr Result kErrTooManyFiles = 25;
-inline constexpr Result kErrExists = 26;
-inline constexpr Result kErrInvalid = 27;
-inline constexpr Result kErrIO = 28;           // any other run-time failure
-inline constexpr Result kErrBadName = 29;      // an invalid argument while opening or deleting by name
-inline constexpr Result kErrClosed = 30;       // a closed memory stream that still holds its data
-inline constexpr Result kErrNoMemory = kOutOfMemory;
-inline constexpr Result kErrCancelled = kCancelled;
 
 inline constexpr std::uint32_t kRecordHeaderSize = 8;
 inline constexpr std::uint32_t kDefaultMemoryBlock = 2048;

@@ -15,24 +15,24 @@ constexpr int kMemoryTitle = 103;
 
 // One row per reportable code. Columns: code, title item, message item, help page item, notice.
 constexpr std::array<ResultTableRow, 18> kRows = {{
-    {100, kMemoryTitle, 121, 0, false},
-    {33, kProblemTitle, 115, 0, false},
-    {34, kProblemTitle, 116, 0, false},
-    {35, kProblemTitle, 117, 0, false},
-    {40, kProblemTitle, 120, 0, false},
-    {1, kImportedTitle, 104, 0, true},
-    {9, kNoticeTitle, 109, 0, true},
-    {29, kProblemTitle, 114, 0, false},
-    {37, kProblemTitle, 118, 0, false},
-    {38, kProblemTitle, 119, 0, false},
-    {19, kProblemTitle, 113, 0, false},
-    {10, kNoticeTitle, 110, 0, true},
-    {11, kNoticeTitle, 111, 0, true},
-    {6, kNoticeTitle, 106, 0, true},
-    {7, kNoticeTitle, 107, 0, true},
-    {8, kNoticeTitle, 108, 0, true},
-    {4, kNoticeTitle, 105, 0, true},
-    {12, kNoticeTitle, 112, 0, true},
+    {kErrNoMemory, kMemoryTitle, 121, 0, false},
+    {kErrNotDocument, kProblemTitle, 115, 0, false},
+    {kErrOtherVersion, kProblemTitle, 116, 0, false},
+    {kErrDamaged, kProblemTitle, 117, 0, false},
+    {kErrNoSketches, kProblemTitle, 120, 0, false},
+    {kNoticeImported, kImportedTitle, 104, 0, true},
+    {kNoticeUnknownObjects, kNoticeTitle, 109, 0, true},
+    {kErrBadName, kProblemTitle, 114, 0, false},
+    {kErrFirstVersions, kProblemTitle, 118, 0, false},
+    {kErrOldScript, kProblemTitle, 119, 0, false},
+    {kErrLocked, kProblemTitle, 113, 0, false},
+    {kNoticeObjectsDropped, kNoticeTitle, 110, 0, true},
+    {kNoticeSectionsSkipped, kNoticeTitle, 111, 0, true},
+    {kNoticeDuplicateTitle, kNoticeTitle, 106, 0, true},
+    {kNoticeOlderWriter, kNoticeTitle, 107, 0, true},
+    {kNoticeHandheldLoss, kNoticeTitle, 108, 0, true},
+    {kErrRecordLong, kNoticeTitle, 105, 0, true},
+    {kNoticeComponentsDropped, kNoticeTitle, 112, 0, true},
 }};
 
 }  // namespace
@@ -45,7 +45,7 @@ const ResultTableRow* FindResultRow(Result code) {
   return nullptr;
 }
 
-bool ResultIsShown(Result code) { return code != kOk && code != kCancelled; }
+bool ResultIsShown(Result code) { return code != kOk && code != kErrCancelled; }
 
 std::string_view ResultTitle(Result code) {
   const ResultTableRow* row = FindResultRow(code);

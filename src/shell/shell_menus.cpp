@@ -68,7 +68,7 @@ bool Plural(ShellCommand command, Sketch& sketch) {
 
 bool AnyPointSelected(const Sketch& sketch) {
   for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected)
-    if (KindIs(KindOf(sketch, *o), kKindPoint)) return true;
+    if (KindIs(KindOf(sketch, *o), Kind::kPoint)) return true;
   return false;
 }
 
@@ -180,29 +180,29 @@ Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool) {
   try {
     switch (command) {
       case ShellCommand::kUndo:
-        return sketch.undo.LastDone() ? Undo(sketch) : kCancelled;
+        return sketch.undo.LastDone() ? Undo(sketch) : kErrCancelled;
       case ShellCommand::kRedo:
-        return sketch.undo.NextRedo() ? Redo(sketch) : kCancelled;
+        return sketch.undo.NextRedo() ? Redo(sketch) : kErrCancelled;
       case ShellCommand::kDelete:
-        return sketch.firstSelected ? DeleteSelection(sketch) : kCancelled;
+        return sketch.firstSelected ? DeleteSelection(sketch) : kErrCancelled;
       case ShellCommand::kSelectAll:
         SelectAll(sketch, currentTool);
         return kOk;
       case ShellCommand::kSplitMerge: {
         const SplitMergeChoice choice = SplitMergeState(sketch, SelectionArray(sketch));
-        return choice.command == SplitMergeCommand::kNone ? kCancelled : RunSplitMerge(sketch, choice);
+        return choice.command == SplitMergeCommand::kNone ? kErrCancelled : RunSplitMerge(sketch, choice);
       }
       case ShellCommand::kMarkCentre: {
         const std::vector<SketchObject*> list = SelectionArray(sketch);
-        return MarkObjects(sketch, MarkCommand::kCentre, list) ? kOk : kCancelled;
+        return MarkObjects(sketch, MarkCommand::kCentre, list) ? kOk : kErrCancelled;
       }
       default:
         break;
     }
     if (const auto selection = SelectionCommandOf(command)) return RunSelectionCommand(sketch, *selection);
-    return kCancelled;
+    return kErrCancelled;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
 }
 
@@ -214,16 +214,9 @@ std::string ObjectMenuName(const SketchObject& object) {
 }
 
 std::string SelectionKindName(const Sketch& sketch) {
-  int kind = 0;
-  std::size_t count = 0;
-  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected) {
-    const int k = KindOf(sketch, *o);
-    kind = count == 0 ? k : CommonKind(kind, k);
-    ++count;
-  }
-  if (count == 0) return {};
-  if (kind < 1) kind = kKindObject;
-  return KindName(kind, count > 1, 0);
+  const SelectionKindSummary selection = SelectionKind(sketch);
+  if (selection.count == 0) return {};
+  return KindName(selection.kind, selection.count > 1, 0);
 }
 
 std::string FillCaretA(std::string_view text, std::string_view a) {

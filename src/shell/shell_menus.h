@@ -69,7 +69,7 @@ struct MenuItemState {
                                               int currentTool);
 
 // Runs an Edit, Construct or Transform command on the page (the page is made current first).
-// Commands that do not apply return kCancelled; file and window commands belong to the window.
+// Commands that do not apply return kErrCancelled; file and window commands belong to the window.
 [[nodiscard]] Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool);
 
 // The title of a menu (string list 2).

@@ -13,7 +13,7 @@ constexpr int kToolCustomApplied = 13;
 // Reads one button at `at` (advancing it): a tool, a custom tool entry or a group of them.
 Result ReadButton(std::span<const PaletteEntry> definition, std::size_t& at, bool (*canOffer)(int),
                   PaletteButton& button) {
-  if (at >= definition.size()) return kErrPaletteGroup;
+  if (at >= definition.size()) return kErrDamaged;
   const auto member = [&](const PaletteEntry& entry, PaletteMember& out) {
     if (entry.kind == kPaletteTool) {
       out.tool = entry.a;
@@ -29,16 +29,16 @@ Result ReadButton(std::span<const PaletteEntry> definition, std::size_t& at, boo
   const PaletteEntry& entry = definition[at++];
   if (entry.kind != kPaletteGroup) {
     PaletteMember single;
-    if (!member(entry, single)) return kErrPaletteGroup;
+    if (!member(entry, single)) return kErrDamaged;
     button.members.push_back(single);
     return kOk;
   }
   const int count = entry.a;
-  if (count < kPaletteGroupMin || count > kPaletteGroupMax) return kErrPaletteGroup;
-  if (definition.size() - at < static_cast<std::size_t>(count)) return kErrPaletteGroup;
+  if (count < kPaletteGroupMin || count > kPaletteGroupMax) return kErrDamaged;
+  if (definition.size() - at < static_cast<std::size_t>(count)) return kErrDamaged;
   for (int i = 0; i < count; ++i) {
     PaletteMember one;
-    if (!member(definition[at++], one)) return kErrPaletteGroup;  // groups do not nest in a button
+    if (!member(definition[at++], one)) return kErrDamaged;  // groups do not nest in a button
     button.members.push_back(one);
   }
   return kOk;
@@ -69,9 +69,9 @@ int Palette::ButtonOf(int tool) const {
 
 Result LoadPalette(std::span<const PaletteEntry> definition, bool (*canOffer)(int tool), Palette& palette) {
   if (definition.size() < 2 || definition[0].kind != kPaletteHead || definition[1].kind != kPaletteGroup)
-    return kErrPaletteGroup;
+    return kErrDamaged;
   const int count = definition[1].a;
-  if (count < kPaletteGroupMin || count > kPaletteGroupMax) return kErrPaletteGroup;
+  if (count < kPaletteGroupMin || count > kPaletteGroupMax) return kErrDamaged;
   Palette loaded;
   std::size_t at = 2;
   for (int i = 0; i < count; ++i) {
@@ -84,7 +84,7 @@ Result LoadPalette(std::span<const PaletteEntry> definition, bool (*canOffer)(in
                         : static_cast<std::size_t>(firstEnabled - button.members.begin());
     loaded.buttons.push_back(std::move(button));
   }
-  if (at != definition.size()) return kErrPaletteGroup;
+  if (at != definition.size()) return kErrDamaged;
   if (std::none_of(loaded.buttons.begin(), loaded.buttons.end(), [](const PaletteButton& b) { return b.Enabled(); }))
     return kErrPaletteNothing;
   palette = std::move(loaded);
@@ -92,18 +92,18 @@ Result LoadPalette(std::span<const PaletteEntry> definition, bool (*canOffer)(in
 }
 
 const std::array<ToolTextRow, 12> kToolTextTable = {{
-    /* translation arrow */ {1, 32782, 32784, 0},
-    /* rotation arrow    */ {2, 32782, 32785, 0},
-    /* dilation arrow    */ {3, 32782, 32786, 0},
-    /* point             */ {4, 32774, 32774, 0},
-    /* compass           */ {5, 32775, 32775, 0},
-    /* segment           */ {6, 32783, 32787, kKindSegment},
-    /* ray               */ {7, 32783, 32783, kKindRay},
-    /* line              */ {8, 32783, 32783, kKindLine},
-    /* information       */ {9, 32788, 32788, 0},
-    /* text              */ {10, 32779, 32779, 0},
-    /* custom tool       */ {11, 32781, 32781, 0},
-    /* custom tool used  */ {13, 32781, 32781, 0},
+    /* translation arrow */ {1, 32782, 32784, Kind::kNone},
+    /* rotation arrow    */ {2, 32782, 32785, Kind::kNone},
+    /* dilation arrow    */ {3, 32782, 32786, Kind::kNone},
+    /* point             */ {4, 32774, 32774, Kind::kNone},
+    /* compass           */ {5, 32775, 32775, Kind::kNone},
+    /* segment           */ {6, 32783, 32787, Kind::kSegment},
+    /* ray               */ {7, 32783, 32783, Kind::kRay},
+    /* line              */ {8, 32783, 32783, Kind::kLine},
+    /* information       */ {9, 32788, 32788, Kind::kNone},
+    /* text              */ {10, 32779, 32779, Kind::kNone},
+    /* custom tool       */ {11, 32781, 32781, Kind::kNone},
+    /* custom tool used  */ {13, 32781, 32781, Kind::kNone},
 }};
 
 const ToolTextRow* ToolTexts(int tool) {
@@ -122,7 +122,7 @@ std::string CommandTextPart(int stringId, int part) {
 std::string ToolPopupName(int tool) {
   const ToolTextRow* row = ToolTexts(tool);
   if (row == nullptr) return {};
-  if (row->popupKind != 0) return KindName(row->popupKind, false, 0);
+  if (row->popupKind != Kind::kNone) return KindName(row->popupKind, false, 0);
   return CommandTextPart(row->memberText, 1);
 }
 

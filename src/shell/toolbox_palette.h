@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kind_table.h"
 #include "core/result.h"
 
 namespace plinthora {
@@ -27,8 +28,6 @@ struct PaletteEntry {
   friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
 };
 
-inline constexpr Result kErrPaletteGroup = 35;     // a group without 2..100 members, or a damaged list
-inline constexpr Result kErrPaletteNothing = 300;  // no tool of the definition can be offered
 
 inline constexpr int kPaletteGroupMin = 2;
 inline constexpr int kPaletteGroupMax = 100;
@@ -76,7 +75,7 @@ struct Palette {
 };
 
 // Loads a definition; canOffer tells which tool numbers the program offers (the others are
-// disabled). Results: 0, kErrPaletteGroup, kErrPaletteNothing; the palette is filled only on 0.
+// disabled). Results: 0, kErrDamaged, kErrPaletteNothing; the palette is filled only on 0.
 [[nodiscard]] Result LoadPalette(std::span<const PaletteEntry> definition, bool (*canOffer)(int tool), Palette& palette);
 
 // The texts of the tools: string ids of "status text\ntool tip" for a button showing the tool and
@@ -85,7 +84,7 @@ struct ToolTextRow {
   int tool;
   int buttonText;  // the button's own text (the group's, for members of a group)
   int memberText;  // the tool's text in its group
-  int popupKind;   // the kind whose name the pop-up shows (0: the tool tip of memberText)
+  Kind popupKind;  // the kind whose name the pop-up shows (none: the tool tip of memberText)
 };
 extern const std::array<ToolTextRow, 12> kToolTextTable;
 

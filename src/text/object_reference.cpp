@@ -14,10 +14,7 @@
 namespace plinthora {
 namespace {
 
-constexpr int kKindTriangle = 47;
-constexpr int kConstructionRuleToDepth = 17;  // an iteration rule whose first parent is its depth
-
-int KindOfObject(const SketchObject& object, const Sketch* sketch) {
+Kind KindOfObject(const SketchObject& object, const Sketch* sketch) {
   return sketch != nullptr ? KindOf(*sketch, object) : object.kind;
 }
 
@@ -42,7 +39,7 @@ using ItemBuilder = MfsResult (*)(const ObjectResolver& resolver, int index, Mfs
 
 // Item i of a list: parent i, or parent i + 1 for a rule whose first parent is its depth.
 MfsResult LabelItem(const ObjectResolver& resolver, int index, MfsNode** out) {
-  const int shift = resolver.object->construction == kConstructionRuleToDepth ? 1 : 0;
+  const int shift = resolver.object->construction == Construction::kIterationRuleToDepth ? 1 : 0;
   const SketchObject* item = ParentOf(*resolver.object, index + shift);
   if (item == nullptr) return MfsSyntax;
   return DecoratedLabel(*item, resolver.sketch, 0, false, nullptr, out);
@@ -108,7 +105,7 @@ MfsResult BuildList(int count, int maximum, bool finalAnd, Build build, MfsNode*
 
 MfsResult ResolveList(const ObjectResolver& resolver, char which, MfsNode** out) {
   // The items: the parents, less the depth of a rule that has one.
-  const int shift = resolver.object->construction == kConstructionRuleToDepth ? 1 : 0;
+  const int shift = resolver.object->construction == Construction::kIterationRuleToDepth ? 1 : 0;
   const int parents = std::max(0, static_cast<int>(resolver.object->ParentCount()) - shift);
   const int n = std::max(0, resolver.mappedItemCount);
   const int m = std::max(0, resolver.mappingCount);
@@ -267,19 +264,19 @@ ObjectResolver::ObjectResolver() { parameter = ResolveObjectReference; }
 
 bool IsDecoratedKind(const SketchObject& object) {
   switch (object.objectClass) {
-    case kClassCircle:
-    case kClassCircleInterior:
-    case kClassArc:
-    case kClassArcInterior: return true;
+    case ObjectClass::kCircle:
+    case ObjectClass::kCircleInterior:
+    case ObjectClass::kArc:
+    case ObjectClass::kArcInterior: return true;
     default: break;
   }
-  return object.kind == kKindSegment || object.kind == kKindRay || object.kind == kKindLine ||
-         object.kind == kKindTriangle;
+  return object.kind == Kind::kSegment || object.kind == Kind::kRay || object.kind == Kind::kLine ||
+         object.kind == Kind::kTriangle;
 }
 
 MfsResult DecoratedLabel(const SketchObject& object, const Sketch* sketch, int form, bool withKindName,
                          MfsNode* parent, MfsNode** out) {
-  const int kind = KindOfObject(object, sketch);
+  const Kind kind = KindOfObject(object, sketch);
   MfsNode* node = nullptr;
   if (object.label.text.empty()) {
     // No label yet: the kind name stands for the object.

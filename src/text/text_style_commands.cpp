@@ -101,7 +101,7 @@ Result ApplyTextStyle(Sketch& sketch, const MfsStyle& partial) {
       InvalidateObject(sketch, *object);
     }
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   return kOk;
 }
@@ -126,7 +126,7 @@ Result StepSelectedTextSizes(Sketch& sketch, bool larger) {
         defaults[MfsStyle::kSize] = static_cast<std::int16_t>(endSize);
     }
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return kErrNoMemory;
   }
   return kOk;
 }

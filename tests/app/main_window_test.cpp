@@ -35,7 +35,7 @@ std::vector<SketchObject*> ObjectsOf(const Sketch& sketch) {
   return objects;
 }
 
-std::vector<SketchObject*> OfKind(const Sketch& sketch, int kind) {
+std::vector<SketchObject*> OfKind(const Sketch& sketch, Kind kind) {
   std::vector<SketchObject*> objects;
   for (SketchObject* o : sketch.Objects())
     if (KindIs(o->kind, kind)) objects.push_back(o);
@@ -122,15 +122,15 @@ TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
   EXPECT_FALSE(frame_.Toolbox()->ButtonAt(0)->isChecked());
   // The ray tool draws a ray.
   Drag({100, 100}, {200, 150});
-  EXPECT_EQ(OfKind(Page(), kKindRay).size(), 1u);
+  EXPECT_EQ(OfKind(Page(), Kind::kRay).size(), 1u);
 }
 
 TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
   frame_.ChooseTool(kToolSegment);
   EXPECT_TRUE(frame_.Toolbox()->ButtonAt(3)->isChecked());
   Drag({100, 100}, {300, 200});
-  ASSERT_EQ(OfKind(Page(), kKindSegment).size(), 1u);
-  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  ASSERT_EQ(OfKind(Page(), Kind::kSegment).size(), 1u);
+  std::vector<SketchObject*> points = OfKind(Page(), Kind::kPoint);
   ASSERT_EQ(points.size(), 2u);
   SketchObject* end = points[0]->point().x > points[1]->point().x ? points[0] : points[1];
   EXPECT_DOUBLE_EQ(end->point().x, 300);
@@ -160,7 +160,7 @@ TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
 TEST_F(MainWindow, SmallMovesDoNotDragAndHintsFollowThePointer) {
   frame_.ChooseTool(kToolPoint);
   Click({200, 150});
-  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  std::vector<SketchObject*> points = OfKind(Page(), Kind::kPoint);
   ASSERT_EQ(points.size(), 1u);
   frame_.ChooseTool(kToolTranslateArrow);
   // 6 pixels in both directions is within the threshold: a click, no drag.
@@ -208,7 +208,7 @@ TEST_F(MainWindow, RotationArrowTurnsAboutTheMarkedCentre) {
   frame_.ChooseTool(kToolPoint);
   Click({200, 200});
   Click({300, 200});
-  std::vector<SketchObject*> points = OfKind(Page(), kKindPoint);
+  std::vector<SketchObject*> points = OfKind(Page(), Kind::kPoint);
   ASSERT_EQ(points.size(), 2u);
   SketchObject* centre = points[0]->point().x < points[1]->point().x ? points[0] : points[1];
   SketchObject* moving = centre == points[0] ? points[1] : points[0];
@@ -232,7 +232,7 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   frame_.ChooseTool(kToolSegment);
   Drag({100, 100}, {300, 300});
   Drag({100, 300}, {300, 100});
-  ASSERT_EQ(OfKind(Page(), kKindSegment).size(), 2u);
+  ASSERT_EQ(OfKind(Page(), Kind::kSegment).size(), 2u);
   frame_.ChooseTool(kToolTranslateArrow);
   Click({20, 20});  // empty space: nothing selected
   Click({150, 150});
@@ -241,8 +241,8 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   frame_.RefreshCommands();
   EXPECT_EQ(frame_.CommandAction(ShellCommand::kMidpoint)->text(), QStringLiteral("&Midpoints"));
   Trigger(ShellCommand::kMidpoint);
-  ASSERT_EQ(OfKind(Page(), kKindMidpoint).size(), 2u);
-  for (const SketchObject* m : OfKind(Page(), kKindMidpoint)) {
+  ASSERT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 2u);
+  for (const SketchObject* m : OfKind(Page(), Kind::kMidpoint)) {
     EXPECT_DOUBLE_EQ(m->point().x, 200);
     EXPECT_DOUBLE_EQ(m->point().y, 200);
   }
@@ -252,7 +252,7 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   Click({130, 270}, Qt::ShiftModifier);
   ASSERT_EQ(SelectionCount(Page()), 2u);
   Trigger(ShellCommand::kIntersection);
-  const std::vector<SketchObject*> crossings = OfKind(Page(), kKindIntersection);
+  const std::vector<SketchObject*> crossings = OfKind(Page(), Kind::kIntersection);
   ASSERT_EQ(crossings.size(), 1u);
   EXPECT_NEAR(crossings[0]->point().x, 200, 1e-9);
   EXPECT_NEAR(crossings[0]->point().y, 200, 1e-9);
@@ -288,7 +288,7 @@ TEST_F(MainWindow, SavesReopensAndExports) {
   CChildFrame* reopened = frame_.OpenDocument(QString::fromStdString(path));
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(ObjectsOf(reopened->View().Page()).size(), count);
-  EXPECT_EQ(OfKind(reopened->View().Page(), kKindCircle).size(), 1u);
+  EXPECT_EQ(OfKind(reopened->View().Page(), Kind::kCircle).size(), 1u);
   EXPECT_FALSE(reopened->isWindowModified());
   child_ = reopened;
 

@@ -38,7 +38,7 @@ class PageRender : public ::testing::Test {
     RecomputeObject(Page(), *outcome.object, nullptr, true);
     return outcome.object;
   }
-  SketchObject* Make(int construction, std::vector<SketchObject*> parents) {
+  SketchObject* Make(Construction construction, std::vector<SketchObject*> parents) {
     ConstructRequest request;
     request.construction = construction;
     request.parents = std::move(parents);

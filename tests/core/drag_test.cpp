@@ -31,7 +31,7 @@ class DragTest : public ::testing::Test {
     RecomputeObject(sketch(), *p, nullptr, true);
     return p;
   }
-  SketchObject* Make(int construction, std::vector<SketchObject*> parents) {
+  SketchObject* Make(Construction construction, std::vector<SketchObject*> parents) {
     SketchObject* o = test::Make(sketch(), construction, std::move(parents)).object;
     RecomputeObject(sketch(), *o, nullptr, true);
     return o;
@@ -205,7 +205,7 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
     else if (what == 3 && !straights.empty()) made = test::Make(sketch, 5, {a, pick(straights)});
     else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, 9, {straights[0], straights.back()});
     if (!made.object || made.flags != 0) continue;
-    add(made.object, made.object->objectClass == kClassPoint ? points : made.object->objectClass == kClassStraight ? straights : circles);
+    add(made.object, made.object->objectClass == ObjectClass::kPoint ? points : made.object->objectClass == ObjectClass::kStraight ? straights : circles);
   }
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(round);

@@ -187,7 +187,7 @@ TEST(Split, MenuTexts) {
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
   SketchObject* c = FreePoint(sketch, 3, 3);
-  auto name = [](const SketchObject& o) { return std::string(o.objectClass == kClassPoint ? "P" : "s"); };
+  auto name = [](const SketchObject& o) { return std::string(o.objectClass == ObjectClass::kPoint ? "P" : "s"); };
   EXPECT_EQ(SplitMergeMenuText(SplitMergeState(sketch, {c, b}), name), "&Merge Points");
   EXPECT_EQ(SplitMergeMenuText(SplitMergeState(sketch, {c, ab}), name), "&Merge P To s");
   EXPECT_EQ(SplitMergeMenuText(SplitMergeState(sketch, {ab}), name), "&Split/Merge");

@@ -96,14 +96,14 @@ TEST(Construct, KindOfImages) {
   SketchObject* s = Make(sketch, kSegment, {a, b}).object;
   SketchObject* m = Make(sketch, kMidpoint, {s}).object;
   SketchObject* image = Make(sketch, kTranslateByVector, {m, v1, v2}).object;
-  EXPECT_EQ(image->kind, kKindPoint);
-  EXPECT_EQ(image->objectClass, kClassPoint);
+  EXPECT_EQ(image->kind, Kind::kPoint);
+  EXPECT_EQ(image->objectClass, ObjectClass::kPoint);
   SketchObject* imageOfImage = Make(sketch, kTranslateByVector, {image, v2, v1}).object;
-  EXPECT_EQ(imageOfImage->kind, kKindPoint);
+  EXPECT_EQ(imageOfImage->kind, Kind::kPoint);
   SketchObject* parallel = Make(sketch, kParallel, {a, s}).object;
   SketchObject* parallelImage = Make(sketch, kTranslateByVector, {parallel, v1, v2}).object;
-  EXPECT_EQ(parallelImage->kind, kKindLine);
-  EXPECT_EQ(parallelImage->objectClass, kClassStraight);
+  EXPECT_EQ(parallelImage->kind, Kind::kLine);
+  EXPECT_EQ(parallelImage->objectClass, ObjectClass::kStraight);
   // Images take line style and colour from their pre-image.
   parallel->colour = Rgb(1, 2, 3);
   SketchObject* recoloured = Make(sketch, kTranslateByVector, {parallel, v2, v1}).object;
@@ -214,7 +214,7 @@ TEST(DeleteCascade, DescendantsGoFirstAndCompanionsFollow) {
 TEST(DeleteCascade, CompanionCodes) {
   struct Case {
     const char* what;
-    int construction;
+    Construction construction;
     int parentCount;
     bool extraChildOfFirst;  // the first parent keeps another child
     std::vector<bool> parentsRemoved;

@@ -40,7 +40,7 @@ TEST(ConstructionTable, ColumnsReferToValidRows) {
 
 TEST(ConstructionTable, CompanionCodes) {
   struct Case {
-    int construction;
+    Construction construction;
     int code;
   };
   for (Case c : {Case{56, 2}, Case{57, 2}, Case{58, 1}, Case{61, 1}, Case{65, 1}, Case{18, 3}, Case{62, 4}, Case{1, 0}}) {
@@ -52,7 +52,7 @@ TEST(ConstructionTable, CompanionCodes) {
 TEST(KindTable, EveryChainEndsAtZero) {
   for (int k = 1; k <= kKindCount; ++k) {
     int steps = 0;
-    int kind = k;
+    Kind kind = k;
     while (kind != 0 && steps++ < kKindCount) kind = KindInfoOf(kind).general;
     EXPECT_EQ(kind, 0) << "kind " << k;
   }
@@ -60,8 +60,8 @@ TEST(KindTable, EveryChainEndsAtZero) {
 
 TEST(KindTable, KindIsFollowsChainsAndUnions) {
   struct Case {
-    int kind;
-    int required;
+    Kind kind;
+    Kind required;
     bool expected;
   };
   const Case cases[] = {
@@ -147,7 +147,7 @@ TEST(ClassTable, ShapesAndFamilies) {
     EXPECT_TRUE(info.layer == kLayerComputed || (info.layer >= 0 && info.layer < kLayerCount));
     EXPECT_EQ(ClassInfo(info.family).family, info.family);  // families are fixed points
   }
-  EXPECT_EQ(ClassInfo(kClassAxis).family, kClassStraight);
+  EXPECT_EQ(ClassInfo(ObjectClass::kAxis).family, ObjectClass::kStraight);
 }
 
 }  // namespace

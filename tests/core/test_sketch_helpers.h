@@ -35,7 +35,7 @@ inline SketchObject* FreePoint(Sketch& sketch, double x, double y) {
   return outcome.object;
 }
 
-inline ConstructOutcome Make(Sketch& sketch, int construction, std::vector<SketchObject*> parents,
+inline ConstructOutcome Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents,
                              std::vector<std::uint32_t> data = {}, std::int32_t visibility = 0) {
   ConstructRequest request;
   request.construction = construction;
@@ -68,7 +68,7 @@ inline std::vector<SketchObject*> Ring(const Sketch& sketch, int layer) {
 // The state of every object, in construction order, for comparing whole sketches.
 struct ObjectState {
   std::uint64_t uid;
-  int construction, objectClass, kind, visibility, exists;
+  Construction construction, objectClass, kind, visibility, exists;
   std::vector<std::uint64_t> parents;
   Payload payload;
   friend bool operator==(const ObjectState&, const ObjectState&) = default;

@@ -25,7 +25,7 @@ constexpr int kMidpoint = 1;
 constexpr int kSegment = 2;
 
 // Constructs through a batch, as the Construct menu does: one undo step, results selected.
-SketchObject* Construct1(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
+SketchObject* Construct1(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
   auto maker = [&](Sketch& s, int) { return test::Make(s, construction, parents); };
   BatchOutcome outcome = ConstructBatch(sketch, 1, maker, kNameFromSelection, true, false);
   EXPECT_FALSE(IsFailure(outcome.result));
@@ -257,7 +257,7 @@ TEST_P(RandomEdits, KeepTheSketchConsistent) {
     const std::vector<SketchObject*> objects = Order(sketch);
     std::vector<SketchObject*> points, segments;
     for (SketchObject* o : objects) {
-      if (o->objectClass == kClassPoint) points.push_back(o);
+      if (o->objectClass == ObjectClass::kPoint) points.push_back(o);
       if (o->kind == 14) segments.push_back(o);
     }
     const int operation = std::uniform_int_distribution<int>(0, 9)(random);

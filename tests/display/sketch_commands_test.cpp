@@ -112,7 +112,7 @@ TEST_F(SketchCommandsTest, CommandsThatDoNotApplyChangeNothing) {
     for (SketchObject* o : k.selection) Select(sketch(), *o);
     const auto before = plinthora::test::Snapshot(sketch());
     EXPECT_FALSE(CommandApplies(sketch(), k.command));
-    EXPECT_EQ(RunSelectionCommand(sketch(), k.command), kCancelled);
+    EXPECT_EQ(RunSelectionCommand(sketch(), k.command), kErrCancelled);
     EXPECT_EQ(plinthora::test::Snapshot(sketch()), before);
     EXPECT_EQ(sketch().undo.doneCount, 0u);
   }

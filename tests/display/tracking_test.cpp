@@ -346,14 +346,14 @@ TEST_F(TrackingTest, ThePointToolPutsPointsOnPaths) {
 TEST_F(TrackingTest, StraightedgesAndTheCompassMakeTheirObjectInOneStep) {
   struct Case {
     int tool;
-    int construction;
-    int kind;
+    Construction construction;
+    Kind kind;
     const char* undoText;
   };
-  const Case cases[] = {{kToolSegment, kSegment, kKindSegment, "&Undo Construct Segment"},
-                        {kToolRay, kRay, kKindRay, "&Undo Construct Ray"},
-                        {kToolLine, kLine, kKindLine, "&Undo Construct Line"},
-                        {kToolCompass, kCircleByPoint, kKindCircle, "&Undo Construct Circle"}};
+  const Case cases[] = {{kToolSegment, kSegment, Kind::kSegment, "&Undo Construct Segment"},
+                        {kToolRay, kRay, Kind::kRay, "&Undo Construct Ray"},
+                        {kToolLine, kLine, Kind::kLine, "&Undo Construct Line"},
+                        {kToolCompass, kCircleByPoint, Kind::kCircle, "&Undo Construct Circle"}};
   double y = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.undoText);

@@ -111,7 +111,7 @@ TEST_F(ConstructCommands, IntersectionsMadeAsTheMenuMakesThem) {
     ASSERT_EQ(outcome.results.size(), c.constructions.size());
     for (std::size_t i = 0; i < c.constructions.size(); ++i) {
       EXPECT_EQ(outcome.results[i]->construction, c.constructions[i]);
-      EXPECT_TRUE(KindIs(outcome.results[i]->Parent(0)->kind, kKindStraightObject) || c.constructions[i] >= 13)
+      EXPECT_TRUE(KindIs(outcome.results[i]->Parent(0)->kind, Kind::kStraightObject) || c.constructions[i] >= 13)
           << "the straight object comes first";
     }
   }

@@ -16,7 +16,7 @@ using testing::DistanceToLine;
 using testing::RandomPlane;
 using testing::ScaleOf;
 
-StraightDatum LineThrough(Vec2 a, Vec2 b, int kind = kKindLine) { return {a, b, kind}; }
+StraightDatum LineThrough(Vec2 a, Vec2 b, Kind kind = Kind::kLine) { return {a, b, kind}; }
 
 TEST(IntersectLines, RandomPointsLieOnBothLines) {
   RandomPlane random(21);
@@ -30,7 +30,7 @@ TEST(IntersectLines, RandomPointsLieOnBothLines) {
     EXPECT_LE(DistanceToLine(*p, a, b), 1e-9 * scale);
     EXPECT_LE(DistanceToLine(*p, c, d), 1e-9 * scale);
     // As segments they meet exactly when the point lies within both.
-    const std::optional<Vec2> q = IntersectLines(LineThrough(a, b, kKindSegment), LineThrough(c, d, kKindSegment));
+    const std::optional<Vec2> q = IntersectLines(LineThrough(a, b, Kind::kSegment), LineThrough(c, d, Kind::kSegment));
     const double t = Dot(Sub(*p, a), Sub(b, a)) / Dot(Sub(b, a), Sub(b, a));
     const double u = Dot(Sub(*p, c), Sub(d, c)) / Dot(Sub(d, c), Sub(d, c));
     if (t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9) {
@@ -55,12 +55,12 @@ TEST(IntersectLines, ParallelDeterminantAndEnds) {
       {"determinant below 1e-8", LineThrough({0, 0}, {1, 0}), LineThrough({0, 5}, {1, 5 + 0.9e-8}), false},
       {"determinant above 1e-8", LineThrough({0, 0}, {1, 0}), LineThrough({0, 5}, {1, 5 + 1.1e-8}), true},
       {"coincident lines", LineThrough({0, 0}, {1, 0}), LineThrough({2, 0}, {3, 0}), false},
-      {"segments touching at an end", LineThrough({0, 0}, {100, 0}, kKindSegment),
-       LineThrough({100, 0}, {100, 100}, kKindSegment), true},
-      {"segment ending short", LineThrough({0, 0}, {99.999, 0}, kKindSegment),
-       LineThrough({100, -50}, {100, 50}, kKindSegment), false},
-      {"ray behind its origin", LineThrough({0, 0}, {10, 0}, kKindRay), LineThrough({-1, -5}, {-1, 5}), false},
-      {"ray at its origin", LineThrough({0, 0}, {10, 0}, kKindRay), LineThrough({0, -5}, {0, 5}), true},
+      {"segments touching at an end", LineThrough({0, 0}, {100, 0}, Kind::kSegment),
+       LineThrough({100, 0}, {100, 100}, Kind::kSegment), true},
+      {"segment ending short", LineThrough({0, 0}, {99.999, 0}, Kind::kSegment),
+       LineThrough({100, -50}, {100, 50}, Kind::kSegment), false},
+      {"ray behind its origin", LineThrough({0, 0}, {10, 0}, Kind::kRay), LineThrough({-1, -5}, {-1, 5}), false},
+      {"ray at its origin", LineThrough({0, 0}, {10, 0}, Kind::kRay), LineThrough({0, -5}, {0, 5}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,11 +135,11 @@ TEST(IntersectLineCircle, TangencyBandAndEndSlack) {
   // A segment from the centre out to 100 - 0.00004 still reaches the circle (slack 0.00005 of the
   // unit length); one ending at 100 - 0.00006 does not.
   const double slackInside = 1 - 0.00004 / 100, slackOutside = 1 - 0.00006 / 100;
-  EXPECT_TRUE(IntersectLineCircle(LineThrough({0, 0}, {100 * slackInside, 0}, kKindSegment), unit, -1).has_value());
-  EXPECT_FALSE(IntersectLineCircle(LineThrough({0, 0}, {100 * slackOutside, 0}, kKindSegment), unit, -1).has_value());
+  EXPECT_TRUE(IntersectLineCircle(LineThrough({0, 0}, {100 * slackInside, 0}, Kind::kSegment), unit, -1).has_value());
+  EXPECT_FALSE(IntersectLineCircle(LineThrough({0, 0}, {100 * slackOutside, 0}, Kind::kSegment), unit, -1).has_value());
   // A ray starting just past the far side: the slack at its origin is 0.00005 of its unit length.
-  EXPECT_TRUE(IntersectLineCircle(LineThrough({100.00004, 0}, {101.00004, 0}, kKindRay), unit, -1).has_value());
-  EXPECT_FALSE(IntersectLineCircle(LineThrough({100.00006, 0}, {101.00006, 0}, kKindRay), unit, -1).has_value());
+  EXPECT_TRUE(IntersectLineCircle(LineThrough({100.00004, 0}, {101.00004, 0}, Kind::kRay), unit, -1).has_value());
+  EXPECT_FALSE(IntersectLineCircle(LineThrough({100.00006, 0}, {101.00006, 0}, Kind::kRay), unit, -1).has_value());
 }
 
 TEST(IntersectLineCircle, ArcsKeepOnlyTheirOwnPoints) {

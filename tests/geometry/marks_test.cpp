@@ -13,7 +13,7 @@ constexpr int kAngleMeasurement = 45;
 
 class Marks : public testing::SketchTest {
  public:
-  SketchObject* Measurement(int construction) { return Make(construction, {Point(0, 0), Point(1, 0), Point(2, 2)}); }
+  SketchObject* Measurement(Construction construction) { return Make(construction, {Point(0, 0), Point(1, 0), Point(2, 2)}); }
   SketchObject* Slot(int slot) { return sketch().marks[static_cast<std::size_t>(slot)].object; }
   std::int32_t State(int slot) { return sketch().marks[static_cast<std::size_t>(slot)].state; }
 };

@@ -29,7 +29,7 @@ class PathTypes : public testing::SketchTest {
 TEST_F(PathTypes, ProjectionClampsAtTheEndsOfSegmentsAndRays) {
   struct Case {
     const char* name;
-    int construction;
+    Construction construction;
     Vec2 p;
     double t;
     Vec2 foot;
@@ -60,7 +60,7 @@ TEST_F(PathTypes, PointsOnRandomPathsProjectBackToTheirParameter) {
     SCOPED_TRACE(i);
     const Vec2 a = random.PointIn(), b = random.PointIn();
     for (SketchObject* straight : {Segment(a, b), Line(a, b)}) {
-      const PathParameter at{.t = straight->kind == kKindSegment ? random.Positive(0, 1) : random.Coordinate(3)};
+      const PathParameter at{.t = straight->kind == Kind::kSegment ? random.Positive(0, 1) : random.Coordinate(3)};
       Vec2 point, foot;
       ASSERT_TRUE(PathTypeInfoOf(PathTypeOf(*straight))->pointAtParameter(*straight, at, point));
       PathParameter back;

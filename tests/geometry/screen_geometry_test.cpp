@@ -25,7 +25,7 @@ TEST_F(ScreenGeometry, PointBoundsUseThePointRadius) {
 TEST_F(ScreenGeometry, StraightObjectsAreDrawnToTheClipSquare) {
   struct Case {
     const char* name;
-    int construction;
+    Construction construction;
     Vec2 a, b;
     ScreenPoint first, second;
   };

@@ -35,7 +35,7 @@ class SketchTest : public ::testing::Test {
   }
 
   // Constructs (finding duplicates) and recomputes a new object.
-  SketchObject* Make(int construction, std::vector<SketchObject*> parents, std::vector<std::uint32_t> data = {}) {
+  SketchObject* Make(Construction construction, std::vector<SketchObject*> parents, std::vector<std::uint32_t> data = {}) {
     ConstructRequest request;
     request.construction = construction;
     request.parents = std::move(parents);

@@ -53,7 +53,7 @@ class Transforms : public testing::SketchTest {
 TEST_F(Transforms, VariantTableMatchesTheConstructionTable) {
   for (int variant = 0; variant < kTransformVariantCount; ++variant) {
     SCOPED_TRACE(variant);
-    const int construction = kTransformVariantTable[static_cast<std::size_t>(variant)].construction;
+    const Construction construction = kTransformVariantTable[static_cast<std::size_t>(variant)].construction;
     EXPECT_EQ(ConstructionInfoOf(construction).transformVariant, variant);
     EXPECT_EQ(TransformVariantOf(construction), variant);
     // Transformations by fixed amounts, and only they, move their data through a transfer routine.
@@ -407,7 +407,7 @@ TEST_F(Transforms, CommandErrorsAndQuestions) {
          }, arguments);
          return outcome;
        },
-       kCancelled, kQuestionNoCentre},
+       kErrCancelled, kQuestionNoCentre},
       {"an angle whose points coincide",
        [p](Transforms& t) {
          SketchObject* v = t.Point(5, 5);
@@ -415,7 +415,7 @@ TEST_F(Transforms, CommandErrorsAndQuestions) {
          t.sketch().transformValues.rotateMarked = true;
          return t.Apply(TransformKind::kRotate, {p}, false);
        },
-       kCancelled, kQuestionUndefinedAngle},
+       kErrCancelled, kQuestionUndefinedAngle},
       {"a vector that is not marked",
        [p](Transforms& t) {
          t.sketch().transformValues.translateMode = TransformDialogValues::kMarkedVector;

@@ -149,7 +149,7 @@ std::vector<ReadCase> VersionCases() {
                      h.formatVersion = 5;
                      return OnePage(TrianglePart, 3, h);
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"header of format version 3", [] {
                      DocumentBytes::Header h;
                      h.formatVersion = 3;
@@ -168,7 +168,7 @@ std::vector<ReadCase> VersionCases() {
                      TrianglePart(d).PageEnd().DocumentEnd();
                      return d;
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"a header record of another tag", [] {
                      DocumentBytes d;
                      d.Magic().Record(901, {});
@@ -219,7 +219,7 @@ std::vector<ReadCase> SectionCases() {
                        d.FreePoint(10, 20).Record(8500, {9, 9}).FreePoint(30, 40).Segment(1, 2);
                      });
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"silent record 9500", [] {
                      return OnePage([](DocumentBytes& d) {
                        d.FreePoint(10, 20).Record(9500, {9, 9}).FreePoint(30, 40).Segment(1, 2);
@@ -231,7 +231,7 @@ std::vector<ReadCase> SectionCases() {
                        d.ObjectHeader({}).Record(8400, {}).PointState(1, 2).Empty(2007).FreePoint(30, 40).Segment(1, 2);
                      });
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"old label counters outside the handheld format", [] {
                      return OnePage([](DocumentBytes& d) {
                        d.Record(1200, std::vector<std::uint8_t>(78, 0));
@@ -252,7 +252,7 @@ std::vector<ReadCase> SectionCases() {
                        TrianglePart(d);
                      });
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"a label counter of an unknown class", [] {
                      return OnePage([](DocumentBytes& d) {
                        d.LabelCounter(2450, 3, 0);
@@ -371,7 +371,7 @@ std::vector<ReadCase> SectionCases() {
                        d.ObjectHeader(o).PointState(1, 2).Empty(2007).FreePoint(30, 40).Segment(1, 2);
                      });
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"a short object header", [] {
                      return OnePage([](DocumentBytes& d) {
                        DocumentBytes::Object o;
@@ -387,7 +387,7 @@ std::vector<ReadCase> SectionCases() {
                        d.ObjectHeader(o).PointState(1, 2).Empty(2007).FreePoint(30, 40).Segment(1, 2);
                      });
                    },
-                   kNoticeSupplemental, 1, 3});
+                   kErrRecordLong, 1, 3});
   cases.push_back({"a short state record", [] {
                      return OnePage([](DocumentBytes& d) {
                        d.ObjectHeader({}).Record(2201, std::vector<std::uint8_t>(12)).Empty(2007);
@@ -641,7 +641,7 @@ TEST(DocumentRead, FontsAndStylesMapOntoTheProgramsFonts) {
   d.Record(1201, font(0, "Arial"));  // fonts after the first object are skipped, with a notice
   d.PageEnd().DocumentEnd();
   ReadOutcome r = ReadFile(d.bytes);
-  ASSERT_EQ(r.result, kNoticeSupplemental);
+  ASSERT_EQ(r.result, kErrRecordLong);
   const Sketch& page = *r.document->pages[0];
   const SketchObject* first = page.firstObject;
   EXPECT_EQ(first->textStyle[MfsStyle::kFont], 3);  // Courier New

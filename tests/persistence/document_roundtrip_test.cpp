@@ -109,7 +109,7 @@ class RandomDocumentBuilder {
     RecomputeAll(sketch, false);
   }
 
-  std::vector<SketchObject*> OfKind(const Sketch& sketch, int kind) {
+  std::vector<SketchObject*> OfKind(const Sketch& sketch, Kind kind) {
     std::vector<SketchObject*> found;
     for (SketchObject* object : sketch.Objects())
       if (KindIs(object->kind, kind)) found.push_back(object);
@@ -119,7 +119,7 @@ class RandomDocumentBuilder {
     return from.empty() ? nullptr : from[random_() % from.size()];
   }
 
-  SketchObject* Make(Sketch& sketch, int construction, std::vector<SketchObject*> parents,
+  SketchObject* Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents,
                      std::vector<std::uint32_t> data = {}) {
     ConstructRequest request;
     request.construction = construction;
@@ -132,21 +132,21 @@ class RandomDocumentBuilder {
   }
 
   // A free object of any class with a state record.
-  void MakeFree(Sketch& sketch, int objectClass, int kind) {
+  void MakeFree(Sketch& sketch, ObjectClass objectClass, Kind kind) {
     ObjectTemplate t;
     t.kind = kind;
     ObjectPtr object = AllocateObject(objectClass, t);
     object->kind = kind;
     switch (objectClass) {
-      case kClassPoint: object->point() = {Coordinate(), Coordinate()}; break;
-      case kClassStraight: {
+      case ObjectClass::kPoint: object->point() = {Coordinate(), Coordinate()}; break;
+      case ObjectClass::kStraight: {
         StraightPayload& s = object->straight();
         s.x1 = Coordinate(), s.y1 = Coordinate(), s.x2 = Coordinate(), s.y2 = Coordinate();
         break;
       }
-      case kClassCircle:
-      case kClassCircleInterior: object->circle() = {Coordinate(), Coordinate(), std::abs(Coordinate())}; break;
-      case kClassPolygonInterior:
+      case ObjectClass::kCircle:
+      case ObjectClass::kCircleInterior: object->circle() = {Coordinate(), Coordinate(), std::abs(Coordinate())}; break;
+      case ObjectClass::kPolygonInterior:
         for (int v = Between(3, 7); v > 0; --v) object->polygon().vertices.push_back({Coordinate(), Coordinate()});
         break;
       default: {
@@ -161,14 +161,14 @@ class RandomDocumentBuilder {
   }
 
   void AddObject(Sketch& sketch) {
-    const std::vector<SketchObject*> points = OfKind(sketch, kKindPoint);
-    const std::vector<SketchObject*> segments = OfKind(sketch, kKindSegment);
-    const std::vector<SketchObject*> straights = OfKind(sketch, kKindStraightObject);
-    const std::vector<SketchObject*> circles = OfKind(sketch, kKindCircle);
+    const std::vector<SketchObject*> points = OfKind(sketch, Kind::kPoint);
+    const std::vector<SketchObject*> segments = OfKind(sketch, Kind::kSegment);
+    const std::vector<SketchObject*> straights = OfKind(sketch, Kind::kStraightObject);
+    const std::vector<SketchObject*> circles = OfKind(sketch, Kind::kCircle);
     const int choice = points.size() < 3 ? 0 : Between(0, handheldOnly_ ? 11 : 17);
     switch (choice) {
       case 0:
-      case 1: MakeFree(sketch, kClassPoint, Chance(3) ? 10 : kKindPoint); return;
+      case 1: MakeFree(sketch, ObjectClass::kPoint, Chance(3) ? 10 : Kind::kPoint); return;
       case 2:
       case 3:
       case 4: {
@@ -204,7 +204,7 @@ class RandomDocumentBuilder {
         if (corners.size() >= 3) Make(sketch, 8, corners);
         return;
       }
-      case 10: MakeFree(sketch, kClassCircle, kKindCircle); return;
+      case 10: MakeFree(sketch, ObjectClass::kCircle, Kind::kCircle); return;
       case 11: {
         // A translation by fixed values: its data are the horizontal and vertical distances,
         // each as pixels, value as typed, unit and a reserved word.
@@ -227,10 +227,10 @@ class RandomDocumentBuilder {
         Make(sketch, 21, {Pick(points)}, data);
         return;
       }
-      case 12: MakeFree(sketch, kClassPolygonInterior, Chance(2) ? kKindPolygonInterior : 47); return;
-      case 13: MakeFree(sketch, kClassArc, kKindArc); return;
-      case 14: MakeFree(sketch, kClassArcInterior, Chance(2) ? kKindArcSector : 27); return;
-      case 15: MakeFree(sketch, Chance(2) ? kClassStraight : kClassCircleInterior, 0); return;
+      case 12: MakeFree(sketch, ObjectClass::kPolygonInterior, Chance(2) ? Kind::kPolygonInterior : 47); return;
+      case 13: MakeFree(sketch, ObjectClass::kArc, Kind::kArc); return;
+      case 14: MakeFree(sketch, ObjectClass::kArcInterior, Chance(2) ? Kind::kArcSector : 27); return;
+      case 15: MakeFree(sketch, Chance(2) ? ObjectClass::kStraight : ObjectClass::kCircleInterior, 0); return;
       case 16:
         if (!segments.empty()) {
           const double t = Coordinate() / 1000;
@@ -251,7 +251,7 @@ class RandomDocumentBuilder {
 
   void Decorate(SketchObject& object) {
     if (object.kind == 0) {
-      object.kind = object.objectClass == kClassStraight ? (Chance(2) ? kKindLine : kKindRay) : kKindCircleInterior;
+      object.kind = object.objectClass == ObjectClass::kStraight ? (Chance(2) ? Kind::kLine : Kind::kRay) : Kind::kCircleInterior;
     }
     object.visibility = Between(0, 4);
     object.lineStyle = Between(0, 2);
@@ -478,7 +478,7 @@ TEST(DocumentRoundTrip, ObjectsTheHandheldFormatCannotHoldAreLeftOut) {
     made.object->point() = {10.0 * i, 20.0 * i * i};
     points.push_back(made.object);
   }
-  auto make = [&](int construction, std::vector<SketchObject*> parents) {
+  auto make = [&](Construction construction, std::vector<SketchObject*> parents) {
     ConstructRequest request;
     request.construction = construction;
     request.parents = std::move(parents);

@@ -25,7 +25,7 @@ TEST(ResultTable, EveryRowHasItsTextsAndCodesAreUnique) {
   EXPECT_EQ(ResultTitle(22), "Error");
   EXPECT_EQ(ResultMessage(22), "That operation could not complete because an error occurred.");
   EXPECT_FALSE(ResultIsShown(kOk));
-  EXPECT_FALSE(ResultIsShown(kCancelled));
+  EXPECT_FALSE(ResultIsShown(kErrCancelled));
   EXPECT_TRUE(ResultIsShown(22));
 }
 

@@ -107,7 +107,7 @@ TEST_F(ShellMenus, CommandsMakeOneUndoStepThatUndoAndRedoTakeBackAndRedo) {
   ASSERT_EQ(RunShellCommand(ShellCommand::kRedo, sketch(), 1), kOk);
   EXPECT_EQ(CountObjects(), before + 1);
   EXPECT_FALSE(State(ShellCommand::kRedo).enabled);
-  EXPECT_EQ(RunShellCommand(ShellCommand::kRedo, sketch(), 1), kCancelled) << "nothing to redo";
+  EXPECT_EQ(RunShellCommand(ShellCommand::kRedo, sketch(), 1), kErrCancelled) << "nothing to redo";
 
   // Select All picks everything; Delete then takes it all out as one step.
   ASSERT_EQ(RunShellCommand(ShellCommand::kSelectAll, sketch(), 1), kOk);
@@ -126,7 +126,7 @@ TEST_F(ShellMenus, MarkCenterMarksTheFirstSelectedPoint) {
   const std::vector<SketchObject*> order = SelectionArray(sketch());
   EXPECT_EQ(sketch().marks[kMarkCentre].object, order.front());
   DeselectAll(sketch());
-  EXPECT_EQ(RunShellCommand(ShellCommand::kMarkCentre, sketch(), 1), kCancelled);
+  EXPECT_EQ(RunShellCommand(ShellCommand::kMarkCentre, sketch(), 1), kErrCancelled);
 }
 
 TEST_F(ShellMenus, FileItemsFollowTheDocument) {

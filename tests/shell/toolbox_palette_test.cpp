@@ -70,23 +70,23 @@ TEST(ToolboxPalette, MalformedDefinitionsGive35) {
                                        {kPaletteGroup, 100, 0, 0}};
   for (int i = 0; i < 100; ++i) hundred.push_back({kPaletteTool, 5, 0, 0});
   const std::vector<Case> cases = {
-      {"empty", {}, kErrPaletteGroup},
-      {"no head", {E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 1, 0, 0}, E{kPaletteTool, 4, 0, 0}}, kErrPaletteGroup},
-      {"top group of one", {E{}, E{kPaletteGroup, 1, 0, 0}, E{kPaletteTool, 1, 0, 0}}, kErrPaletteGroup},
+      {"empty", {}, kErrDamaged},
+      {"no head", {E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 1, 0, 0}, E{kPaletteTool, 4, 0, 0}}, kErrDamaged},
+      {"top group of one", {E{}, E{kPaletteGroup, 1, 0, 0}, E{kPaletteTool, 1, 0, 0}}, kErrDamaged},
       {"button group of one",
        {E{}, E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 4, 0, 0}, E{kPaletteGroup, 1, 0, 0}, E{kPaletteTool, 5, 0, 0}},
-       kErrPaletteGroup},
-      {"group of 101", hundredOne, kErrPaletteGroup},
+       kErrDamaged},
+      {"group of 101", hundredOne, kErrDamaged},
       {"group of 100", hundred, kOk},
       {"members missing", {E{}, E{kPaletteGroup, 3, 0, 0}, E{kPaletteTool, 1, 0, 0}, E{kPaletteTool, 4, 0, 0}},
-       kErrPaletteGroup},
+       kErrDamaged},
       {"nested group",
        {E{}, E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 4, 0, 0}, E{kPaletteGroup, 2, 0, 0}, E{kPaletteGroup, 2, 0, 0},
         E{kPaletteTool, 5, 0, 0}, E{kPaletteTool, 6, 0, 0}},
-       kErrPaletteGroup},
+       kErrDamaged},
       {"trailing entries",
        {E{}, E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 4, 0, 0}, E{kPaletteTool, 5, 0, 0}, E{kPaletteTool, 6, 0, 0}},
-       kErrPaletteGroup},
+       kErrDamaged},
       {"custom tool entry", {E{}, E{kPaletteGroup, 2, 0, 0}, E{kPaletteTool, 4, 0, 0}, E{kPaletteCustomTool, 0, 7, 0}}, kOk},
   };
   for (const Case& c : cases) {

@@ -322,7 +322,7 @@ namespace {
 // The kind table is the one place where kinds differ: every letter finds its own row, and the
 // kinds that are never stored (Parameter, LegacyFormat) only parse.
 TEST(MfsKindTable, RowsAgreeWithTheirKinds) {
-  for (int kind = 0; kind < kMfsKindCount; ++kind) {
+  for (Kind kind = 0; kind < kMfsKindCount; ++kind) {
     SCOPED_TRACE(kind);
     const MfsKindOps& ops = MfsKindOpsOf(kind);
     EXPECT_EQ(MfsKindOfLetter(ops.letter), kind);

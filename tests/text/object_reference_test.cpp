@@ -18,7 +18,7 @@ namespace {
 // Objects with labels and parent lists, outside any sketch.
 class References : public ::testing::Test {
  protected:
-  SketchObject* Make(int objectClass, int kind, std::string label, std::vector<SketchObject*> parents = {}) {
+  SketchObject* Make(ObjectClass objectClass, Kind kind, std::string label, std::vector<SketchObject*> parents = {}) {
     ObjectPtr object = AllocateObject(objectClass, ObjectTemplate{});
     object->kind = kind;
     object->label.text = std::move(label);
@@ -26,7 +26,7 @@ class References : public ::testing::Test {
     owned_.push_back(std::move(object));
     return owned_.back().get();
   }
-  SketchObject* Point(std::string label) { return Make(kClassPoint, kKindPoint, std::move(label)); }
+  SketchObject* Point(std::string label) { return Make(ObjectClass::kPoint, Kind::kPoint, std::move(label)); }
 
   // Parses with the resolver on `object`, normalises and writes back ("failed N" on failure).
   std::string Resolve(std::string_view markup, ObjectResolver& resolver) {
@@ -54,26 +54,26 @@ TEST_F(References, DigitsNameTheObjectAndItsParents) {
   SketchObject* a = Point("A");
   SketchObject* b = Point("B");
   SketchObject* c = Point("C");
-  SketchObject* angle = Make(kClassMeasurement, 29, "m", {a, b, c});
+  SketchObject* angle = Make(ObjectClass::kMeasurement, 29, "m", {a, b, c});
   EXPECT_EQ(Resolve("<%1>", angle), "<T1xA>");
   EXPECT_EQ(Resolve("<%0>", angle), "<T1xm>");
   EXPECT_EQ(Resolve("<%2x12>", angle), "<T1xB>");  // every digit rendered, the last one kept
   EXPECT_EQ(Resolve("<%2x14>", angle), "failed 3");  // no fourth parent
   EXPECT_EQ(Resolve("<%2x41>", angle), "failed 3");  // an earlier digit must exist as well
   EXPECT_EQ(Resolve("</<H<%1><%2x23>><H<%1><%2>>>", angle), "</<T2xAC><T2xAB>>");
-  SketchObject* segment = Make(kClassStraight, kKindSegment, "AB", {a, b});
+  SketchObject* segment = Make(ObjectClass::kStraight, Kind::kSegment, "AB", {a, b});
   EXPECT_EQ(Resolve("<%2x13>", segment), "failed 3");
   EXPECT_EQ(Resolve("<H<T'Distance '><%1><T' to '><%2>>", segment), "<TFxDistance A to B>");
 
   // An object without a label yet shows its kind name.
-  SketchObject* unnamed = Make(kClassCircle, kKindCircle, "", {a, b});
+  SketchObject* unnamed = Make(ObjectClass::kCircle, Kind::kCircle, "", {a, b});
   EXPECT_EQ(Resolve("<%0>", unnamed), "<T6xCircle>");
 }
 
 TEST_F(References, KindNamesInFront) {
   SketchObject* a = Point("A");
-  SketchObject* j = Make(kClassStraight, kKindSegment, "j", {a, Point("B")});
-  SketchObject* holder = Make(kClassMeasurement, 28, "m", {a, j});
+  SketchObject* j = Make(ObjectClass::kStraight, Kind::kSegment, "j", {a, Point("B")});
+  SketchObject* holder = Make(ObjectClass::kMeasurement, 28, "m", {a, j});
   EXPECT_EQ(Resolve("<%2xL1>", holder), "<T7xPoint A>");   // not a decorated kind: the kind name first
   EXPECT_EQ(Resolve("<%2xL2>", holder), "<T1xj>");         // a segment's label says what it is
   EXPECT_EQ(Resolve("<%4xL|b1>", holder), "<T9xa point A>");
@@ -88,19 +88,19 @@ TEST_F(References, Lists) {
   for (char c = 'A'; c <= 'G'; ++c) points.push_back(Point(std::string(1, c)));
   ObjectResolver resolver;
   const std::vector<SketchObject*> three(points.begin(), points.begin() + 3);
-  resolver.object = Make(kClassPolygonInterior, 47, "P", three);
+  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", three);
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A, B and C");
-  resolver.object = Make(kClassPolygonInterior, 47, "P", {points[0], points[1]});
+  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", {points[0], points[1]});
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A and B");
-  resolver.object = Make(kClassPolygonInterior, 47, "P", {points[0]});
+  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", {points[0]});
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A");
-  resolver.object = Make(kClassPolygonInterior, 47, "P", points);  // seven: six and an ellipsis
+  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", points);  // seven: six and an ellipsis
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A, B, C, D, E, F, ...");
-  resolver.object = Make(kClassPolygonInterior, 47, "P", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
+  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
   EXPECT_EQ(Resolve("<%2x@2>", resolver), "<H<T2xA ><!DE><T9x B and C ><!DE><T2x D>>");
 
   // Iteration mappings: n seeds, then m images of n each.
-  resolver.object = Make(kClassIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 6));
+  resolver.object = Make(ObjectClass::kIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 6));
   resolver.mappedItemCount = 2;
   resolver.mappingCount = 2;
   EXPECT_EQ(Plain("<%2x@3>", resolver), "A ? C and B ? D");  // pairs joined by the double arrow (no plain word)
@@ -108,7 +108,7 @@ TEST_F(References, Lists) {
   EXPECT_EQ(Plain("<%2x@5>", resolver), "(C, D) and (E, F)");
   resolver.mappedItemCount = 1;
   resolver.mappingCount = 3;
-  resolver.object = Make(kClassIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
+  resolver.object = Make(ObjectClass::kIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
   EXPECT_EQ(Plain("<%2x@5>", resolver), "B, C and D");  // single items are not wrapped
   resolver.mappingCount = 4;  // more than three mappings: an ellipsis
   EXPECT_EQ(Plain("<%2x@5>", resolver), "B, C, D, ...");
@@ -117,8 +117,8 @@ TEST_F(References, Lists) {
   EXPECT_EQ(Plain("<%2x@5>", resolver), "failed");
 
   // A rule iterated to a depth has the depth first; items start after it.
-  SketchObject* depth = Make(kClassMeasurement, 28, "n", {});
-  SketchObject* rule = Make(kClassIterationRule, 0, "", {depth, points[0], points[1]});
+  SketchObject* depth = Make(ObjectClass::kMeasurement, 28, "n", {});
+  SketchObject* rule = Make(ObjectClass::kIterationRule, 0, "", {depth, points[0], points[1]});
   rule->construction = 17;
   resolver.object = rule;
   resolver.mappedItemCount = 1;
@@ -131,7 +131,7 @@ TEST_F(References, MarkupAngleVariablesAndValues) {
   SketchObject* a = Point("A");
   SketchObject* b = Point("B");
   ObjectResolver resolver;
-  resolver.object = Make(kClassStraight, kKindSegment, "j", {a, b});
+  resolver.object = Make(ObjectClass::kStraight, Kind::kSegment, "j", {a, b});
   EXPECT_EQ(Resolve("<%[R<H<%1><T' and '><%2>>]>", resolver), "<T7xA and B>");
   EXPECT_EQ(Resolve("<%2xR1>", resolver), "failed 3");  // "R" needs markup after it
 

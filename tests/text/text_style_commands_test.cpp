@@ -56,9 +56,9 @@ class SelectedTexts : public ::testing::Test {
     sketch_.reset();
     TheEngine().preferences = saved_;
   }
-  SketchObject* Add(int objectClass, bool labelShown) {
+  SketchObject* Add(ObjectClass objectClass, bool labelShown) {
     ObjectPtr object = AllocateObject(objectClass, ObjectTemplate{});
-    object->kind = objectClass == kClassPoint ? 4 : 17;
+    object->kind = objectClass == ObjectClass::kPoint ? 4 : 17;
     object->label.shown = labelShown ? 1 : 0;
     object->textStyle[MfsStyle::kSize] = 12;
     SketchObject* added = InsertObject(*sketch_, std::move(object));
@@ -73,9 +73,9 @@ class SelectedTexts : public ::testing::Test {
 };
 
 TEST_F(SelectedTexts, StylesGoToObjectsThatShowText) {
-  SketchObject* caption = Add(kClassText, false);
-  SketchObject* labelled = Add(kClassPoint, true);
-  SketchObject* unlabelled = Add(kClassPoint, false);
+  SketchObject* caption = Add(ObjectClass::kText, false);
+  SketchObject* labelled = Add(ObjectClass::kPoint, true);
+  SketchObject* unlabelled = Add(ObjectClass::kPoint, false);
   ASSERT_EQ(ApplyTextStyle(sketch(), ToggledStyle(CommonTextStyle(sketch()), MfsStyle::kWeight)), kOk);
   EXPECT_TRUE(caption->textStyle.IsBold());
   EXPECT_TRUE(labelled->textStyle.IsBold());
@@ -93,8 +93,8 @@ TEST_F(SelectedTexts, StylesGoToObjectsThatShowText) {
 }
 
 TEST_F(SelectedTexts, IncreaseAndDecrease) {
-  SketchObject* caption = Add(kClassText, false);
-  SketchObject* labelled = Add(kClassPoint, true);
+  SketchObject* caption = Add(ObjectClass::kText, false);
+  SketchObject* labelled = Add(ObjectClass::kPoint, true);
   ASSERT_EQ(StepSelectedTextSizes(sketch(), true), kOk);
   EXPECT_EQ(caption->textStyle[MfsStyle::kSize], 14);
   EXPECT_EQ(labelled->textStyle[MfsStyle::kSize], 14);
