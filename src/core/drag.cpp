@@ -452,6 +452,8 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
       else first = entry.object;
       previous = entry.object;
     }
+    // Moving a point on a path moves its parameter too (it stays where it projects).
+    plan.savedParameters = SavePathParameters(plan.moved);
     if (first) {
       Result result = CollectDependents(sketch, first, plan.dependents);
       for (SketchObject* o : plan.moved) o->nextMoved = nullptr;
@@ -605,7 +607,9 @@ Result FinishDrag(Sketch& sketch, DragPlan& plan) {
   try {
     auto step = BeginStep(sketch, kActions[plan.mode >= 0 && plan.mode <= 2 ? plan.mode : 0], kNameNone);
     AddEntry(*step, kEntryMovedStates21, plan.moved, std::move(plan.savedStates));
+    AddPathParameters(*step, plan.moved, std::move(plan.savedParameters));
     plan.savedStates.clear();
+    plan.savedParameters.clear();
     return CommitStep(sketch, std::move(step), false);
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "core/construct.h"
@@ -8,6 +9,7 @@
 #include "core/recompute.h"
 #include "core/undo.h"
 #include "geometry/marks.h"
+#include "geometry/path_types.h"
 #include "test_sketch_helpers.h"
 
 namespace plinthora {
@@ -18,7 +20,10 @@ using test::Snapshot;
 constexpr int kMidpoint = 1;
 constexpr int kSegment = 2;
 constexpr int kCircle = 3;
+constexpr int kPointOnPath = 15;
 constexpr int kTranslateByVector = 20;
+constexpr int kLine = 67;
+constexpr int kRay = 68;
 constexpr int kReflect = 38;
 constexpr double kTolerance = 1e-9;
 
@@ -106,6 +111,59 @@ TEST_F(DragTest, UndoRestoresEveryObjectAndRedoMovesThemAgain) {
   EXPECT_EQ(Snapshot(sketch()), before);
   ASSERT_EQ(Redo(sketch()), kOk);
   EXPECT_EQ(Snapshot(sketch()), after);
+}
+
+// A point on a path that the drag moves goes to where it projects and takes that parameter: undoing
+// the drag gives back the old parameter as well as the old position (the point is placed by its
+// parameter whenever its path moves), and redoing gives back the new one.
+TEST_F(DragTest, UndoPutsPointsOnPathsBackOnTheirParameters) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(200, 100);
+  SketchObject* centre = Point(400, 300);
+  SketchObject* rim = Point(500, 300);
+  SketchObject* circle = Make(kCircle, {centre, rim});
+  auto on = [&](SketchObject* path, double t) {
+    const PathParameter parameter{t, 0, std::cos(t), std::sin(t)};
+    SketchObject* p = test::Make(sketch(), kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter)).object;
+    RecomputeObject(sketch(), *p, nullptr, true);
+    return p;
+  };
+  SketchObject* onSegment = on(Make(kSegment, {a, b}), 0.5);
+  SketchObject* onLine = on(Make(kLine, {a, b}), 0.5);
+  SketchObject* onRay = on(Make(kRay, {b, a}), 0.25);
+  SketchObject* onCircle = on(circle, 0.5);
+  Make(kSegment, {onLine, onCircle});  // something built on the moved points follows them
+  MarkCentre(centre);
+  struct Case {
+    const char* name;
+    std::vector<SketchObject*> dragged;
+    int mode;
+    Vec2 start, end;
+  };
+  const Case cases[] = {
+      {"segment", {onSegment}, kDragTranslate, {150, 100}, {-150, 130}},
+      {"line", {onLine}, kDragTranslate, {150, 100}, {-150, 130}},
+      {"ray", {onRay}, kDragTranslate, {175, 100}, {110, 160}},
+      {"circle", {onCircle}, kDragTranslate, {488, 252}, {300, 350}},
+      {"circle, rotated", {onCircle}, kDragRotate, {488, 252}, {300, 350}},
+      {"circle, dilated", {onCircle}, kDragDilate, {488, 252}, {300, 350}},
+      {"circle with its rim point", {onCircle, rim}, kDragTranslate, {488, 252}, {300, 350}},
+      {"rim point with the point on the circle", {rim, onCircle}, kDragRotate, {500, 300}, {400, 400}},
+      {"rim point with the point on the circle, dilated", {rim, onCircle}, kDragDilate, {500, 300}, {450, 310}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Snapshot(sketch());
+    Drag(c.dragged, c.mode, c.start, c.end);
+    const auto after = Snapshot(sketch());
+    ASSERT_NE(after, before);
+    RecomputeAll(sketch(), false);
+    EXPECT_EQ(Snapshot(sketch()), after) << "the drag left a point off the place its parameter gives";
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(Snapshot(sketch()), before);
+    ASSERT_EQ(Redo(sketch()), kOk);
+    EXPECT_EQ(Snapshot(sketch()), after);
+  }
 }
 
 TEST_F(DragTest, RotationWithTheStartAtTheCentreIsTheIdentity) {
