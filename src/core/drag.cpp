@@ -46,6 +46,7 @@ enum WorkFlag2 : std::uint8_t {
 
 constexpr int kResponseMeasured = 5;
 constexpr int kResponseValue = 4;
+constexpr int kPointOnPath = 15;
 
 struct WorkRecord {
   SketchObject* object = nullptr;
@@ -595,6 +596,9 @@ void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
       (void)ops.transferPayload(object, saved);
     }
     if (ops.mapPoints) ops.mapPoints(object, object, entry.record, map);
+    // A point on a path keeps only the parameter it projected to: place it by that parameter, as
+    // any later recomputation does, not at the projection's foot (they differ in the last bits).
+    if (object.construction == kPointOnPath) RecomputeObject(sketch, object, nullptr, false);
     ++object.recomputeCount;
   }
   RecomputeDependents(sketch, plan.dependents, &area, false);

@@ -233,7 +233,10 @@ namespace plinthora {
 namespace {
 
 // Random sketches, random drags: the incremental recomputation of a drag leaves every object as a
-// recomputation from scratch would, and undoing the drag restores the whole sketch.
+// recomputation from scratch would, and undoing the drag restores the whole sketch. The sketches
+// hold points on segments, lines, rays and circles (which the drag moves along their paths), and
+// circles through such points; some drags take a point on a circle together with a defining point
+// of that circle.
 class RandomDrags : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
@@ -241,7 +244,8 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
   Sketch& sketch = doc.sketch();
   std::mt19937 random(GetParam());
   auto coordinate = [&] { return std::uniform_real_distribution<double>(0, 600)(random); };
-  std::vector<SketchObject*> points, straights, circles, all;
+  auto between = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  std::vector<SketchObject*> points, straights, circles, onCircles, all;
   auto add = [&](SketchObject* o, std::vector<SketchObject*>& into) {
     RecomputeObject(sketch, *o, nullptr, true);
     into.push_back(o);
@@ -250,28 +254,55 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
   auto pick = [&](const std::vector<SketchObject*>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
   };
+  // A point on the path: on a segment between its ends, a little beyond the defining points on
+  // rays and lines, at any angle on a circle.
+  auto pointOn = [&](SketchObject* path) {
+    const PathType type = PathTypeOf(*path);
+    const double t = type == kPathCircle ? between(0, 2 * std::numbers::pi)
+                     : type == kPathSegment ? between(0, 1)
+                     : type == kPathRay     ? between(0, 2)
+                                            : between(-1, 2);
+    return test::Make(sketch, kPointOnPath, {path}, EncodeParameter(type, {t, 0, std::cos(t), std::sin(t)}));
+  };
   for (int i = 0; i < 6; ++i) add(test::FreePoint(sketch, coordinate(), coordinate()), points);
-  for (int i = 0; i < 40; ++i) {
-    const int what = std::uniform_int_distribution<int>(0, 4)(random);
+  for (int i = 0; i < 60; ++i) {
+    const int what = std::uniform_int_distribution<int>(0, 8)(random);
     SketchObject* a = pick(points);
     SketchObject* b = pick(points);
     if (a == b) continue;
     ConstructOutcome made;
-    if (what == 0) made = test::Make(sketch, 2, {a, b});
-    else if (what == 1) made = test::Make(sketch, 3, {a, b});
-    else if (what == 2 && !straights.empty()) made = test::Make(sketch, 1, {pick(straights)});
+    if (what == 0) made = test::Make(sketch, kSegment, {a, b});
+    else if (what == 1) made = test::Make(sketch, kCircle, {a, b});
+    else if (what == 2 && !straights.empty()) made = test::Make(sketch, kMidpoint, {pick(straights)});
     else if (what == 3 && !straights.empty()) made = test::Make(sketch, 5, {a, pick(straights)});
     else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, 9, {straights[0], straights.back()});
+    else if (what == 5) made = test::Make(sketch, kLine, {a, b});
+    else if (what == 6) made = test::Make(sketch, kRay, {a, b});
+    else if (what == 7 && !straights.empty()) made = pointOn(pick(straights));
+    else if (what == 8 && !circles.empty()) made = pointOn(pick(circles));
     if (!made.object || made.flags != 0) continue;
     add(made.object, made.object->objectClass == kClassPoint ? points : made.object->objectClass == kClassStraight ? straights : circles);
+    if (what == 8) onCircles.push_back(made.object);
   }
-  for (int round = 0; round < 30; ++round) {
+  ASSERT_FALSE(onCircles.empty());
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    SketchObject* dragged = pick(all);
-    dragged->nextMoved = nullptr;
+    std::vector<SketchObject*> dragged{pick(all)};
+    if (round % 4 == 3) {
+      // A point on a circle with the centre or the rim point of its circle, in either order.
+      SketchObject* onCircle = pick(onCircles);
+      dragged = {onCircle, onCircle->Parent(0)->Parent(round % 8 == 3 ? 0 : 1)};
+      if (round % 16 >= 8) std::swap(dragged[0], dragged[1]);
+    }
+    // Translations, rotations and dilations in turn, about one of the first free points.
+    const int mode = round % 3;
+    SketchObject* centre[] = {points[static_cast<std::size_t>(round) % 6]};
+    ASSERT_TRUE(MarkObjects(sketch, MarkCommand::kCentre, centre));
+    for (std::size_t i = 0; i < dragged.size(); ++i) dragged[i]->nextMoved = i + 1 < dragged.size() ? dragged[i + 1] : nullptr;
     const auto before = Snapshot(sketch);
     DragPlan plan;
-    ASSERT_EQ(PlanDrag(sketch, dragged, kDragTranslate, plan), kOk);
+    ASSERT_EQ(PlanDrag(sketch, dragged.front(), mode, plan), kOk);
+    for (SketchObject* o : dragged) o->nextMoved = nullptr;
     const Vec2 start{coordinate(), coordinate()};
     for (int i = 1; i <= 5; ++i) ApplyDrag(sketch, plan, start, {start.x + 7.5 * i, start.y - 3.25 * i});
     ASSERT_EQ(FinishDrag(sketch, plan), kOk);
