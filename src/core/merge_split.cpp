@@ -263,7 +263,7 @@ class MergePlanner {
         std::vector<SketchObject*> parents = PlannedParents(*child);
         std::replace(parents.begin(), parents.end(), away, kept);
         bool reversed = false;
-        SketchObject* duplicate = FindDuplicate(sketch_, child->construction, parents,
+        SketchObject* duplicate = FindDuplicate(sketch_, PlannedConstruction(*data, *child), parents,
                                                 child->constructionData.Entries(), child->visibility, reversed, child);
         if (duplicate && !away_.count(duplicate)) {
           if (reversed) {
@@ -311,6 +311,16 @@ class MergePlanner {
       object = it->second;
     }
     return object;
+  }
+
+  // The construction the child will have once the merge is done: a line-circle intersection listed
+  // for reversal (its straight object turned round) takes the other side, and its twin is the
+  // duplicate to look for.
+  static int PlannedConstruction(const MergeData& data, const SketchObject& child) {
+    const int c = child.construction;
+    if (c != kLineCircleFirst && c != kLineCircleSecond) return c;
+    if (std::find(data.reversed.begin(), data.reversed.end(), &child) == data.reversed.end()) return c;
+    return c == kLineCircleFirst ? kLineCircleSecond : kLineCircleFirst;
   }
 
   std::vector<SketchObject*> PlannedParents(SketchObject& child) const {

@@ -21,7 +21,11 @@ using test::TestDocument;
 
 constexpr int kMidpoint = 1;
 constexpr int kSegment = 2;
+constexpr int kCircle = 3;
+constexpr int kLineCircleFirst = 11;
+constexpr int kLineCircleSecond = 12;
 constexpr int kPointOnPath = 15;
+constexpr int kLine = 67;
 
 // Runs `action`, checks the structure, then checks that undo restores the whole sketch exactly and
 // redo brings the action's result back.
@@ -76,6 +80,74 @@ TEST(Merge, ReversedDuplicateReversesPointsOnIt) {
   EXPECT_EQ(DataDouble(onAc->constructionData, 0), 0.75);
   ASSERT_EQ(Undo(sketch), kOk);
   EXPECT_EQ(DataDouble(onAc->constructionData, 0), 0.25);
+}
+
+// The defining coordinates of an existing point, straight object or circle; empty otherwise.
+std::vector<double> Where(const SketchObject& o) {
+  if (!o.Exists()) return {};
+  if (const auto* p = std::get_if<PointPayload>(&o.payload)) return {p->x, p->y};
+  if (const auto* s = std::get_if<StraightPayload>(&o.payload)) return {s->x1, s->y1, s->x2, s->y2};
+  if (const auto* c = std::get_if<CirclePayload>(&o.payload)) return {c->cx, c->cy, c->radius};
+  return {};
+}
+
+// Merging a point into another at the same place changes what depends on what, never where
+// anything is: in particular a line-circle intersection on a straight object that turns out to be
+// an existing one in reverse order stays on its side of the circle (it takes the other
+// construction of the pair), so nothing built on it jumps to the other crossing.
+TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
+  struct Case {
+    const char* name;
+    int straight;    // construction of AC and CB
+    int side;        // construction of the intersection X of AC with the circle
+    bool twinsOnCb;  // whether CB has both intersections (else only the one of X's number)
+  };
+  const Case cases[] = {
+      {"segment, first crossing, both twins", kSegment, kLineCircleFirst, true},
+      {"segment, second crossing, both twins", kSegment, kLineCircleSecond, true},
+      {"segment, first crossing, twin of the same number only", kSegment, kLineCircleFirst, false},
+      {"segment, second crossing, twin of the same number only", kSegment, kLineCircleSecond, false},
+      {"line, first crossing, both twins", kLine, kLineCircleFirst, true},
+      {"line, second crossing, twin of the same number only", kLine, kLineCircleSecond, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDocument doc;
+    Sketch& sketch = doc.sketch();
+    SketchObject* a = FreePoint(sketch, 0, 100);
+    SketchObject* b = FreePoint(sketch, 0, 100);
+    SketchObject* cPoint = FreePoint(sketch, 400, 100);
+    SketchObject* ac = Make(sketch, c.straight, {a, cPoint}).object;
+    SketchObject* cb = Make(sketch, c.straight, {cPoint, b}).object;
+    SketchObject* circle = Make(sketch, kCircle, {FreePoint(sketch, 200, 100), FreePoint(sketch, 300, 100)}).object;
+    SketchObject* x = Make(sketch, c.side, {ac, circle}).object;
+    Make(sketch, c.side, {cb, circle});
+    if (c.twinsOnCb) Make(sketch, c.side == kLineCircleFirst ? kLineCircleSecond : kLineCircleFirst, {cb, circle});
+    SketchObject* onAc = Make(sketch, kPointOnPath, {ac}, {0, 0}).object;
+    SetDataDouble(onAc->constructionData, 0, 0.25);
+    SketchObject* m = FreePoint(sketch, 100, 300);
+    SketchObject* fromX = Make(sketch, kSegment, {x, m}).object;
+    Make(sketch, kSegment, {onAc, m});  // on a point that takes 1 - t
+    RecomputeAll(sketch, false);
+    ASSERT_TRUE(x->Exists());
+    std::vector<std::pair<SketchObject*, std::vector<double>>> before;
+    for (SketchObject* o : Order(sketch)) before.push_back({o, Where(*o)});
+
+    ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
+    EXPECT_FALSE(ac->InSketch());
+    EXPECT_EQ(onAc->Parent(0), cb);
+    for (const auto& [o, where] : before) {
+      if (!o->InSketch()) continue;
+      SCOPED_TRACE(o->uid);
+      const std::vector<double> now = Where(*o);
+      ASSERT_EQ(now.size(), where.size());
+      for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], where[i], 1e-9);
+    }
+    // What was built on X now starts from the intersection of CB on X's side.
+    ASSERT_TRUE(fromX->Parent(0)->InSketch());
+    EXPECT_EQ(fromX->Parent(0)->Parent(0), cb);
+    EXPECT_NEAR(fromX->Parent(0)->point().x, c.side == kLineCircleFirst ? 100 : 300, 1e-9);
+  }
 }
 
 TEST(Merge, SegmentWhoseEndsBecomeOneGoesWithItsMidpoint) {
