@@ -70,6 +70,9 @@ struct MergeData : UndoEntryData {
   std::vector<Pair> pairs;
   std::vector<Rewire> rewires;
   std::vector<SketchObject*> reversed;
+  // The construction data of the reversed objects before the merge: 1 - (1 - t) need not give t
+  // back, so undoing restores a point's parameter from here rather than reversing it again.
+  std::vector<std::vector<std::uint32_t>> dataBeforeReversal;
 };
 
 // A point whose definition (construction, kind, parents, construction data and payload) is
@@ -125,7 +128,11 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
   std::vector<SketchObject*> changed;
   try {
     if (redo) {
-      for (SketchObject* o : merge->reversed) ReverseObject(*o);
+      merge->dataBeforeReversal.clear();
+      for (SketchObject* o : merge->reversed) {
+        merge->dataBeforeReversal.emplace_back(o->constructionData.begin(), o->constructionData.end());
+        ReverseObject(*o);
+      }
       for (Rewire& r : merge->rewires) {
         SwapParents(*r.child, r.other);
         changed.push_back(r.child);
@@ -149,7 +156,13 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
         SwapParents(*it->child, it->other);
         changed.push_back(it->child);
       }
-      for (SketchObject* o : merge->reversed) ReverseObject(*o);
+      for (std::size_t i = 0; i < merge->reversed.size(); ++i) {
+        SketchObject& o = *merge->reversed[i];
+        if (o.construction == kPointOnPath && i < merge->dataBeforeReversal.size())
+          o.constructionData = DataListHandle::FromSpan(std::span<const std::uint32_t>(merge->dataBeforeReversal[i]));
+        else
+          ReverseObject(o);
+      }
     }
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
