@@ -452,6 +452,8 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
       else first = entry.object;
       previous = entry.object;
     }
+    // Moving a point on a path moves its parameter too (it stays where it projects).
+    plan.savedParameters = SavePathParameters(plan.moved);
     if (first) {
       Result result = CollectDependents(sketch, first, plan.dependents);
       for (SketchObject* o : plan.moved) o->nextMoved = nullptr;
@@ -593,6 +595,9 @@ void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
       (void)ops.transferPayload(object, saved);
     }
     if (ops.mapPoints) ops.mapPoints(object, object, entry.record, map);
+    // A point on a path keeps only the parameter it projected to: place it by that parameter, as
+    // any later recomputation does, not at the projection's foot (they differ in the last bits).
+    if (object.construction == Construction::kPointOnPath) RecomputeObject(sketch, object, nullptr, false);
     ++object.recomputeCount;
   }
   RecomputeDependents(sketch, plan.dependents, &area, false);
@@ -605,7 +610,9 @@ Result FinishDrag(Sketch& sketch, DragPlan& plan) {
   try {
     auto step = BeginStep(sketch, kActions[plan.mode >= 0 && plan.mode <= 2 ? plan.mode : 0], kNameNone);
     AddEntry(*step, kEntryMovedStates21, plan.moved, std::move(plan.savedStates));
+    AddPathParameters(*step, plan.moved, std::move(plan.savedParameters));
     plan.savedStates.clear();
+    plan.savedParameters.clear();
     return CommitStep(sketch, std::move(step), false);
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;

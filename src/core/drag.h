@@ -42,6 +42,7 @@ struct DragPlan {
   Vec2 centre{};                            // the marked centre, for rotations and dilations
   std::vector<DragPlanEntry> entries;       // referenced entries come before the entries that use them
   std::vector<std::uint8_t> savedStates;    // payload states at the start of the drag
+  std::vector<std::uint8_t> savedParameters;  // parameter words of the moved points on paths, at the start
   std::vector<SketchObject*> moved;         // entries moved directly, in plan order
   std::vector<DependentEntry> dependents;   // recomputed after every movement
 };

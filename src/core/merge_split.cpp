@@ -63,6 +63,9 @@ struct MergeData : UndoEntryData {
   std::vector<Pair> pairs;
   std::vector<Rewire> rewires;
   std::vector<SketchObject*> reversed;
+  // The construction data of the reversed objects before the merge: 1 - (1 - t) need not give t
+  // back, so undoing restores a point's parameter from here rather than reversing it again.
+  std::vector<std::vector<std::uint32_t>> dataBeforeReversal;
 };
 
 // A point whose definition (construction, kind, parents, construction data and payload) is
@@ -118,7 +121,11 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
   std::vector<SketchObject*> changed;
   try {
     if (redo) {
-      for (SketchObject* o : merge->reversed) ReverseObject(*o);
+      merge->dataBeforeReversal.clear();
+      for (SketchObject* o : merge->reversed) {
+        merge->dataBeforeReversal.emplace_back(o->constructionData.begin(), o->constructionData.end());
+        ReverseObject(*o);
+      }
       for (Rewire& r : merge->rewires) {
         SwapParents(*r.child, r.other);
         changed.push_back(r.child);
@@ -142,7 +149,13 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
         SwapParents(*it->child, it->other);
         changed.push_back(it->child);
       }
-      for (SketchObject* o : merge->reversed) ReverseObject(*o);
+      for (std::size_t i = 0; i < merge->reversed.size(); ++i) {
+        SketchObject& o = *merge->reversed[i];
+        if (o.construction == C::kPointOnPath && i < merge->dataBeforeReversal.size())
+          o.constructionData = DataListHandle::FromSpan(std::span<const std::uint32_t>(merge->dataBeforeReversal[i]));
+        else
+          ReverseObject(o);
+      }
     }
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
@@ -256,7 +269,7 @@ class MergePlanner {
         std::vector<SketchObject*> parents = PlannedParents(*child);
         std::replace(parents.begin(), parents.end(), away, kept);
         bool reversed = false;
-        SketchObject* duplicate = FindDuplicate(sketch_, child->construction, parents,
+        SketchObject* duplicate = FindDuplicate(sketch_, PlannedConstruction(*data, *child), parents,
                                                 child->constructionData.Entries(), child->visibility, reversed, child);
         if (duplicate && !away_.count(duplicate)) {
           if (reversed) {
@@ -304,6 +317,16 @@ class MergePlanner {
       object = it->second;
     }
     return object;
+  }
+
+  // The construction the child will have once the merge is done: a line-circle intersection listed
+  // for reversal (its straight object turned round) takes the other side, and its twin is the
+  // duplicate to look for.
+  static Construction PlannedConstruction(const MergeData& data, const SketchObject& child) {
+    const Construction c = child.construction;
+    if (c != C::kIntersectStraightCurveFirst && c != C::kIntersectStraightCurveSecond) return c;
+    if (std::find(data.reversed.begin(), data.reversed.end(), &child) == data.reversed.end()) return c;
+    return c == C::kIntersectStraightCurveFirst ? C::kIntersectStraightCurveSecond : C::kIntersectStraightCurveFirst;
   }
 
   std::vector<SketchObject*> PlannedParents(SketchObject& child) const {

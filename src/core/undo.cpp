@@ -303,22 +303,30 @@ void RecomputeChanged(Sketch& sketch, std::span<SketchObject* const> changed) {
 
 void AddSavedCopy(UndoStep& step, SketchObject& object) { AddEntry(step, kEntrySavedCopy, {&object}, SavedCopyOf(object)); }
 
+std::vector<std::uint8_t> SavePathParameters(std::span<SketchObject* const> objects) {
+  std::vector<std::uint8_t> words;
+  for (SketchObject* object : objects) {
+    if (object->construction != Construction::kPointOnPath) continue;
+    WriteWord(words, object->constructionData.Count());
+    for (std::uint32_t word : object->constructionData) WriteWord(words, static_cast<std::int32_t>(word));
+  }
+  return words;
+}
+
+void AddPathParameters(UndoStep& step, std::span<SketchObject* const> objects, std::vector<std::uint8_t> saved) {
+  std::vector<SketchObject*> onPaths;
+  for (SketchObject* object : objects)
+    if (object->construction == Construction::kPointOnPath) onPaths.push_back(object);
+  if (!onPaths.empty()) AddEntry(step, kEntryPathParameter, std::move(onPaths), std::move(saved));
+}
+
 void AddMovedStates(UndoStep& step, std::vector<SketchObject*> objects) {
   std::vector<std::uint8_t> states;
-  std::vector<SketchObject*> onPaths;
-  for (SketchObject* object : objects) {
-    WriteState(*object, states);
-    if (object->construction == Construction::kPointOnPath) onPaths.push_back(object);
-  }
-  AddEntry(step, kEntryMovedStates21, std::move(objects), std::move(states));
-  if (!onPaths.empty()) {
-    std::vector<std::uint8_t> words;
-    for (SketchObject* object : onPaths) {
-      WriteWord(words, object->constructionData.Count());
-      for (std::uint32_t word : object->constructionData) WriteWord(words, static_cast<std::int32_t>(word));
-    }
-    AddEntry(step, kEntryPathParameter, std::move(onPaths), std::move(words));
-  }
+  for (SketchObject* object : objects) WriteState(*object, states);
+  std::vector<std::uint8_t> parameters = SavePathParameters(objects);
+  AddEntry(step, kEntryMovedStates21, objects, std::move(states));
+  // Entry 23 after entry 21: the points on paths end placed by their own parameters.
+  AddPathParameters(step, objects, std::move(parameters));
 }
 
 void AddReversed(UndoStep& step, std::vector<SketchObject*> objects) { AddEntry(step, kEntryReversed, std::move(objects)); }

@@ -159,6 +159,12 @@ void AddSavedCopy(UndoStep& step, SketchObject& object);
 // their parameter words); undoing or redoing swaps them with the current states and recomputes
 // the dependents.
 void AddMovedStates(UndoStep& step, std::vector<SketchObject*> objects);
+// The parameter words of the points on paths among `objects`, in entry 23's layout; moving a point
+// on a path changes its parameter, so a move that records its states late saves these first.
+[[nodiscard]] std::vector<std::uint8_t> SavePathParameters(std::span<SketchObject* const> objects);
+// Entry 23 for the points on paths among `objects`, with the words SavePathParameters gave for the
+// same objects; nothing when none of them is on a path.
+void AddPathParameters(UndoStep& step, std::span<SketchObject* const> objects, std::vector<std::uint8_t> saved);
 // Entry 28: objects reversed by a merge (intersections 11 and 12 exchange, points on paths take
 // the parameter 1 - t); executing the entry reverses them again.
 void AddReversed(UndoStep& step, std::vector<SketchObject*> objects);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "core/construct.h"
@@ -8,6 +9,7 @@
 #include "core/recompute.h"
 #include "core/undo.h"
 #include "geometry/marks.h"
+#include "geometry/path_types.h"
 #include "test_sketch_helpers.h"
 
 namespace plinthora {
@@ -18,7 +20,10 @@ using test::Snapshot;
 constexpr int kMidpoint = 1;
 constexpr int kSegment = 2;
 constexpr int kCircle = 3;
+constexpr int kPointOnPath = 15;
 constexpr int kTranslateByVector = 20;
+constexpr int kLine = 67;
+constexpr int kRay = 68;
 constexpr int kReflect = 38;
 constexpr double kTolerance = 1e-9;
 
@@ -108,6 +113,59 @@ TEST_F(DragTest, UndoRestoresEveryObjectAndRedoMovesThemAgain) {
   EXPECT_EQ(Snapshot(sketch()), after);
 }
 
+// A point on a path that the drag moves goes to where it projects and takes that parameter: undoing
+// the drag gives back the old parameter as well as the old position (the point is placed by its
+// parameter whenever its path moves), and redoing gives back the new one.
+TEST_F(DragTest, UndoPutsPointsOnPathsBackOnTheirParameters) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(200, 100);
+  SketchObject* centre = Point(400, 300);
+  SketchObject* rim = Point(500, 300);
+  SketchObject* circle = Make(kCircle, {centre, rim});
+  auto on = [&](SketchObject* path, double t) {
+    const PathParameter parameter{t, 0, std::cos(t), std::sin(t)};
+    SketchObject* p = test::Make(sketch(), kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter)).object;
+    RecomputeObject(sketch(), *p, nullptr, true);
+    return p;
+  };
+  SketchObject* onSegment = on(Make(kSegment, {a, b}), 0.5);
+  SketchObject* onLine = on(Make(kLine, {a, b}), 0.5);
+  SketchObject* onRay = on(Make(kRay, {b, a}), 0.25);
+  SketchObject* onCircle = on(circle, 0.5);
+  Make(kSegment, {onLine, onCircle});  // something built on the moved points follows them
+  MarkCentre(centre);
+  struct Case {
+    const char* name;
+    std::vector<SketchObject*> dragged;
+    int mode;
+    Vec2 start, end;
+  };
+  const Case cases[] = {
+      {"segment", {onSegment}, kDragTranslate, {150, 100}, {-150, 130}},
+      {"line", {onLine}, kDragTranslate, {150, 100}, {-150, 130}},
+      {"ray", {onRay}, kDragTranslate, {175, 100}, {110, 160}},
+      {"circle", {onCircle}, kDragTranslate, {488, 252}, {300, 350}},
+      {"circle, rotated", {onCircle}, kDragRotate, {488, 252}, {300, 350}},
+      {"circle, dilated", {onCircle}, kDragDilate, {488, 252}, {300, 350}},
+      {"circle with its rim point", {onCircle, rim}, kDragTranslate, {488, 252}, {300, 350}},
+      {"rim point with the point on the circle", {rim, onCircle}, kDragRotate, {500, 300}, {400, 400}},
+      {"rim point with the point on the circle, dilated", {rim, onCircle}, kDragDilate, {500, 300}, {450, 310}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Snapshot(sketch());
+    Drag(c.dragged, c.mode, c.start, c.end);
+    const auto after = Snapshot(sketch());
+    ASSERT_NE(after, before);
+    RecomputeAll(sketch(), false);
+    EXPECT_EQ(Snapshot(sketch()), after) << "the drag left a point off the place its parameter gives";
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(Snapshot(sketch()), before);
+    ASSERT_EQ(Redo(sketch()), kOk);
+    EXPECT_EQ(Snapshot(sketch()), after);
+  }
+}
+
 TEST_F(DragTest, RotationWithTheStartAtTheCentreIsTheIdentity) {
   SketchObject* c = Point(50, 50);
   SketchObject* p = Point(100, 50);
@@ -175,7 +233,10 @@ namespace plinthora {
 namespace {
 
 // Random sketches, random drags: the incremental recomputation of a drag leaves every object as a
-// recomputation from scratch would, and undoing the drag restores the whole sketch.
+// recomputation from scratch would, and undoing the drag restores the whole sketch. The sketches
+// hold points on segments, lines, rays and circles (which the drag moves along their paths), and
+// circles through such points; some drags take a point on a circle together with a defining point
+// of that circle.
 class RandomDrags : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
@@ -183,7 +244,8 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
   Sketch& sketch = doc.sketch();
   std::mt19937 random(GetParam());
   auto coordinate = [&] { return std::uniform_real_distribution<double>(0, 600)(random); };
-  std::vector<SketchObject*> points, straights, circles, all;
+  auto between = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  std::vector<SketchObject*> points, straights, circles, onCircles, all;
   auto add = [&](SketchObject* o, std::vector<SketchObject*>& into) {
     RecomputeObject(sketch, *o, nullptr, true);
     into.push_back(o);
@@ -192,28 +254,55 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
   auto pick = [&](const std::vector<SketchObject*>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
   };
+  // A point on the path: on a segment between its ends, a little beyond the defining points on
+  // rays and lines, at any angle on a circle.
+  auto pointOn = [&](SketchObject* path) {
+    const PathType type = PathTypeOf(*path);
+    const double t = type == kPathCircle ? between(0, 2 * std::numbers::pi)
+                     : type == kPathSegment ? between(0, 1)
+                     : type == kPathRay     ? between(0, 2)
+                                            : between(-1, 2);
+    return test::Make(sketch, kPointOnPath, {path}, EncodeParameter(type, {t, 0, std::cos(t), std::sin(t)}));
+  };
   for (int i = 0; i < 6; ++i) add(test::FreePoint(sketch, coordinate(), coordinate()), points);
-  for (int i = 0; i < 40; ++i) {
-    const int what = std::uniform_int_distribution<int>(0, 4)(random);
+  for (int i = 0; i < 60; ++i) {
+    const int what = std::uniform_int_distribution<int>(0, 8)(random);
     SketchObject* a = pick(points);
     SketchObject* b = pick(points);
     if (a == b) continue;
     ConstructOutcome made;
-    if (what == 0) made = test::Make(sketch, 2, {a, b});
-    else if (what == 1) made = test::Make(sketch, 3, {a, b});
-    else if (what == 2 && !straights.empty()) made = test::Make(sketch, 1, {pick(straights)});
+    if (what == 0) made = test::Make(sketch, kSegment, {a, b});
+    else if (what == 1) made = test::Make(sketch, kCircle, {a, b});
+    else if (what == 2 && !straights.empty()) made = test::Make(sketch, kMidpoint, {pick(straights)});
     else if (what == 3 && !straights.empty()) made = test::Make(sketch, 5, {a, pick(straights)});
     else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, 9, {straights[0], straights.back()});
+    else if (what == 5) made = test::Make(sketch, kLine, {a, b});
+    else if (what == 6) made = test::Make(sketch, kRay, {a, b});
+    else if (what == 7 && !straights.empty()) made = pointOn(pick(straights));
+    else if (what == 8 && !circles.empty()) made = pointOn(pick(circles));
     if (!made.object || made.flags != 0) continue;
-    add(made.object, made.object->objectClass == ObjectClass::kPoint ? points : made.object->objectClass == ObjectClass::kStraight ? straights : circles);
+    add(made.object, made.object->objectClass == kClassPoint ? points : made.object->objectClass == kClassStraight ? straights : circles);
+    if (what == 8) onCircles.push_back(made.object);
   }
-  for (int round = 0; round < 30; ++round) {
+  ASSERT_FALSE(onCircles.empty());
+  for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    SketchObject* dragged = pick(all);
-    dragged->nextMoved = nullptr;
+    std::vector<SketchObject*> dragged{pick(all)};
+    if (round % 4 == 3) {
+      // A point on a circle with the centre or the rim point of its circle, in either order.
+      SketchObject* onCircle = pick(onCircles);
+      dragged = {onCircle, onCircle->Parent(0)->Parent(round % 8 == 3 ? 0 : 1)};
+      if (round % 16 >= 8) std::swap(dragged[0], dragged[1]);
+    }
+    // Translations, rotations and dilations in turn, about one of the first free points.
+    const int mode = round % 3;
+    SketchObject* centre[] = {points[static_cast<std::size_t>(round) % 6]};
+    ASSERT_TRUE(MarkObjects(sketch, MarkCommand::kCentre, centre));
+    for (std::size_t i = 0; i < dragged.size(); ++i) dragged[i]->nextMoved = i + 1 < dragged.size() ? dragged[i + 1] : nullptr;
     const auto before = Snapshot(sketch);
     DragPlan plan;
-    ASSERT_EQ(PlanDrag(sketch, dragged, kDragTranslate, plan), kOk);
+    ASSERT_EQ(PlanDrag(sketch, dragged.front(), mode, plan), kOk);
+    for (SketchObject* o : dragged) o->nextMoved = nullptr;
     const Vec2 start{coordinate(), coordinate()};
     for (int i = 1; i <= 5; ++i) ApplyDrag(sketch, plan, start, {start.x + 7.5 * i, start.y - 3.25 * i});
     ASSERT_EQ(FinishDrag(sketch, plan), kOk);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <random>
 
 #include "core/construct.h"
 #include "core/merge_split.h"
@@ -21,7 +23,11 @@ using test::TestDocument;
 
 constexpr int kMidpoint = 1;
 constexpr int kSegment = 2;
+constexpr int kCircle = 3;
+constexpr int kLineCircleFirst = 11;
+constexpr int kLineCircleSecond = 12;
 constexpr int kPointOnPath = 15;
+constexpr int kLine = 67;
 
 // Runs `action`, checks the structure, then checks that undo restores the whole sketch exactly and
 // redo brings the action's result back.
@@ -77,6 +83,152 @@ TEST(Merge, ReversedDuplicateReversesPointsOnIt) {
   ASSERT_EQ(Undo(sketch), kOk);
   EXPECT_EQ(DataDouble(onAc->constructionData, 0), 0.25);
 }
+
+// The defining coordinates of an existing point, straight object or circle; empty otherwise.
+std::vector<double> Where(const SketchObject& o) {
+  if (!o.Exists()) return {};
+  if (const auto* p = std::get_if<PointPayload>(&o.payload)) return {p->x, p->y};
+  if (const auto* s = std::get_if<StraightPayload>(&o.payload)) return {s->x1, s->y1, s->x2, s->y2};
+  if (const auto* c = std::get_if<CirclePayload>(&o.payload)) return {c->cx, c->cy, c->radius};
+  return {};
+}
+
+// Merging a point into another at the same place changes what depends on what, never where
+// anything is: in particular a line-circle intersection on a straight object that turns out to be
+// an existing one in reverse order stays on its side of the circle (it takes the other
+// construction of the pair), so nothing built on it jumps to the other crossing.
+TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
+  struct Case {
+    const char* name;
+    int straight;    // construction of AC and CB
+    int side;        // construction of the intersection X of AC with the circle
+    bool twinsOnCb;  // whether CB has both intersections (else only the one of X's number)
+  };
+  const Case cases[] = {
+      {"segment, first crossing, both twins", kSegment, kLineCircleFirst, true},
+      {"segment, second crossing, both twins", kSegment, kLineCircleSecond, true},
+      {"segment, first crossing, twin of the same number only", kSegment, kLineCircleFirst, false},
+      {"segment, second crossing, twin of the same number only", kSegment, kLineCircleSecond, false},
+      {"line, first crossing, both twins", kLine, kLineCircleFirst, true},
+      {"line, second crossing, twin of the same number only", kLine, kLineCircleSecond, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDocument doc;
+    Sketch& sketch = doc.sketch();
+    SketchObject* a = FreePoint(sketch, 0, 100);
+    SketchObject* b = FreePoint(sketch, 0, 100);
+    SketchObject* cPoint = FreePoint(sketch, 400, 100);
+    SketchObject* ac = Make(sketch, c.straight, {a, cPoint}).object;
+    SketchObject* cb = Make(sketch, c.straight, {cPoint, b}).object;
+    SketchObject* circle = Make(sketch, kCircle, {FreePoint(sketch, 200, 100), FreePoint(sketch, 300, 100)}).object;
+    SketchObject* x = Make(sketch, c.side, {ac, circle}).object;
+    Make(sketch, c.side, {cb, circle});
+    if (c.twinsOnCb) Make(sketch, c.side == kLineCircleFirst ? kLineCircleSecond : kLineCircleFirst, {cb, circle});
+    SketchObject* onAc = Make(sketch, kPointOnPath, {ac}, {0, 0}).object;
+    SetDataDouble(onAc->constructionData, 0, 0.25);
+    SketchObject* m = FreePoint(sketch, 100, 300);
+    SketchObject* fromX = Make(sketch, kSegment, {x, m}).object;
+    Make(sketch, kSegment, {onAc, m});  // on a point that takes 1 - t
+    RecomputeAll(sketch, false);
+    ASSERT_TRUE(x->Exists());
+    std::vector<std::pair<SketchObject*, std::vector<double>>> before;
+    for (SketchObject* o : Order(sketch)) before.push_back({o, Where(*o)});
+
+    ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
+    EXPECT_FALSE(ac->InSketch());
+    EXPECT_EQ(onAc->Parent(0), cb);
+    for (const auto& [o, where] : before) {
+      if (!o->InSketch()) continue;
+      SCOPED_TRACE(o->uid);
+      const std::vector<double> now = Where(*o);
+      ASSERT_EQ(now.size(), where.size());
+      for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], where[i], 1e-9);
+    }
+    // What was built on X now starts from the intersection of CB on X's side.
+    ASSERT_TRUE(fromX->Parent(0)->InSketch());
+    EXPECT_EQ(fromX->Parent(0)->Parent(0), cb);
+    EXPECT_NEAR(fromX->Parent(0)->point().x, c.side == kLineCircleFirst ? 100 : 300, 1e-9);
+  }
+}
+
+// Random sketches whose free points share a few places: merging a free point into another one at
+// its place moves nothing that exists and stays, and undo and redo restore the sketch exactly. The
+// sketches are made in layers (free points; segments, lines and circles on them, some straight
+// objects also the other way round to a twin of their first point; intersections, midpoints and
+// points on those; segments from those points), so that whatever a merge keeps comes before what
+// it takes over in construction order.
+class RandomMerges : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomMerges, MoveNothing) {
+  std::mt19937 random(GetParam());
+  auto pick = [&](const std::vector<SketchObject*>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  auto chance = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int sketchNumber = 0; sketchNumber < 16; ++sketchNumber) {
+    SCOPED_TRACE(::testing::Message() << "sketch " << sketchNumber);
+    TestDocument doc;
+    Sketch& sketch = doc.sketch();
+    std::vector<SketchObject*> free, straights, circles, derived;
+    std::map<SketchObject*, SketchObject*> twinOf;
+    // Places on a coarse grid, so that free points often coincide; some points get a twin.
+    for (int i = 0; i < 6; ++i) {
+      SketchObject* p = FreePoint(sketch, 100.0 * chance(3), 100.0 * chance(3));
+      free.push_back(p);
+      if (chance(2)) free.push_back(twinOf[p] = FreePoint(sketch, p->point().x, p->point().y));
+    }
+    for (int i = 0; i < 8; ++i) {
+      SketchObject* a = pick(free);
+      SketchObject* b = pick(free);
+      if (a == b) continue;
+      const int what = chance(3);
+      const int construction = what == 0 ? kSegment : what == 1 ? kLine : kCircle;
+      ConstructOutcome made = Make(sketch, construction, {a, b});
+      if (!made.object || made.flags != 0) continue;
+      (what == 2 ? circles : straights).push_back(made.object);
+      if (what != 2 && twinOf.count(a) && twinOf[a] != b) {
+        made = Make(sketch, construction, {b, twinOf[a]});
+        if (made.object && made.flags == 0) straights.push_back(made.object);
+      }
+    }
+    if (straights.empty()) continue;
+    for (SketchObject* straight : straights)
+      for (SketchObject* circle : circles)
+        for (int side : {kLineCircleFirst, kLineCircleSecond})
+          if (chance(2)) derived.push_back(Make(sketch, side, {straight, circle}).object);
+    for (int i = 0; i < 4; ++i) {
+      derived.push_back(Make(sketch, kMidpoint, {pick(straights)}).object);
+      SketchObject* on = Make(sketch, kPointOnPath, {pick(straights)}, {0, 0}).object;
+      SetDataDouble(on->constructionData, 0, std::uniform_real_distribution<double>(0, 1)(random));
+      derived.push_back(on);
+    }
+    // Something built on every point that a merge may take away, to see where its place goes.
+    for (SketchObject* point : derived)
+      if (point) Make(sketch, kSegment, {point, pick(free)});
+    RecomputeAll(sketch, false);
+    std::vector<std::pair<SketchObject*, SketchObject*>> pairs;
+    for (SketchObject* a : free)
+      for (SketchObject* b : free)
+        if (a != b && Where(*a) == Where(*b)) pairs.push_back({a, b});
+    if (pairs.empty()) continue;
+    const auto [away, kept] = pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(random)];
+    std::vector<std::pair<SketchObject*, std::vector<double>>> before;
+    for (SketchObject* o : Order(sketch)) before.push_back({o, Where(*o)});
+    ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *away, *kept); }));
+    // (An object that did not exist may come to: a point on a segment whose ends became one
+    // merges into that point.)
+    for (const auto& [o, where] : before) {
+      if (!o->InSketch() || where.empty()) continue;
+      SCOPED_TRACE(o->uid);
+      const std::vector<double> now = Where(*o);
+      ASSERT_EQ(now.size(), where.size()) << "an object stopped existing";
+      for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], where[i], 1e-9);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomMerges, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 TEST(Merge, SegmentWhoseEndsBecomeOneGoesWithItsMidpoint) {
   TestDocument doc;

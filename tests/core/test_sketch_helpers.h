@@ -2,6 +2,7 @@
 // Small helpers for building sketches in tests without the geometry routines.
 
 #include <algorithm>
+#include <iomanip>
 #include <map>
 #include <vector>
 
@@ -65,18 +66,24 @@ inline std::vector<SketchObject*> Ring(const Sketch& sketch, int layer) {
   return objects;
 }
 
-// The state of every object, in construction order, for comparing whole sketches.
+// The state of every object, in construction order, for comparing whole sketches. The construction
+// data are defining state (a point on a path keeps its parameter there), so they are compared too.
 struct ObjectState {
   std::uint64_t uid;
   Construction construction, objectClass, kind, visibility, exists;
   std::vector<std::uint64_t> parents;
   Payload payload;
+  std::vector<std::uint32_t> data;
   friend bool operator==(const ObjectState&, const ObjectState&) = default;
   friend void PrintTo(const ObjectState& s, std::ostream* os) {
     *os << "{uid " << s.uid << " construction " << s.construction << " kind " << s.kind << " visibility "
         << s.visibility << " exists " << s.exists << " parents";
     for (std::uint64_t p : s.parents) *os << " " << p;
-    if (const auto* point = std::get_if<PointPayload>(&s.payload)) *os << " at " << point->x << "," << point->y;
+    // Every digit: states that differ in the last bit must print differently.
+    if (const auto* point = std::get_if<PointPayload>(&s.payload))
+      *os << " at " << std::setprecision(17) << point->x << "," << point->y << std::setprecision(6);
+    *os << " data";
+    for (std::uint32_t word : s.data) *os << " " << word;
     *os << "}";
   }
 };
@@ -87,7 +94,7 @@ inline std::vector<ObjectState> Snapshot(const Sketch& sketch) {
     // An object that does not exist keeps whatever payload it last had, which depends on the way
     // the sketch went there: only the geometry of existing objects is compared.
     ObjectState s{o->uid, o->construction, o->objectClass, o->kind, o->visibility, o->exists, {},
-                  o->exists ? o->payload : Payload{}};
+                  o->exists ? o->payload : Payload{}, {o->constructionData.begin(), o->constructionData.end()}};
     for (const SketchObject* p : o->parents) s.parents.push_back(p->uid);
     states.push_back(std::move(s));
   }
