@@ -19,8 +19,8 @@
 namespace plinthora {
 namespace {
 
-constexpr int kSegment = 2;
-constexpr int kCircleByPoint = 3;
+using C = Construction;
+
 
 class PageRender : public ::testing::Test {
  protected:
@@ -56,8 +56,8 @@ TEST_F(PageRender, PointsShowTheirColourAtTheirCentresOnTheBackground) {
   SketchObject* a = Point(100, 100);
   SketchObject* b = Point(300, 180);
   SketchObject* c = Point(120, 260);
-  Make(kSegment, {a, b});
-  Make(kCircleByPoint, {c, a});
+  Make(C::kSegment, {a, b});
+  Make(C::kCircleByCentreAndPoint, {c, a});
   const QColor background = QtDrawSurface::ColourOf(Page().options.colours[kSlotBackground]);
 
   for (const auto& [width, height] : {std::pair{0, 0}, std::pair{800, 600}}) {
@@ -80,7 +80,7 @@ TEST_F(PageRender, PointsShowTheirColourAtTheirCentresOnTheBackground) {
 TEST_F(PageRender, WritesPngAndSvgFiles) {
   SketchObject* a = Point(50, 60);
   SketchObject* b = Point(250, 160);
-  Make(kSegment, {a, b});
+  Make(C::kSegment, {a, b});
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const std::string png = QDir(folder.path()).filePath(QStringLiteral("page.png")).toStdString();

@@ -10,21 +10,15 @@
 #include "core/undo.h"
 #include "geometry/marks.h"
 #include "geometry/path_types.h"
-#include "test_sketch_helpers.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
+using C = Construction;
+
 using test::Snapshot;
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kCircle = 3;
-constexpr int kPointOnPath = 15;
-constexpr int kTranslateByVector = 20;
-constexpr int kLine = 67;
-constexpr int kRay = 68;
-constexpr int kReflect = 38;
 constexpr double kTolerance = 1e-9;
 
 class DragTest : public ::testing::Test {
@@ -69,8 +63,8 @@ class DragTest : public ::testing::Test {
 TEST_F(DragTest, SegmentWithFreeEndsMovesBothEnds) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
-  SketchObject* s = Make(kSegment, {a, b});
-  SketchObject* m = Make(kMidpoint, {s});
+  SketchObject* s = Make(C::kSegment, {a, b});
+  SketchObject* m = Make(C::kMidpoint, {s});
   a->nextMoved = nullptr;
   s->nextMoved = nullptr;
   DragPlan plan;
@@ -90,7 +84,7 @@ TEST_F(DragTest, SegmentWithFreeEndsMovesBothEnds) {
 TEST_F(DragTest, DraggingAMidpointCarriesItsSegment) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
-  SketchObject* m = Make(kMidpoint, {Make(kSegment, {a, b})});
+  SketchObject* m = Make(C::kMidpoint, {Make(C::kSegment, {a, b})});
   Drag({m}, kDragTranslate, {50, 0}, {55, 5});
   ExpectAt(a, 5, 5);
   ExpectAt(b, 105, 5);
@@ -100,9 +94,9 @@ TEST_F(DragTest, DraggingAMidpointCarriesItsSegment) {
 TEST_F(DragTest, UndoRestoresEveryObjectAndRedoMovesThemAgain) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
-  SketchObject* s = Make(kSegment, {a, b});
-  Make(kMidpoint, {s});
-  Make(kCircle, {a, b});
+  SketchObject* s = Make(C::kSegment, {a, b});
+  Make(C::kMidpoint, {s});
+  Make(C::kCircleByCentreAndPoint, {a, b});
   const auto before = Snapshot(sketch());
   Drag({a}, kDragTranslate, {0, 0}, {10, 20});
   const auto after = Snapshot(sketch());
@@ -121,18 +115,18 @@ TEST_F(DragTest, UndoPutsPointsOnPathsBackOnTheirParameters) {
   SketchObject* b = Point(200, 100);
   SketchObject* centre = Point(400, 300);
   SketchObject* rim = Point(500, 300);
-  SketchObject* circle = Make(kCircle, {centre, rim});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {centre, rim});
   auto on = [&](SketchObject* path, double t) {
     const PathParameter parameter{t, 0, std::cos(t), std::sin(t)};
-    SketchObject* p = test::Make(sketch(), kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter)).object;
+    SketchObject* p = test::Make(sketch(), C::kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter)).object;
     RecomputeObject(sketch(), *p, nullptr, true);
     return p;
   };
-  SketchObject* onSegment = on(Make(kSegment, {a, b}), 0.5);
-  SketchObject* onLine = on(Make(kLine, {a, b}), 0.5);
-  SketchObject* onRay = on(Make(kRay, {b, a}), 0.25);
+  SketchObject* onSegment = on(Make(C::kSegment, {a, b}), 0.5);
+  SketchObject* onLine = on(Make(C::kLine, {a, b}), 0.5);
+  SketchObject* onRay = on(Make(C::kRay, {b, a}), 0.25);
   SketchObject* onCircle = on(circle, 0.5);
-  Make(kSegment, {onLine, onCircle});  // something built on the moved points follows them
+  Make(C::kSegment, {onLine, onCircle});  // something built on the moved points follows them
   MarkCentre(centre);
   struct Case {
     const char* name;
@@ -191,7 +185,7 @@ TEST_F(DragTest, DilationPastTheCentreTurnsTheFigureOver) {
   SketchObject* c = Point(0, 0);
   SketchObject* a = Point(10, 0);
   SketchObject* b = Point(20, 10);
-  SketchObject* s = Make(kSegment, {a, b});
+  SketchObject* s = Make(C::kSegment, {a, b});
   MarkCentre(c);
   const TransformRecord r = DragTransform(kDragDilate, {10, 0}, {-20, 5}, {0, 0});
   EXPECT_DOUBLE_EQ(r.scale, -2);
@@ -204,7 +198,7 @@ TEST_F(DragTest, DraggingATranslatedImageMovesThePreImage) {
   SketchObject* p = Point(0, 0);
   SketchObject* v1 = Point(100, 100);
   SketchObject* v2 = Point(130, 140);
-  SketchObject* image = Make(kTranslateByVector, {p, v1, v2});
+  SketchObject* image = Make(C::kTranslateByVector, {p, v1, v2});
   ExpectAt(image, 30, 40);
   Drag({image}, kDragTranslate, {30, 40}, {35, 50});
   ExpectAt(p, 5, 10);
@@ -217,8 +211,8 @@ TEST_F(DragTest, DraggingAReflectedImageMovesThePreImageMirrored) {
   SketchObject* p = Point(10, 20);
   SketchObject* m1 = Point(0, 0);
   SketchObject* m2 = Point(100, 0);
-  SketchObject* mirror = Make(kSegment, {m1, m2});
-  SketchObject* image = Make(kReflect, {p, mirror});
+  SketchObject* mirror = Make(C::kSegment, {m1, m2});
+  SketchObject* image = Make(C::kReflect, {p, mirror});
   ExpectAt(image, 10, -20);
   Drag({image}, kDragTranslate, {10, -20}, {15, -30});
   ExpectAt(image, 15, -30);
@@ -262,7 +256,7 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
                      : type == kPathSegment ? between(0, 1)
                      : type == kPathRay     ? between(0, 2)
                                             : between(-1, 2);
-    return test::Make(sketch, kPointOnPath, {path}, EncodeParameter(type, {t, 0, std::cos(t), std::sin(t)}));
+    return test::Make(sketch, C::kPointOnPath, {path}, EncodeParameter(type, {t, 0, std::cos(t), std::sin(t)}));
   };
   for (int i = 0; i < 6; ++i) add(test::FreePoint(sketch, coordinate(), coordinate()), points);
   for (int i = 0; i < 60; ++i) {
@@ -271,17 +265,17 @@ TEST_P(RandomDrags, MatchAFullRecomputationAndUndoExactly) {
     SketchObject* b = pick(points);
     if (a == b) continue;
     ConstructOutcome made;
-    if (what == 0) made = test::Make(sketch, kSegment, {a, b});
-    else if (what == 1) made = test::Make(sketch, kCircle, {a, b});
-    else if (what == 2 && !straights.empty()) made = test::Make(sketch, kMidpoint, {pick(straights)});
-    else if (what == 3 && !straights.empty()) made = test::Make(sketch, 5, {a, pick(straights)});
-    else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, 9, {straights[0], straights.back()});
-    else if (what == 5) made = test::Make(sketch, kLine, {a, b});
-    else if (what == 6) made = test::Make(sketch, kRay, {a, b});
+    if (what == 0) made = test::Make(sketch, C::kSegment, {a, b});
+    else if (what == 1) made = test::Make(sketch, C::kCircleByCentreAndPoint, {a, b});
+    else if (what == 2 && !straights.empty()) made = test::Make(sketch, C::kMidpoint, {pick(straights)});
+    else if (what == 3 && !straights.empty()) made = test::Make(sketch, C::kPerpendicular, {a, pick(straights)});
+    else if (what == 4 && straights.size() >= 2) made = test::Make(sketch, C::kIntersectStraights, {straights[0], straights.back()});
+    else if (what == 5) made = test::Make(sketch, C::kLine, {a, b});
+    else if (what == 6) made = test::Make(sketch, C::kRay, {a, b});
     else if (what == 7 && !straights.empty()) made = pointOn(pick(straights));
     else if (what == 8 && !circles.empty()) made = pointOn(pick(circles));
     if (!made.object || made.flags != 0) continue;
-    add(made.object, made.object->objectClass == kClassPoint ? points : made.object->objectClass == kClassStraight ? straights : circles);
+    add(made.object, made.object->objectClass == ObjectClass::kPoint ? points : made.object->objectClass == ObjectClass::kStraight ? straights : circles);
     if (what == 8) onCircles.push_back(made.object);
   }
   ASSERT_FALSE(onCircles.empty());

@@ -9,10 +9,12 @@
 #include "core/merge_split.h"
 #include "core/recompute.h"
 #include "core/undo.h"
-#include "test_sketch_helpers.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
+
+using C = Construction;
 
 using test::CheckStructure;
 using test::FreePoint;
@@ -21,13 +23,6 @@ using test::Order;
 using test::Snapshot;
 using test::TestDocument;
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kCircle = 3;
-constexpr int kLineCircleFirst = 11;
-constexpr int kLineCircleSecond = 12;
-constexpr int kPointOnPath = 15;
-constexpr int kLine = 67;
 
 // Runs `action`, checks the structure, then checks that undo restores the whole sketch exactly and
 // redo brings the action's result back.
@@ -52,11 +47,11 @@ TEST(Merge, DuplicateSegmentsMergeIntoOne) {
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* c = FreePoint(sketch, 5, 5);
-  SketchObject* ac = Make(sketch, kSegment, {a, c}).object;
-  SketchObject* bc = Make(sketch, kSegment, {b, c}).object;
-  SketchObject* mac = Make(sketch, kMidpoint, {ac}).object;
-  SketchObject* mbc = Make(sketch, kMidpoint, {bc}).object;
-  SketchObject* onAc = Make(sketch, kPointOnPath, {ac}, {0, 0}).object;
+  SketchObject* ac = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* bc = Make(sketch, C::kSegment, {b, c}).object;
+  SketchObject* mac = Make(sketch, C::kMidpoint, {ac}).object;
+  SketchObject* mbc = Make(sketch, C::kMidpoint, {bc}).object;
+  SketchObject* onAc = Make(sketch, C::kPointOnPath, {ac}, {0, 0}).object;
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
   // A, the segment AC and its midpoint merged away; the point on AC now lies on BC.
   EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{b, c, bc, mbc, onAc}));
@@ -72,9 +67,9 @@ TEST(Merge, ReversedDuplicateReversesPointsOnIt) {
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* c = FreePoint(sketch, 5, 5);
-  SketchObject* ac = Make(sketch, kSegment, {a, c}).object;
-  SketchObject* cb = Make(sketch, kSegment, {c, b}).object;
-  SketchObject* onAc = Make(sketch, kPointOnPath, {ac}, {0, 0}).object;
+  SketchObject* ac = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* cb = Make(sketch, C::kSegment, {c, b}).object;
+  SketchObject* onAc = Make(sketch, C::kPointOnPath, {ac}, {0, 0}).object;
   SetDataDouble(onAc->constructionData, 0, 0.25);
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
   // AC became BC, which exists as CB: the point on it keeps its place by taking 1 - t.
@@ -100,17 +95,17 @@ std::vector<double> Where(const SketchObject& o) {
 TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
   struct Case {
     const char* name;
-    int straight;    // construction of AC and CB
-    int side;        // construction of the intersection X of AC with the circle
+    Construction straight;  // construction of AC and CB
+    Construction side;      // construction of the intersection X of AC with the circle
     bool twinsOnCb;  // whether CB has both intersections (else only the one of X's number)
   };
   const Case cases[] = {
-      {"segment, first crossing, both twins", kSegment, kLineCircleFirst, true},
-      {"segment, second crossing, both twins", kSegment, kLineCircleSecond, true},
-      {"segment, first crossing, twin of the same number only", kSegment, kLineCircleFirst, false},
-      {"segment, second crossing, twin of the same number only", kSegment, kLineCircleSecond, false},
-      {"line, first crossing, both twins", kLine, kLineCircleFirst, true},
-      {"line, second crossing, twin of the same number only", kLine, kLineCircleSecond, false},
+      {"segment, first crossing, both twins", C::kSegment, C::kIntersectStraightCurveFirst, true},
+      {"segment, second crossing, both twins", C::kSegment, C::kIntersectStraightCurveSecond, true},
+      {"segment, first crossing, twin of the same number only", C::kSegment, C::kIntersectStraightCurveFirst, false},
+      {"segment, second crossing, twin of the same number only", C::kSegment, C::kIntersectStraightCurveSecond, false},
+      {"line, first crossing, both twins", C::kLine, C::kIntersectStraightCurveFirst, true},
+      {"line, second crossing, twin of the same number only", C::kLine, C::kIntersectStraightCurveSecond, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,15 +116,15 @@ TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
     SketchObject* cPoint = FreePoint(sketch, 400, 100);
     SketchObject* ac = Make(sketch, c.straight, {a, cPoint}).object;
     SketchObject* cb = Make(sketch, c.straight, {cPoint, b}).object;
-    SketchObject* circle = Make(sketch, kCircle, {FreePoint(sketch, 200, 100), FreePoint(sketch, 300, 100)}).object;
+    SketchObject* circle = Make(sketch, C::kCircleByCentreAndPoint, {FreePoint(sketch, 200, 100), FreePoint(sketch, 300, 100)}).object;
     SketchObject* x = Make(sketch, c.side, {ac, circle}).object;
     Make(sketch, c.side, {cb, circle});
-    if (c.twinsOnCb) Make(sketch, c.side == kLineCircleFirst ? kLineCircleSecond : kLineCircleFirst, {cb, circle});
-    SketchObject* onAc = Make(sketch, kPointOnPath, {ac}, {0, 0}).object;
+    if (c.twinsOnCb) Make(sketch, c.side == C::kIntersectStraightCurveFirst ? C::kIntersectStraightCurveSecond : C::kIntersectStraightCurveFirst, {cb, circle});
+    SketchObject* onAc = Make(sketch, C::kPointOnPath, {ac}, {0, 0}).object;
     SetDataDouble(onAc->constructionData, 0, 0.25);
     SketchObject* m = FreePoint(sketch, 100, 300);
-    SketchObject* fromX = Make(sketch, kSegment, {x, m}).object;
-    Make(sketch, kSegment, {onAc, m});  // on a point that takes 1 - t
+    SketchObject* fromX = Make(sketch, C::kSegment, {x, m}).object;
+    Make(sketch, C::kSegment, {onAc, m});  // on a point that takes 1 - t
     RecomputeAll(sketch, false);
     ASSERT_TRUE(x->Exists());
     std::vector<std::pair<SketchObject*, std::vector<double>>> before;
@@ -148,7 +143,7 @@ TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
     // What was built on X now starts from the intersection of CB on X's side.
     ASSERT_TRUE(fromX->Parent(0)->InSketch());
     EXPECT_EQ(fromX->Parent(0)->Parent(0), cb);
-    EXPECT_NEAR(fromX->Parent(0)->point().x, c.side == kLineCircleFirst ? 100 : 300, 1e-9);
+    EXPECT_NEAR(fromX->Parent(0)->point().x, c.side == C::kIntersectStraightCurveFirst ? 100 : 300, 1e-9);
   }
 }
 
@@ -183,7 +178,7 @@ TEST_P(RandomMerges, MoveNothing) {
       SketchObject* b = pick(free);
       if (a == b) continue;
       const int what = chance(3);
-      const int construction = what == 0 ? kSegment : what == 1 ? kLine : kCircle;
+      const Construction construction = what == 0 ? C::kSegment : what == 1 ? C::kLine : C::kCircleByCentreAndPoint;
       ConstructOutcome made = Make(sketch, construction, {a, b});
       if (!made.object || made.flags != 0) continue;
       (what == 2 ? circles : straights).push_back(made.object);
@@ -195,17 +190,17 @@ TEST_P(RandomMerges, MoveNothing) {
     if (straights.empty()) continue;
     for (SketchObject* straight : straights)
       for (SketchObject* circle : circles)
-        for (int side : {kLineCircleFirst, kLineCircleSecond})
+        for (Construction side : {C::kIntersectStraightCurveFirst, C::kIntersectStraightCurveSecond})
           if (chance(2)) derived.push_back(Make(sketch, side, {straight, circle}).object);
     for (int i = 0; i < 4; ++i) {
-      derived.push_back(Make(sketch, kMidpoint, {pick(straights)}).object);
-      SketchObject* on = Make(sketch, kPointOnPath, {pick(straights)}, {0, 0}).object;
+      derived.push_back(Make(sketch, C::kMidpoint, {pick(straights)}).object);
+      SketchObject* on = Make(sketch, C::kPointOnPath, {pick(straights)}, {0, 0}).object;
       SetDataDouble(on->constructionData, 0, std::uniform_real_distribution<double>(0, 1)(random));
       derived.push_back(on);
     }
     // Something built on every point that a merge may take away, to see where its place goes.
     for (SketchObject* point : derived)
-      if (point) Make(sketch, kSegment, {point, pick(free)});
+      if (point) Make(sketch, C::kSegment, {point, pick(free)});
     RecomputeAll(sketch, false);
     std::vector<std::pair<SketchObject*, SketchObject*>> pairs;
     for (SketchObject* a : free)
@@ -235,10 +230,10 @@ TEST(Merge, SegmentWhoseEndsBecomeOneGoesWithItsMidpoint) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {ab}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {ab}).object;
   SketchObject* c = FreePoint(sketch, 3, 3);
-  SketchObject* mc = Make(sketch, kSegment, {m, c}).object;
+  SketchObject* mc = Make(sketch, C::kSegment, {m, c}).object;
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
   // The midpoint merged into B, so the segment from it now starts at B.
   EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{b, c, mc}));
@@ -262,8 +257,8 @@ TEST(Merge, NotIntoAPointThatDependsOnIt) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {ab}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {ab}).object;
   EXPECT_EQ(SplitMergeState(sketch, {a, m}).command, SplitMergeCommand::kNone);
   EXPECT_EQ(SplitMergeState(sketch, {a, b}).command, SplitMergeCommand::kMergePoints);
   EXPECT_NE(MergePoints(sketch, *a, *m), kOk);
@@ -276,8 +271,8 @@ TEST(Split, SharedPointSplitsOnACircleOfRadius15) {
   SketchObject* a = FreePoint(sketch, 100, 100);
   SketchObject* b = FreePoint(sketch, 200, 100);
   SketchObject* c = FreePoint(sketch, 100, 200);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* ac = Make(sketch, kSegment, {a, c}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* ac = Make(sketch, C::kSegment, {a, c}).object;
   const SplitMergeChoice choice = SplitMergeState(sketch, {a});
   EXPECT_EQ(choice.command, SplitMergeCommand::kSplitPoint);
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return SplitPoint(sketch, *a); }));
@@ -297,7 +292,7 @@ TEST(Split, PointWithOneChildCannotBeSplit) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  Make(sketch, kSegment, {a, b});
+  Make(sketch, C::kSegment, {a, b});
   EXPECT_EQ(SplitPoint(sketch, *a), kCannotSplitPoint);
   EXPECT_EQ(sketch.undo.steps.size(), 0u);
 }
@@ -307,8 +302,8 @@ TEST(Split, ChildListingThePointTwiceGetsAPointForEachPlace) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* polygon = Make(sketch, 8, {a, b, a}).object;  // a degenerate polygon ABA
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
+  SketchObject* polygon = Make(sketch, C::kPolygonInterior, {a, b, a}).object;  // a degenerate polygon ABA
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return SplitPoint(sketch, *a); }));
   EXPECT_NE(polygon->Parent(0), polygon->Parent(2));
   EXPECT_EQ(Order(sketch).size(), 6u);  // two new points
@@ -320,13 +315,13 @@ TEST(Split, ConstrainedPointSplitsFromItsDefinition) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {ab}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {ab}).object;
   m->point() = {5, 0};
   EXPECT_EQ(SplitMergeState(sketch, {m}).command, SplitMergeCommand::kSplitFrom);
   EXPECT_EQ(SplitMergeState(sketch, {ab, m}).command, SplitMergeCommand::kSplitFrom);
   ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return SplitFrom(sketch, *m); }));
-  EXPECT_EQ(m->construction, 0);
+  EXPECT_EQ(m->construction, Construction::kFree);
   EXPECT_EQ(m->ParentCount(), 0);
   EXPECT_TRUE(ab->children.Empty());
   EXPECT_EQ(m->point(), (PointPayload{5, 0}));
@@ -337,7 +332,7 @@ TEST(Split, MenuTexts) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
   SketchObject* c = FreePoint(sketch, 3, 3);
   auto name = [](const SketchObject& o) { return std::string(o.objectClass == ObjectClass::kPoint ? "P" : "s"); };
   EXPECT_EQ(SplitMergeMenuText(SplitMergeState(sketch, {c, b}), name), "&Merge Points");

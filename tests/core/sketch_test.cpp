@@ -4,10 +4,12 @@
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
-#include "test_sketch_helpers.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
+
+using C = Construction;
 
 using test::FreePoint;
 using test::Make;
@@ -15,14 +17,6 @@ using test::Order;
 using test::Ring;
 using test::TestDocument;
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kIntersection = 9;
-constexpr int kPointOnPath = 15;
-constexpr int kTranslateByVector = 20;
-constexpr int kParallel = 6;
-constexpr int kRay = 68;
-constexpr int kLine = 67;
 constexpr int kPointLayer = 11;
 constexpr int kStraightLayer = 6;
 
@@ -31,18 +25,18 @@ TEST(Construct, MidpointTwiceFindsTheFirstAndShowsItAgain) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  ConstructOutcome first = Make(sketch, kMidpoint, {s});
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  ConstructOutcome first = Make(sketch, C::kMidpoint, {s});
   ASSERT_NE(first.object, nullptr);
   EXPECT_EQ(first.flags, 0);
-  EXPECT_EQ(first.object->kind, 11);
+  EXPECT_EQ(first.object->kind, Kind::kMidpoint);
 
-  ConstructOutcome again = Make(sketch, kMidpoint, {s});
+  ConstructOutcome again = Make(sketch, C::kMidpoint, {s});
   EXPECT_EQ(again.object, first.object);
   EXPECT_EQ(again.flags, kFoundExisting);
 
   SetVisibility(sketch, *first.object, 1, false);
-  ConstructOutcome shown = Make(sketch, kMidpoint, {s});
+  ConstructOutcome shown = Make(sketch, C::kMidpoint, {s});
   EXPECT_EQ(shown.object, first.object);
   EXPECT_EQ(shown.flags, kFoundExisting | kShownAgain);
   EXPECT_TRUE(first.object->IsShown());
@@ -55,14 +49,14 @@ TEST(Construct, SegmentInReverseOrderIsFound) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  ConstructOutcome ba = Make(sketch, kSegment, {b, a});
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  ConstructOutcome ba = Make(sketch, C::kSegment, {b, a});
   EXPECT_EQ(ba.object, ab);
   EXPECT_EQ(ba.flags, kFoundExisting | kFoundReversed);
   // A ray is not a segment, and has a direction: BA is a new ray.
-  SketchObject* rayAB = Make(sketch, kRay, {a, b}).object;
+  SketchObject* rayAB = Make(sketch, C::kRay, {a, b}).object;
   EXPECT_NE(rayAB, ab);
-  EXPECT_NE(Make(sketch, kRay, {b, a}).object, rayAB);
+  EXPECT_NE(Make(sketch, C::kRay, {b, a}).object, rayAB);
 }
 
 TEST(Construct, IntersectionOfSegmentsSharingAnEndpointIsThatEndpoint) {
@@ -71,9 +65,9 @@ TEST(Construct, IntersectionOfSegmentsSharingAnEndpointIsThatEndpoint) {
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* c = FreePoint(sketch, 0, 10);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* ca = Make(sketch, kSegment, {c, a}).object;
-  ConstructOutcome x = Make(sketch, kIntersection, {ab, ca});
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* ca = Make(sketch, C::kSegment, {c, a}).object;
+  ConstructOutcome x = Make(sketch, C::kIntersectStraights, {ab, ca});
   EXPECT_EQ(x.object, a);
   EXPECT_EQ(x.flags & kFoundExisting, kFoundExisting);
   EXPECT_EQ(Order(sketch).size(), 5u);
@@ -81,9 +75,9 @@ TEST(Construct, IntersectionOfSegmentsSharingAnEndpointIsThatEndpoint) {
 
 TEST(Construct, EmptyParentListBecomesAFreeObject) {
   TestDocument doc;
-  ConstructOutcome outcome = Make(doc.sketch(), kMidpoint, {});
+  ConstructOutcome outcome = Make(doc.sketch(), C::kMidpoint, {});
   ASSERT_NE(outcome.object, nullptr);
-  EXPECT_EQ(outcome.object->construction, 0);
+  EXPECT_EQ(outcome.object->construction, Construction::kFree);
 }
 
 TEST(Construct, KindOfImages) {
@@ -93,20 +87,20 @@ TEST(Construct, KindOfImages) {
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* v1 = FreePoint(sketch, 1, 1);
   SketchObject* v2 = FreePoint(sketch, 2, 3);
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {s}).object;
-  SketchObject* image = Make(sketch, kTranslateByVector, {m, v1, v2}).object;
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {s}).object;
+  SketchObject* image = Make(sketch, C::kTranslateByVector, {m, v1, v2}).object;
   EXPECT_EQ(image->kind, Kind::kPoint);
   EXPECT_EQ(image->objectClass, ObjectClass::kPoint);
-  SketchObject* imageOfImage = Make(sketch, kTranslateByVector, {image, v2, v1}).object;
+  SketchObject* imageOfImage = Make(sketch, C::kTranslateByVector, {image, v2, v1}).object;
   EXPECT_EQ(imageOfImage->kind, Kind::kPoint);
-  SketchObject* parallel = Make(sketch, kParallel, {a, s}).object;
-  SketchObject* parallelImage = Make(sketch, kTranslateByVector, {parallel, v1, v2}).object;
+  SketchObject* parallel = Make(sketch, C::kParallel, {a, s}).object;
+  SketchObject* parallelImage = Make(sketch, C::kTranslateByVector, {parallel, v1, v2}).object;
   EXPECT_EQ(parallelImage->kind, Kind::kLine);
   EXPECT_EQ(parallelImage->objectClass, ObjectClass::kStraight);
   // Images take line style and colour from their pre-image.
   parallel->colour = Rgb(1, 2, 3);
-  SketchObject* recoloured = Make(sketch, kTranslateByVector, {parallel, v2, v1}).object;
+  SketchObject* recoloured = Make(sketch, C::kTranslateByVector, {parallel, v2, v1}).object;
   EXPECT_EQ(recoloured->colour, Rgb(1, 2, 3));
 }
 
@@ -117,12 +111,12 @@ TEST(Layers, PointsOnPathsStayOnTopAndFreePointsGoBehindThem) {
   SketchObject* b = FreePoint(sketch, 10, 0);
   // A free point goes behind the last point that is not on a path: free points keep their order.
   EXPECT_EQ(Ring(sketch, kPointLayer), (std::vector<SketchObject*>{a, b}));
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* p = Make(sketch, kPointOnPath, {s}, {0, 0}).object;
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* p = Make(sketch, C::kPointOnPath, {s}, {0, 0}).object;
   EXPECT_EQ(Ring(sketch, kPointLayer), (std::vector<SketchObject*>{a, b, p}));
   SketchObject* c = FreePoint(sketch, 5, 5);
   EXPECT_EQ(Ring(sketch, kPointLayer), (std::vector<SketchObject*>{a, b, c, p}));
-  SketchObject* m = Make(sketch, kMidpoint, {s}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {s}).object;
   EXPECT_EQ(Ring(sketch, kPointLayer), (std::vector<SketchObject*>{m, a, b, c, p}));
 }
 
@@ -132,12 +126,12 @@ TEST(Layers, SegmentsStayOnTopAndRaysGoBehindThem) {
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* c = FreePoint(sketch, 0, 10);
-  SketchObject* line = Make(sketch, kLine, {a, b}).object;
-  SketchObject* segment = Make(sketch, kSegment, {a, c}).object;
+  SketchObject* line = Make(sketch, C::kLine, {a, b}).object;
+  SketchObject* segment = Make(sketch, C::kSegment, {a, c}).object;
   EXPECT_EQ(Ring(sketch, kStraightLayer), (std::vector<SketchObject*>{line, segment}));
-  SketchObject* ray = Make(sketch, kRay, {b, c}).object;
+  SketchObject* ray = Make(sketch, C::kRay, {b, c}).object;
   EXPECT_EQ(Ring(sketch, kStraightLayer), (std::vector<SketchObject*>{line, ray, segment}));
-  SketchObject* line2 = Make(sketch, kLine, {b, c}).object;
+  SketchObject* line2 = Make(sketch, C::kLine, {b, c}).object;
   EXPECT_EQ(Ring(sketch, kStraightLayer), (std::vector<SketchObject*>{line2, line, ray, segment}));
 }
 
@@ -201,8 +195,8 @@ TEST(DeleteCascade, DescendantsGoFirstAndCompanionsFollow) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {s}).object;
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {s}).object;
   std::vector<SketchObject*> removed;
   DeleteCascade(sketch, a, removed);
   EXPECT_EQ(removed, (std::vector<SketchObject*>{m, s, a}));
@@ -220,11 +214,11 @@ TEST(DeleteCascade, CompanionCodes) {
     std::vector<bool> parentsRemoved;
   };
   const Case cases[] = {
-      {"code 1: every parent goes", 58, 2, false, {true, true}},
-      {"code 2: a childless first parent goes", 56, 1, false, {true}},
-      {"code 2: a first parent with children stays", 56, 1, true, {false}},
-      {"code 3: a childless second parent goes", 18, 2, false, {false, true}},
-      {"code 4: first when childless, second always", 62, 2, true, {false, true}},
+      {"code 1: every parent goes", C::kUnitPointSquare, 2, false, {true, true}},
+      {"code 2: a childless first parent goes", C::kUnitPointOnHorizontalAxis, 1, false, {true}},
+      {"code 2: a first parent with children stays", C::kUnitPointOnHorizontalAxis, 1, true, {false}},
+      {"code 3: a childless second parent goes", C::kIteratedImage, 2, false, {false, true}},
+      {"code 4: first when childless, second always", C::kAxisByUnitPoint, 2, true, {false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,7 +226,7 @@ TEST(DeleteCascade, CompanionCodes) {
     Sketch& sketch = doc.sketch();
     std::vector<SketchObject*> parents;
     for (int i = 0; i < c.parentCount; ++i) parents.push_back(FreePoint(sketch, i, i));
-    if (c.extraChildOfFirst) Make(sketch, 1, {parents[0]});
+    if (c.extraChildOfFirst) Make(sketch, C::kMidpoint, {parents[0]});
     SketchObject* object = Make(sketch, c.construction, parents).object;
     ASSERT_NE(object, nullptr);
     std::vector<SketchObject*> removed;
@@ -249,8 +243,8 @@ TEST(Recompute, ChildOfAMissingParentKeepsItsPayload) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {s}).object;
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {s}).object;
   RecomputeAll(sketch, false);
   ASSERT_TRUE(m->Exists());
   m->point() = {123, 456};
@@ -269,10 +263,10 @@ TEST(Recompute, ReasonsNameTheOneMissingParentOrTheConstruction) {
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
   SketchObject* c = FreePoint(sketch, 0, 10);
-  SketchObject* ab = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* ac = Make(sketch, kSegment, {a, c}).object;
-  SketchObject* bisector = Make(sketch, 7, {a, b, c}).object;
-  SketchObject* y = Make(sketch, kIntersection, {bisector, ac}).object;
+  SketchObject* ab = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* ac = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* bisector = Make(sketch, C::kAngleBisector, {a, b, c}).object;
+  SketchObject* y = Make(sketch, C::kIntersectStraights, {bisector, ac}).object;
   ab->exists = 0;
   bisector->exists = 0;
   ac->exists = 0;
@@ -289,10 +283,10 @@ TEST(Recompute, DependentsInConstructionOrderSkipUnaffectedChildren) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = FreePoint(sketch, 0, 0);
   SketchObject* b = FreePoint(sketch, 10, 0);
-  SketchObject* s = Make(sketch, kSegment, {a, b}).object;
-  SketchObject* m = Make(sketch, kMidpoint, {s}).object;
+  SketchObject* s = Make(sketch, C::kSegment, {a, b}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {s}).object;
   SketchObject* c = FreePoint(sketch, 5, 5);
-  SketchObject* button = Make(sketch, 66, {a}).object;  // buttons never follow their parents
+  SketchObject* button = Make(sketch, C::kActionButton, {a}).object;  // buttons never follow their parents
   ASSERT_NE(button, nullptr);
   a->nextMoved = nullptr;
   std::vector<DependentEntry> list;

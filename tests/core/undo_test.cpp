@@ -8,10 +8,12 @@
 #include "core/construction_table.h"
 #include "core/recompute.h"
 #include "core/undo.h"
-#include "test_sketch_helpers.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
+
+using C = Construction;
 
 using test::FreePoint;
 using test::Order;
@@ -21,8 +23,6 @@ using test::CheckStructure;
 using test::Snapshot;
 using test::ObjectState;
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
 
 // Constructs through a batch, as the Construct menu does: one undo step, results selected.
 SketchObject* Construct1(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
@@ -34,7 +34,7 @@ SketchObject* Construct1(Sketch& sketch, Construction construction, std::vector<
 
 SketchObject* Point1(Sketch& sketch, double x, double y) {
   auto maker = [&](Sketch& s, int) {
-    ConstructOutcome outcome = test::Make(s, 0, {});
+    ConstructOutcome outcome = test::Make(s, C::kFree, {});
     outcome.object->point() = {x, y};
     return outcome;
   };
@@ -55,8 +55,8 @@ TEST(Undo, MenuTextNamesTheActionAndWhatItActedOn) {
   SketchObject* a = Point1(sketch, 0, 0);
   EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Construct Point");
   SketchObject* b = Point1(sketch, 10, 0);
-  SketchObject* s = Construct1(sketch, kSegment, {a, b});
-  Construct1(sketch, kMidpoint, {s});
+  SketchObject* s = Construct1(sketch, C::kSegment, {a, b});
+  Construct1(sketch, C::kMidpoint, {s});
   EXPECT_EQ(StepMenuText(sketch, StepMenu::kUndo), "&Undo Construct Midpoint");
   DeselectAll(sketch);
   Select(sketch, *a);
@@ -94,7 +94,7 @@ TEST(Undo, ConstructionComesBackAtItsPlace) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = Point1(sketch, 0, 0);
   SketchObject* b = Point1(sketch, 10, 0);
-  SketchObject* s = Construct1(sketch, kSegment, {a, b});
+  SketchObject* s = Construct1(sketch, C::kSegment, {a, b});
   SketchObject* c = Point1(sketch, 5, 5);
   const std::vector<SketchObject*> order = Order(sketch);
   // Delete the segment, then take the deletion back: it returns between B and C.
@@ -155,7 +155,7 @@ TEST(Undo, DiscardingFreesWhatTheStepsHold) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = Point1(sketch, 0, 0);
   SketchObject* b = Point1(sketch, 10, 0);
-  Construct1(sketch, kSegment, {a, b});
+  Construct1(sketch, C::kSegment, {a, b});
   DeselectAll(sketch);
   Select(sketch, *a);
   ASSERT_EQ(DeleteSelection(sketch), kOk);  // A and the segment are held by the done step
@@ -187,8 +187,8 @@ TEST(Undo, SavedStatesAreExchanged) {
   Sketch& sketch = doc.sketch();
   SketchObject* a = Point1(sketch, 1, 2);
   SketchObject* b = Point1(sketch, 3, 4);
-  SketchObject* s = Construct1(sketch, kSegment, {a, b});
-  SketchObject* p = test::Make(sketch, 15, {s}, {0, 0}).object;
+  SketchObject* s = Construct1(sketch, C::kSegment, {a, b});
+  SketchObject* p = test::Make(sketch, C::kPointOnPath, {s}, {0, 0}).object;
   SetDataDouble(p->constructionData, 0, 0.25);
 
   auto step = BeginStep(sketch, kActionTranslate, kNameNone);
@@ -258,7 +258,7 @@ TEST_P(RandomEdits, KeepTheSketchConsistent) {
     std::vector<SketchObject*> points, segments;
     for (SketchObject* o : objects) {
       if (o->objectClass == ObjectClass::kPoint) points.push_back(o);
-      if (o->kind == 14) segments.push_back(o);
+      if (o->kind == Kind::kSegment) segments.push_back(o);
     }
     const int operation = std::uniform_int_distribution<int>(0, 9)(random);
     SCOPED_TRACE(::testing::Message() << "step " << step << " operation " << operation);
@@ -270,11 +270,11 @@ TEST_P(RandomEdits, KeepTheSketchConsistent) {
         if (points.size() >= 2) {
           SketchObject* a = pick(points);
           SketchObject* b = pick(points);
-          if (a != b) Construct1(sketch, kSegment, {a, b});
+          if (a != b) Construct1(sketch, C::kSegment, {a, b});
         }
         break;
       case 2:
-        if (!segments.empty()) Construct1(sketch, kMidpoint, {pick(segments)});
+        if (!segments.empty()) Construct1(sketch, C::kMidpoint, {pick(segments)});
         break;
       case 3:
         if (!objects.empty()) {

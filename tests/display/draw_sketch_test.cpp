@@ -6,18 +6,16 @@
 #include "core/sketch.h"
 #include "display/class_draw.h"
 #include "display/draw_sketch.h"
-#include "geometry/sketch_fixture.h"
+#include "support/sketch_fixture.h"
 #include "recording_surface.h"
 
-namespace plinthora::testing {
+namespace plinthora::test {
 namespace {
+
+using C = Construction;
 
 using Op = DrawCall::Op;
 
-constexpr int kFreePolygon = 8;
-constexpr int kSegment = 2;
-constexpr int kCircleByPoint = 3;
-constexpr int kArcThroughPoints = 83;
 
 class DrawSketchTest : public SketchTest {
  protected:
@@ -61,15 +59,15 @@ TEST_F(DrawSketchTest, LayersAreDrawnInIncreasingOrder) {
   SketchObject* a = Point(10, 10);
   SketchObject* b = Point(100, 10);
   SketchObject* c = Point(50, 80);
-  Make(kSegment, {a, b});
-  Make(kFreePolygon, {a, b, c});
+  Make(C::kSegment, {a, b});
+  Make(C::kPolygonInterior, {a, b, c});
   EXPECT_EQ(Ops(Draw()), (std::vector<Op>{Op::kPolygon, Op::kLine, Op::kEllipse, Op::kEllipse, Op::kEllipse}));
 }
 
 TEST_F(DrawSketchTest, SelectedPointsAndSegmentsHaveAHaloBeneathThem) {
   SketchObject* a = Point(10, 10);
   SketchObject* b = Point(100, 10);
-  SketchObject* s = Make(kSegment, {a, b});
+  SketchObject* s = Make(C::kSegment, {a, b});
   Select(sketch(), *a);
   Select(sketch(), *s);
   const std::vector<DrawCall> calls = Draw();
@@ -92,7 +90,7 @@ TEST_F(DrawSketchTest, ASelectedInteriorGetsItsOnePixelHighlightOnTop) {
   SketchObject* a = Point(10, 10);
   SketchObject* b = Point(100, 10);
   SketchObject* c = Point(50, 80);
-  SketchObject* interior = Make(kFreePolygon, {a, b, c});
+  SketchObject* interior = Make(C::kPolygonInterior, {a, b, c});
   Select(sketch(), *interior);
   const std::vector<DrawCall> polygons = [&] {
     Draw();
@@ -134,7 +132,7 @@ TEST_F(DrawSketchTest, AtMostTwoEmphasisedObjectsPerLayerArePutAside) {
 TEST_F(DrawSketchTest, FarCoordinatesAreClampedToTheScreenRange) {
   SketchObject* far = Point(40000, 50);
   Point(-1e9, 1e9);
-  Make(kSegment, {far, Point(-50000, -70000)});
+  Make(C::kSegment, {far, Point(-50000, -70000)});
   Draw();
   for (int c : surface_.Coordinates()) {
     EXPECT_LE(c, kScreenLimit);
@@ -159,7 +157,7 @@ TEST_F(DrawSketchTest, FarCoordinatesAreClampedToTheScreenRange) {
 TEST_F(DrawSketchTest, PictureModeDrawsOnlySelectedObjectsBetweenComments) {
   SketchObject* a = Point(10, 10);
   SketchObject* b = Point(100, 10);
-  SketchObject* s = Make(kSegment, {a, b});
+  SketchObject* s = Make(C::kSegment, {a, b});
   DrawOptions picture;
   picture.mode = DrawMode::kSelection;
   EXPECT_TRUE(Draw(picture).empty());
@@ -205,7 +203,7 @@ TEST_F(DrawSketchTest, InteriorsCombineByAndOnLightAndByOrOnDarkBackgrounds) {
       {Rgb(86, 85, 85), InteriorMode::kMerge, true, Rgb(0, 0, 0)},  // 256 is still dark
       {Rgb(86, 86, 85), InteriorMode::kMask, true, Rgb(255, 255, 255)},
   };
-  SketchObject* interior = Make(kFreePolygon, {Point(10, 10), Point(100, 10), Point(50, 80)});
+  SketchObject* interior = Make(C::kPolygonInterior, {Point(10, 10), Point(100, 10), Point(50, 80)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.background);
     sketch().options.colours[kSlotBackground] = c.background;
@@ -224,7 +222,7 @@ TEST_F(DrawSketchTest, InteriorsCombineByAndOnLightAndByOrOnDarkBackgrounds) {
 }
 
 TEST_F(DrawSketchTest, OpaqueInteriorsCopyAndFadeByHalfWhileTraceFadingIsOff) {
-  SketchObject* interior = Make(kFreePolygon, {Point(10, 10), Point(100, 10), Point(50, 80)});
+  SketchObject* interior = Make(C::kPolygonInterior, {Point(10, 10), Point(100, 10), Point(50, 80)});
   interior->colour = Rgb(200, 100, 0);
   interior->attributes |= kAttrOpaqueInterior;
   sketch().options.colours[kSlotBackground] = Rgb(0, 0, 128);  // not underpainted: it is opaque
@@ -241,7 +239,7 @@ TEST_F(DrawSketchTest, OpaqueInteriorsCopyAndFadeByHalfWhileTraceFadingIsOff) {
 }
 
 TEST_F(DrawSketchTest, PenRule) {
-  SketchObject* s = Make(kSegment, {Point(0, 0), Point(10, 10)});
+  SketchObject* s = Make(C::kSegment, {Point(0, 0), Point(10, 10)});
   s->colour = Rgb(200, 100, 0);
   const Colour emphasis = DrawOptions{}.emphasisColour;
   struct Case {
@@ -326,7 +324,7 @@ TEST_F(DrawSketchTest, TracedObjectsGrowTheTraceRegionAndTheExtentIsReported) {
 
 TEST_F(DrawSketchTest, ScaledOutputPlacesAndWidensEverything) {
   SketchObject* a = Point(50, 50);
-  Make(kSegment, {a, Point(150, 50)});
+  Make(C::kSegment, {a, Point(150, 50)});
   DrawOptions options;
   options.mode = DrawMode::kScaled;
   options.transform = {2, 10, 20};
@@ -352,7 +350,7 @@ TEST_F(DrawSketchTest, ArcsAreDrawnThroughTheirMiddlePoint) {
   for (const auto& triple : triples) {
     Sketch& s = sketch();
     while (s.lastObject) DeleteObject(s, s.lastObject, true);
-    SketchObject* arc = Make(kArcThroughPoints, {Point(triple[0].x, triple[0].y), Point(triple[1].x, triple[1].y),
+    SketchObject* arc = Make(C::kArcThroughPoints, {Point(triple[0].x, triple[0].y), Point(triple[1].x, triple[1].y),
                                                  Point(triple[2].x, triple[2].y)});
     ASSERT_TRUE(arc->Exists());
     Draw();
@@ -373,7 +371,7 @@ TEST_F(DrawSketchTest, ArcsAreDrawnThroughTheirMiddlePoint) {
 
 TEST_F(DrawSketchTest, HugeCirclesBecomeClippedPolylinesOnTheCircle) {
   const Vec2 centre{0, 100000};
-  SketchObject* circle = Make(kCircleByPoint, {Point(centre.x, centre.y), Point(0, 50)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {Point(centre.x, centre.y), Point(0, 50)});
   const double radius = circle->circle().radius;
   Draw();
   EXPECT_TRUE(surface_.Of(Op::kEllipse).size() == 2u);  // the two points only
@@ -441,4 +439,4 @@ TEST(ClassDrawGeometry, ClippedPolygonsStayInsideAndKeepTheirInnerPart) {
 }
 
 }  // namespace
-}  // namespace plinthora::testing
+}  // namespace plinthora::test

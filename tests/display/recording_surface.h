@@ -10,7 +10,7 @@
 
 #include "display/draw_surface.h"
 
-namespace plinthora::testing {
+namespace plinthora::test {
 
 struct DrawCall {
   enum class Op { kLine, kPolyline, kPolygon, kEllipse, kArc, kPie, kChord, kFillRect, kText, kBeginComment, kEndComment };
@@ -119,4 +119,4 @@ class RecordingSurface : public DrawSurface {
   std::vector<State> stack_;
 };
 
-}  // namespace plinthora::testing
+}  // namespace plinthora::test

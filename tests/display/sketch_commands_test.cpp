@@ -4,25 +4,17 @@
 
 #include "core/kind_table.h"
 #include "core/sketch.h"
-#include "core/test_sketch_helpers.h"
+#include "support/sketch_fixture.h"
 #include "core/undo.h"
 #include "display/sketch_commands.h"
 #include "display/tracking.h"
-#include "geometry/sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
-namespace plinthora::testing {
+namespace plinthora::test {
 namespace {
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kCircleByPoint = 3;
-constexpr int kPerpendicular = 5;
-constexpr int kParallel = 6;
-constexpr int kPolygonInterior = 8;
-constexpr int kLineIntersection = 9;
-constexpr int kPointOnPath = 15;
-constexpr int kLine = 67;
-constexpr int kRay = 68;
+using C = Construction;
+
 
 class SketchCommandsTest : public SketchTest {
  protected:
@@ -41,9 +33,9 @@ TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
   SketchObject* c = Point(50, 80);
-  SketchObject* ab = Make(kSegment, {a, b});
-  SketchObject* bc = Make(kSegment, {b, c});
-  SketchObject* vertical = Make(kLine, {Point(50, -50), Point(50, 50)});
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  SketchObject* bc = Make(C::kSegment, {b, c});
+  SketchObject* vertical = Make(C::kLine, {Point(50, -50), Point(50, 50)});
   struct Case {
     const char* name;
     SelectionCommand command;
@@ -51,16 +43,16 @@ TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
     std::vector<int> made;  // constructions of the new objects, in order
   };
   const Case cases[] = {
-      {"midpoint", SelectionCommand::kMidpoint, {ab}, {kMidpoint}},
-      {"midpoints", SelectionCommand::kMidpoint, {ab, bc}, {kMidpoint, kMidpoint}},
-      {"intersection", SelectionCommand::kIntersection, {ab, vertical}, {kLineIntersection}},
-      {"perpendicular", SelectionCommand::kPerpendicular, {c, ab}, {kPerpendicular}},
-      {"parallel", SelectionCommand::kParallel, {c, ab}, {kParallel}},
-      {"circle", SelectionCommand::kCircleByCentreAndPoint, {a, c}, {kCircleByPoint}},
-      {"point on object", SelectionCommand::kPointOnObject, {bc}, {kPointOnPath}},
-      {"segments", SelectionCommand::kSegment, {a, c}, {kSegment}},
-      {"rays", SelectionCommand::kRay, {a, b, c}, {kRay, kRay, kRay}},
-      {"interior", SelectionCommand::kInterior, {a, b, c}, {kPolygonInterior}},
+      {"midpoint", SelectionCommand::kMidpoint, {ab}, {C::kMidpoint}},
+      {"midpoints", SelectionCommand::kMidpoint, {ab, bc}, {C::kMidpoint, C::kMidpoint}},
+      {"intersection", SelectionCommand::kIntersection, {ab, vertical}, {C::kIntersectStraights}},
+      {"perpendicular", SelectionCommand::kPerpendicular, {c, ab}, {C::kPerpendicular}},
+      {"parallel", SelectionCommand::kParallel, {c, ab}, {C::kParallel}},
+      {"circle", SelectionCommand::kCircleByCentreAndPoint, {a, c}, {C::kCircleByCentreAndPoint}},
+      {"point on object", SelectionCommand::kPointOnObject, {bc}, {C::kPointOnPath}},
+      {"segments", SelectionCommand::kSegment, {a, c}, {C::kSegment}},
+      {"rays", SelectionCommand::kRay, {a, b, c}, {C::kRay, C::kRay, C::kRay}},
+      {"interior", SelectionCommand::kInterior, {a, b, c}, {C::kPolygonInterior}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -91,8 +83,8 @@ TEST_F(SketchCommandsTest, CommandsThatDoNotApplyChangeNothing) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
   SketchObject* twin = Point(100, 0);
-  SketchObject* ab = Make(kSegment, {a, b});
-  SketchObject* parallelLine = Make(kLine, {Point(0, 50), Point(100, 50)});
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  SketchObject* parallelLine = Make(C::kLine, {Point(0, 50), Point(100, 50)});
   struct Case {
     const char* name;
     SelectionCommand command;
@@ -121,10 +113,10 @@ TEST_F(SketchCommandsTest, CommandsThatDoNotApplyChangeNothing) {
 TEST_F(SketchCommandsTest, SelectAllFollowsTheTool) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
-  SketchObject* segment = Make(kSegment, {a, b});
-  SketchObject* ray = Make(kRay, {a, b});
-  SketchObject* line = Make(kLine, {a, b});
-  SketchObject* circle = Make(kCircleByPoint, {a, b});
+  SketchObject* segment = Make(C::kSegment, {a, b});
+  SketchObject* ray = Make(C::kRay, {a, b});
+  SketchObject* line = Make(C::kLine, {a, b});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {a, b});
   SketchObject* hidden = Point(5, 5);
   SetVisibility(sketch(), *hidden, 1, false);
   struct Case {
@@ -147,4 +139,4 @@ TEST_F(SketchCommandsTest, SelectAllFollowsTheTool) {
 }
 
 }  // namespace
-}  // namespace plinthora::testing
+}  // namespace plinthora::test

@@ -10,20 +10,15 @@
 #include "core/undo.h"
 #include "display/tracking.h"
 #include "geometry/marks.h"
-#include "core/test_sketch_helpers.h"
-#include "geometry/sketch_fixture.h"
+#include "support/sketch_fixture.h"
+#include "support/sketch_fixture.h"
 #include "recording_surface.h"
 
-namespace plinthora::testing {
+namespace plinthora::test {
 namespace {
 
-constexpr int kSegment = 2;
-constexpr int kCircleByPoint = 3;
-constexpr int kLine = 67;
-constexpr int kRay = 68;
-constexpr int kMidpoint = 1;
-constexpr int kLineIntersection = 9;
-constexpr int kPointOnPath = 15;
+using C = Construction;
+
 constexpr double kTolerance = 1e-9;
 
 // The window side of tracking: remembers what the tracker asked for, and scrolls its view as a
@@ -127,8 +122,8 @@ TEST_F(TrackingTest, HoldingHalfASecondThenMovingOnePixelStartsADrag) {
 TEST_F(TrackingTest, EachArrowDragIsOneUndoStepThatUndoReverses) {
   SketchObject* a = Point(100, 100);
   SketchObject* b = Point(200, 100);
-  SketchObject* s = Make(kSegment, {a, b});
-  Make(kMidpoint, {s});
+  SketchObject* s = Make(C::kSegment, {a, b});
+  Make(C::kMidpoint, {s});
   SketchObject* centre = Point(150, 250);
   SketchObject* marked[] = {centre};
   ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kCentre, marked));
@@ -208,7 +203,7 @@ TEST_F(TrackingTest, ClickingSelectsDeselectsAndWalksDownThroughStackedObjects) 
 TEST_F(TrackingTest, DraggingMovesTheSelectionOrTheObjectAlone) {
   SketchObject* a = Point(100, 100);
   SketchObject* b = Point(200, 100);
-  SketchObject* s = Make(kSegment, {a, b});
+  SketchObject* s = Make(C::kSegment, {a, b});
   Select(sketch(), *s);
   // Press on the selected segment: dragging moves it (both of its end points).
   Drag({150, 100}, {150, 140});
@@ -237,8 +232,8 @@ TEST_F(TrackingTest, DraggingMovesTheSelectionOrTheObjectAlone) {
 }
 
 TEST_F(TrackingTest, ClickingACrossingConstructsAndSelectsTheIntersection) {
-  SketchObject* l1 = Make(kLine, {Point(100, 100), Point(300, 200)});
-  SketchObject* l2 = Make(kLine, {Point(100, 200), Point(300, 100)});
+  SketchObject* l1 = Make(C::kLine, {Point(100, 100), Point(300, 200)});
+  SketchObject* l2 = Make(C::kLine, {Point(100, 200), Point(300, 100)});
   const HitResult hit = HitTest(sketch(), {200, 150}, false, false);
   EXPECT_EQ(hit.flags, kHitOnPath | kHitIntersection);
   const std::size_t steps = Steps();
@@ -246,7 +241,7 @@ TEST_F(TrackingTest, ClickingACrossingConstructsAndSelectsTheIntersection) {
   const std::vector<SketchObject*> selected = Selected();
   ASSERT_EQ(selected.size(), 1u);
   SketchObject* x = selected[0];
-  EXPECT_EQ(x->construction, kLineIntersection);
+  EXPECT_EQ(x->construction, C::kIntersectStraights);
   EXPECT_TRUE((x->Parent(0) == l1 && x->Parent(1) == l2) || (x->Parent(0) == l2 && x->Parent(1) == l1));
   ExpectAt(x, {200, 150});
   EXPECT_EQ(Steps(), steps + 1);
@@ -266,7 +261,7 @@ TEST_F(TrackingTest, TheSelectionRectangleSelectsWhatItMeets) {
   SketchObject* far = Point(200, 200);
   SketchObject* top = Point(300, 0);
   SketchObject* bottom = Point(300, 100);
-  SketchObject* s = Make(kSegment, {top, bottom});
+  SketchObject* s = Make(C::kSegment, {top, bottom});
 
   Press({0, 0});
   MoveTo({100, 100});
@@ -307,7 +302,7 @@ TEST_F(TrackingTest, ThePointToolMakesOnePointPerClick) {
   std::vector<SketchObject*> objects = Objects();
   ASSERT_EQ(objects.size(), 1u);
   ExpectAt(objects[0], {40, 40});
-  EXPECT_EQ(objects[0]->construction, 0);
+  EXPECT_EQ(objects[0]->construction, Construction::kFree);
   EXPECT_EQ(Selected(), objects);
   EXPECT_EQ(Steps(), 1u);
   EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Construct Point");
@@ -327,17 +322,17 @@ TEST_F(TrackingTest, ThePointToolMakesOnePointPerClick) {
 }
 
 TEST_F(TrackingTest, ThePointToolPutsPointsOnPaths) {
-  SketchObject* s = Make(kSegment, {Point(0, 100), Point(200, 100)});
-  SketchObject* c = Make(kCircleByPoint, {Point(400, 100), Point(450, 100)});
+  SketchObject* s = Make(C::kSegment, {Point(0, 100), Point(200, 100)});
+  SketchObject* c = Make(C::kCircleByCentreAndPoint, {Point(400, 100), Point(450, 100)});
   tracker_.SetTool(kToolPoint);
   Click({50, 102});
   SketchObject* onSegment = sketch().lastObject;
-  EXPECT_EQ(onSegment->construction, kPointOnPath);
+  EXPECT_EQ(onSegment->construction, C::kPointOnPath);
   EXPECT_EQ(onSegment->Parent(0), s);
   ExpectAt(onSegment, {50, 100});
   Click({400, 52});
   SketchObject* onCircle = sketch().lastObject;
-  EXPECT_EQ(onCircle->construction, kPointOnPath);
+  EXPECT_EQ(onCircle->construction, C::kPointOnPath);
   EXPECT_EQ(onCircle->Parent(0), c);
   EXPECT_NEAR(Distance(At(onCircle), {400, 100}), 50, 1e-9);
   EXPECT_EQ(Steps(), 2u);
@@ -350,10 +345,10 @@ TEST_F(TrackingTest, StraightedgesAndTheCompassMakeTheirObjectInOneStep) {
     Kind kind;
     const char* undoText;
   };
-  const Case cases[] = {{kToolSegment, kSegment, Kind::kSegment, "&Undo Construct Segment"},
-                        {kToolRay, kRay, Kind::kRay, "&Undo Construct Ray"},
-                        {kToolLine, kLine, Kind::kLine, "&Undo Construct Line"},
-                        {kToolCompass, kCircleByPoint, Kind::kCircle, "&Undo Construct Circle"}};
+  const Case cases[] = {{kToolSegment, C::kSegment, Kind::kSegment, "&Undo Construct Segment"},
+                        {kToolRay, C::kRay, Kind::kRay, "&Undo Construct Ray"},
+                        {kToolLine, C::kLine, Kind::kLine, "&Undo Construct Line"},
+                        {kToolCompass, C::kCircleByCentreAndPoint, Kind::kCircle, "&Undo Construct Circle"}};
   double y = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.undoText);
@@ -369,7 +364,7 @@ TEST_F(TrackingTest, StraightedgesAndTheCompassMakeTheirObjectInOneStep) {
     EXPECT_EQ(made->kind, c.kind);
     ExpectAt(made->Parent(0), {10, y});
     ExpectAt(made->Parent(1), {110, y + 50});
-    EXPECT_EQ(made->Parent(0)->construction, 0);
+    EXPECT_EQ(made->Parent(0)->construction, Construction::kFree);
     EXPECT_EQ(Selected(), (std::vector<SketchObject*>{made}));
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), c.undoText);
@@ -386,8 +381,8 @@ TEST_F(TrackingTest, StraightedgesAndTheCompassMakeTheirObjectInOneStep) {
 TEST_F(TrackingTest, StraightedgesUseExistingPointsPathsAndCrossings) {
   SketchObject* a = Point(50, 50);
   SketchObject* b = Point(250, 50);
-  SketchObject* l1 = Make(kLine, {Point(100, 300), Point(300, 400)});
-  SketchObject* l2 = Make(kLine, {Point(100, 400), Point(300, 300)});
+  SketchObject* l1 = Make(C::kLine, {Point(100, 300), Point(300, 400)});
+  SketchObject* l2 = Make(C::kLine, {Point(100, 400), Point(300, 300)});
   tracker_.SetTool(kToolSegment);
   std::size_t count = Objects().size();
   Drag({50, 50}, {250, 51});
@@ -401,10 +396,10 @@ TEST_F(TrackingTest, StraightedgesUseExistingPointsPathsAndCrossings) {
   Drag({200, 350}, {150, 52});
   ASSERT_EQ(Objects().size(), count + 3);
   SketchObject* t = sketch().lastObject;
-  EXPECT_EQ(t->Parent(0)->construction, kLineIntersection);
+  EXPECT_EQ(t->Parent(0)->construction, C::kIntersectStraights);
   EXPECT_TRUE(t->Parent(0)->parents.Contains(l1) && t->Parent(0)->parents.Contains(l2));
   ExpectAt(t->Parent(0), {200, 350});
-  EXPECT_EQ(t->Parent(1)->construction, kPointOnPath);
+  EXPECT_EQ(t->Parent(1)->construction, C::kPointOnPath);
   EXPECT_EQ(t->Parent(1)->Parent(0), s);
   ExpectAt(t->Parent(1), {150, 50});
 
@@ -450,7 +445,7 @@ TEST_F(TrackingTest, ShiftConstrainsTheSecondPointOfAStraightedge) {
     const Vec2 start{x, 100};
     Drag(start, Add(start, c[0]), kModShift);
     SketchObject* s = sketch().lastObject;
-    ASSERT_EQ(s->construction, kSegment);
+    ASSERT_EQ(s->construction, C::kSegment);
     ExpectAt(s->Parent(1), Add(start, c[1]));
   }
 }
@@ -478,7 +473,7 @@ TEST_F(TrackingTest, ConstructionFeedbackShowsTheObjectFromItsFirstPoint) {
 // Hit testing, hints, emphasis, scrolling ------------------------------------------------------
 
 TEST_F(TrackingTest, HitTestingPassesOverExcludedFadedAndUnselectableObjects) {
-  SketchObject* s = Make(kSegment, {Point(0, 0), Point(200, 0)});
+  SketchObject* s = Make(C::kSegment, {Point(0, 0), Point(200, 0)});
   HitResult hit = HitTest(sketch(), {100, 2}, false, false);
   EXPECT_EQ(hit.object, s);
   EXPECT_EQ(hit.flags, kHitOnPath);
@@ -508,7 +503,7 @@ TEST_F(TrackingTest, HitTestingPassesOverExcludedFadedAndUnselectableObjects) {
 TEST_F(TrackingTest, HintsFollowThePointer) {
   SketchObject* a = Point(100, 100);
   SketchObject* b = Point(200, 100);
-  Make(kSegment, {a, b});
+  Make(C::kSegment, {a, b});
   tracker_.ToolHover(0, {100, 100});
   EXPECT_EQ(tracker_.HintText(), "Drag or Select Point");
   tracker_.ToolHover(0, {150, 101});
@@ -561,8 +556,8 @@ TEST_F(TrackingTest, HintsFollowThePointer) {
 }
 
 TEST_F(TrackingTest, ThePointerEmphasisesWhatItIsOver) {
-  SketchObject* l1 = Make(kLine, {Point(100, 100), Point(300, 200)});
-  SketchObject* l2 = Make(kLine, {Point(100, 200), Point(300, 100)});
+  SketchObject* l1 = Make(C::kLine, {Point(100, 100), Point(300, 200)});
+  SketchObject* l2 = Make(C::kLine, {Point(100, 200), Point(300, 100)});
   tracker_.ToolHover(0, {150, 125});
   EXPECT_TRUE(l1->attributes & kAttrEmphasised);
   EXPECT_FALSE(l2->attributes & kAttrEmphasised);
@@ -619,4 +614,4 @@ TEST(ViewTransform, MapsBetweenWindowAndSketch) {
 }
 
 }  // namespace
-}  // namespace plinthora::testing
+}  // namespace plinthora::test

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-using testing::RandomPlane;
+using test::RandomPlane;
 
 constexpr double kPi = std::numbers::pi;
 

@@ -6,14 +6,16 @@
 #include "core/construction_table.h"
 #include "core/transfer.h"
 #include "geometry/point_maps.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-class ConstructCommands : public testing::SketchTest {
+using C = Construction;
+
+class ConstructCommands : public test::SketchTest {
  public:
-  SketchObject* Segment(SketchObject* a, SketchObject* b) { return Make(2, {a, b}); }
+  SketchObject* Segment(SketchObject* a, SketchObject* b) { return Make(C::kSegment, {a, b}); }
 };
 
 TEST_F(ConstructCommands, ScriptsOfTheConstructMenu) {
@@ -22,33 +24,33 @@ TEST_F(ConstructCommands, ScriptsOfTheConstructMenu) {
   SketchObject* r = Point(0, 100);
   SketchObject* s1 = Segment(p, q);
   SketchObject* s2 = Segment(q, r);
-  SketchObject* circle = Make(3, {p, q});
-  SketchObject* arc = Make(83, {q, Point(70, 70), r});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {p, q});
+  SketchObject* arc = Make(C::kArcThroughPoints, {q, Point(70, 70), r});
   using Parents = std::vector<SketchObject*>;
   struct Case {
     const char* name;
     ConstructCommand command;
     Parents selection;
     int entry;
-    std::vector<std::pair<int, Parents>> made;
+    std::vector<std::pair<Construction, Parents>> made;
   };
   const Case cases[] = {
-      {"perpendicular, the point selected last", ConstructCommand::kPerpendicular, {s1, p}, kScriptPerpendicular, {{5, {p, s1}}}},
-      {"perpendiculars to two segments", ConstructCommand::kPerpendicular, {p, s1, s2}, kScriptPerpendicular, {{5, {p, s1}}, {5, {p, s2}}}},
-      {"perpendiculars through two points", ConstructCommand::kPerpendicular, {s1, q, r}, kScriptPerpendiculars, {{5, {q, s1}}, {5, {r, s1}}}},
-      {"parallels to two segments", ConstructCommand::kParallel, {p, s1, s2}, kScriptParallel, {{6, {p, s1}}, {6, {p, s2}}}},
-      {"midpoints", ConstructCommand::kMidpoint, {s1, s2}, kScriptMidpoints, {{1, {s1}}, {1, {s2}}}},
-      {"circle", ConstructCommand::kCircleByCentreAndPoint, {p, q}, kScriptCircleByPoint, {{3, {p, q}}}},
-      {"circles with one radius", ConstructCommand::kCircleByCentreAndRadius, {s1, q, r}, kScriptCirclesByRadius, {{4, {q, s1}}, {4, {r, s1}}}},
-      {"circles with two radii", ConstructCommand::kCircleByCentreAndRadius, {s1, r, s2}, kScriptCircleByRadius, {{4, {r, s1}}, {4, {r, s2}}}},
-      {"bisector", ConstructCommand::kAngleBisector, {q, p, r}, kScriptBisector, {{7, {q, p, r}}}},
-      {"polygon", ConstructCommand::kInterior, {p, q, r}, kScriptPolygonInterior, {{8, {p, q, r}}}},
-      {"circle interior", ConstructCommand::kInterior, {circle}, kScriptCircleInteriors, {{10, {circle}}}},
-      {"arc on a circle, circle selected last", ConstructCommand::kArcOnCircle, {q, r, circle}, kScriptArcOnCircle, {{81, {circle, q, r}}}},
-      {"arc about a centre", ConstructCommand::kArcOnCircle, {p, q, r}, kScriptArcOnCircleByPoints, {{82, {p, q, r}}}},
-      {"arc through three points", ConstructCommand::kArcThroughPoints, {q, p, r}, kScriptArcThroughPoints, {{83, {q, p, r}}}},
-      {"arc sector", ConstructCommand::kArcSector, {arc}, kScriptArcSectors, {{84, {arc}}}},
-      {"arc segment", ConstructCommand::kArcSegment, {arc}, kScriptArcSegments, {{85, {arc}}}},
+      {"perpendicular, the point selected last", ConstructCommand::kPerpendicular, {s1, p}, kScriptPerpendicular, {{C::kPerpendicular, {p, s1}}}},
+      {"perpendiculars to two segments", ConstructCommand::kPerpendicular, {p, s1, s2}, kScriptPerpendicular, {{C::kPerpendicular, {p, s1}}, {C::kPerpendicular, {p, s2}}}},
+      {"perpendiculars through two points", ConstructCommand::kPerpendicular, {s1, q, r}, kScriptPerpendiculars, {{C::kPerpendicular, {q, s1}}, {C::kPerpendicular, {r, s1}}}},
+      {"parallels to two segments", ConstructCommand::kParallel, {p, s1, s2}, kScriptParallel, {{C::kParallel, {p, s1}}, {C::kParallel, {p, s2}}}},
+      {"midpoints", ConstructCommand::kMidpoint, {s1, s2}, kScriptMidpoints, {{C::kMidpoint, {s1}}, {C::kMidpoint, {s2}}}},
+      {"circle", ConstructCommand::kCircleByCentreAndPoint, {p, q}, kScriptCircleByPoint, {{C::kCircleByCentreAndPoint, {p, q}}}},
+      {"circles with one radius", ConstructCommand::kCircleByCentreAndRadius, {s1, q, r}, kScriptCirclesByRadius, {{C::kCircleByCentreAndRadius, {q, s1}}, {C::kCircleByCentreAndRadius, {r, s1}}}},
+      {"circles with two radii", ConstructCommand::kCircleByCentreAndRadius, {s1, r, s2}, kScriptCircleByRadius, {{C::kCircleByCentreAndRadius, {r, s1}}, {C::kCircleByCentreAndRadius, {r, s2}}}},
+      {"bisector", ConstructCommand::kAngleBisector, {q, p, r}, kScriptBisector, {{C::kAngleBisector, {q, p, r}}}},
+      {"polygon", ConstructCommand::kInterior, {p, q, r}, kScriptPolygonInterior, {{C::kPolygonInterior, {p, q, r}}}},
+      {"circle interior", ConstructCommand::kInterior, {circle}, kScriptCircleInteriors, {{C::kCircleInterior, {circle}}}},
+      {"arc on a circle, circle selected last", ConstructCommand::kArcOnCircle, {q, r, circle}, kScriptArcOnCircle, {{C::kArcOnCircle, {circle, q, r}}}},
+      {"arc about a centre", ConstructCommand::kArcOnCircle, {p, q, r}, kScriptArcOnCircleByPoints, {{C::kArcByCentre, {p, q, r}}}},
+      {"arc through three points", ConstructCommand::kArcThroughPoints, {q, p, r}, kScriptArcThroughPoints, {{C::kArcThroughPoints, {q, p, r}}}},
+      {"arc sector", ConstructCommand::kArcSector, {arc}, kScriptArcSectors, {{C::kArcSector, {arc}}}},
+      {"arc segment", ConstructCommand::kArcSegment, {arc}, kScriptArcSegments, {{C::kArcSegment, {arc}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,9 +73,9 @@ TEST_F(ConstructCommands, ScriptsOfTheConstructMenu) {
 
 TEST_F(ConstructCommands, StraightsByPointsCloseTheFigure) {
   std::vector<SketchObject*> points = {Point(0, 0), Point(100, 0), Point(50, 80)};
-  const BatchOutcome two = ConstructStraightsByPoints(sketch(), 2, std::span(points).first(2));
+  const BatchOutcome two = ConstructStraightsByPoints(sketch(), Construction::kSegment, std::span(points).first(2));
   ASSERT_EQ(two.results.size(), 1u);
-  const BatchOutcome three = ConstructStraightsByPoints(sketch(), 68, points);
+  const BatchOutcome three = ConstructStraightsByPoints(sketch(), Construction::kRay, points);
   ASSERT_EQ(three.results.size(), 3u);
   EXPECT_EQ(three.results[2]->Parent(0), points[2]);
   EXPECT_EQ(three.results[2]->Parent(1), points[0]);
@@ -83,27 +85,27 @@ TEST_F(ConstructCommands, StraightsByPointsCloseTheFigure) {
 
 TEST_F(ConstructCommands, IntersectionsMadeAsTheMenuMakesThem) {
   SketchObject* o = Point(0, 0);
-  SketchObject* circle = Make(3, {o, Point(100, 0)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, Point(100, 0)});
   struct Case {
     const char* name;
     SketchObject* first;
     SketchObject* second;
-    std::vector<int> constructions;
+    std::vector<Construction> constructions;
   };
-  SketchObject* chord = Make(67, {Point(-200, 10), Point(200, 10)});
+  SketchObject* chord = Make(C::kLine, {Point(-200, 10), Point(200, 10)});
   SketchObject* inward = Segment(Point(0, 0), Point(200, 0));
   SketchObject* outward = Segment(Point(200, 50), Point(0, 50));
-  SketchObject* apart = Make(67, {Point(-200, 300), Point(200, 300)});
-  SketchObject* other = Make(3, {Point(150, 0), Point(150, 80)});
-  SketchObject* line = Make(67, {Point(0, -5), Point(10, 5)});
+  SketchObject* apart = Make(C::kLine, {Point(-200, 300), Point(200, 300)});
+  SketchObject* other = Make(C::kCircleByCentreAndPoint, {Point(150, 0), Point(150, 80)});
+  SketchObject* line = Make(C::kLine, {Point(0, -5), Point(10, 5)});
   const Case cases[] = {
-      {"a line through a circle", chord, circle, {11, 12}},
-      {"the circle selected first", circle, chord, {11, 12}},
-      {"a segment out of the circle: only the far side", inward, circle, {12}},
-      {"a segment into the circle: only the near side", outward, circle, {11}},
-      {"a line missing the circle: both, neither exists", apart, circle, {11, 12}},
-      {"two circles", circle, other, {13, 14}},
-      {"two lines", chord, line, {9}},
+      {"a line through a circle", chord, circle, {C::kIntersectStraightCurveFirst, C::kIntersectStraightCurveSecond}},
+      {"the circle selected first", circle, chord, {C::kIntersectStraightCurveFirst, C::kIntersectStraightCurveSecond}},
+      {"a segment out of the circle: only the far side", inward, circle, {C::kIntersectStraightCurveSecond}},
+      {"a segment into the circle: only the near side", outward, circle, {C::kIntersectStraightCurveFirst}},
+      {"a line missing the circle: both, neither exists", apart, circle, {C::kIntersectStraightCurveFirst, C::kIntersectStraightCurveSecond}},
+      {"two circles", circle, other, {C::kIntersectCurvesFirst, C::kIntersectCurvesSecond}},
+      {"two lines", chord, line, {C::kIntersectStraights}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,22 +113,22 @@ TEST_F(ConstructCommands, IntersectionsMadeAsTheMenuMakesThem) {
     ASSERT_EQ(outcome.results.size(), c.constructions.size());
     for (std::size_t i = 0; i < c.constructions.size(); ++i) {
       EXPECT_EQ(outcome.results[i]->construction, c.constructions[i]);
-      EXPECT_TRUE(KindIs(outcome.results[i]->Parent(0)->kind, Kind::kStraightObject) || c.constructions[i] >= 13)
+      EXPECT_TRUE(KindIs(outcome.results[i]->Parent(0)->kind, Kind::kStraightObject) || c.constructions[i] >= C::kIntersectCurvesFirst)
           << "the straight object comes first";
     }
   }
   const BatchOutcome oneSide = ConstructIntersections(sketch(), *chord, *circle, -1);
   ASSERT_EQ(oneSide.results.size(), 1u);
-  EXPECT_EQ(oneSide.results.front()->construction, 12);
+  EXPECT_EQ(oneSide.results.front()->construction, Construction::kIntersectStraightCurveSecond);
   EXPECT_EQ(PlanIntersections(*o, *circle).count, 0) << "a point cannot be intersected";
 }
 
 TEST_F(ConstructCommands, RandomPointsOnPathsLieOnThem) {
   SeedRandom(99);
-  std::vector<SketchObject*> paths = {Segment(Point(0, 0), Point(300, 100)), Make(67, {Point(0, 0), Point(1, 1)}),
-                                      Make(3, {Point(200, 200), Point(250, 200)}),
-                                      Make(8, {Point(0, 0), Point(100, 0), Point(50, 50)}),
-                                      Make(83, {Point(100, 0), Point(0, -100), Point(-100, 0)})};
+  std::vector<SketchObject*> paths = {Segment(Point(0, 0), Point(300, 100)), Make(C::kLine, {Point(0, 0), Point(1, 1)}),
+                                      Make(C::kCircleByCentreAndPoint, {Point(200, 200), Point(250, 200)}),
+                                      Make(C::kPolygonInterior, {Point(0, 0), Point(100, 0), Point(50, 50)}),
+                                      Make(C::kArcThroughPoints, {Point(100, 0), Point(0, -100), Point(-100, 0)})};
   for (int round = 0; round < 50; ++round) {
     const BatchOutcome outcome = ConstructPointsOnPaths(sketch(), paths);
     ASSERT_EQ(outcome.results.size(), paths.size());

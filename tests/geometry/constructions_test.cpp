@@ -11,48 +11,25 @@
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
 #include "geometry/path_types.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-using testing::DistanceToLine;
-using testing::RandomPlane;
-using testing::ScaleOf;
+using test::DistanceToLine;
+using test::RandomPlane;
+using test::ScaleOf;
 
-enum : int {
-  kMidpoint = 1,
-  kSegment = 2,
-  kCircle = 3,
-  kCircleByRadius = 4,
-  kPerpendicular = 5,
-  kParallel = 6,
-  kBisector = 7,
-  kPolygon = 8,
-  kLineIntersection = 9,
-  kCircleInterior = 10,
-  kLineCircleLow = 11,
-  kLineCircleHigh = 12,
-  kCurvesLeft = 13,
-  kCurvesRight = 14,
-  kPointOnPath = 15,
-  kLine = 67,
-  kRay = 68,
-  kArcOnCircle = 81,
-  kArcByCentre = 82,
-  kArcThroughPoints = 83,
-  kArcSector = 84,
-  kArcSegment = 85,
-};
+using C = Construction;
 
-class Constructions : public testing::SketchTest {
+class Constructions : public test::SketchTest {
  public:
   static Vec2 First(const SketchObject* s) { return {s->straight().x1, s->straight().y1}; }
   static Vec2 Second(const SketchObject* s) { return {s->straight().x2, s->straight().y2}; }
   static Vec2 DirectionOf(const SketchObject* s) { return {s->straight().dx, s->straight().dy}; }
 
   SketchObject* OnPath(SketchObject* path, PathParameter parameter) {
-    return Make(kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter));
+    return Make(C::kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter));
   }
 };
 
@@ -62,9 +39,9 @@ TEST_F(Constructions, PerpendicularsAndParallelsOnRandomSegments) {
     SketchObject* p = Point(random.Coordinate(), random.Coordinate());
     SketchObject* a = Point(random.Coordinate(), random.Coordinate());
     SketchObject* b = Point(random.Coordinate(), random.Coordinate());
-    SketchObject* s = Make(kSegment, {a, b});
-    SketchObject* perpendicular = Make(kPerpendicular, {p, s});
-    SketchObject* parallel = Make(kParallel, {p, s});
+    SketchObject* s = Make(C::kSegment, {a, b});
+    SketchObject* perpendicular = Make(C::kPerpendicular, {p, s});
+    SketchObject* parallel = Make(C::kParallel, {p, s});
     SCOPED_TRACE(i);
     ASSERT_TRUE(perpendicular->Exists() && parallel->Exists());
     const Vec2 ds = DirectionOf(s), dp = DirectionOf(perpendicular), dq = DirectionOf(parallel);
@@ -76,15 +53,15 @@ TEST_F(Constructions, PerpendicularsAndParallelsOnRandomSegments) {
       const Vec2 middle = Scale(Add(First(line), Second(line)), 0.5);
       EXPECT_LE(Distance(middle, At(p)), 1e-9 * ScaleOf({middle.x, middle.y}));
     }
-    EXPECT_EQ(perpendicular->kind, 42);  // Perpendicular Line
+    EXPECT_EQ(perpendicular->kind, Kind::kPerpendicularLine);  // Perpendicular Line
   }
 }
 
 TEST_F(Constructions, PerpendicularToAVerticalSegmentIsHorizontal) {
-  SketchObject* s = Make(kSegment, {Point(40, 0), Point(40, 100)});
+  SketchObject* s = Make(C::kSegment, {Point(40, 0), Point(40, 100)});
   SketchObject* p = Point(40, 30);
-  const SketchObject* perpendicular = Make(kPerpendicular, {p, s});
-  const SketchObject* parallel = Make(kParallel, {p, s});
+  const SketchObject* perpendicular = Make(C::kPerpendicular, {p, s});
+  const SketchObject* parallel = Make(C::kParallel, {p, s});
   EXPECT_EQ(perpendicular->straight().dy, 0);
   EXPECT_EQ(perpendicular->straight().y1, 30);
   EXPECT_EQ(parallel->straight().dx, 0);
@@ -97,7 +74,7 @@ TEST_F(Constructions, BisectorsHalveRandomAngles) {
     SketchObject* p = Point(random.Coordinate(), random.Coordinate());
     SketchObject* v = Point(random.Coordinate(), random.Coordinate());
     SketchObject* q = Point(random.Coordinate(), random.Coordinate());
-    const SketchObject* ray = Make(kBisector, {p, v, q});
+    const SketchObject* ray = Make(C::kAngleBisector, {p, v, q});
     SCOPED_TRACE(i);
     if (std::fabs(AngleBetween(At(p), At(v), At(q)).angle) > 3.14) continue;  // nearly straight
     ASSERT_TRUE(ray->Exists());
@@ -111,7 +88,7 @@ TEST_F(Constructions, BisectorsHalveRandomAngles) {
 
 TEST_F(Constructions, BisectorOfAnAngleWithTheVertexOutsideRunsAlongBothSides) {
   SketchObject* vertex = Point(0, 0);
-  const SketchObject* ray = Make(kBisector, {Point(50, 0), vertex, Point(100, 0)});
+  const SketchObject* ray = Make(C::kAngleBisector, {Point(50, 0), vertex, Point(100, 0)});
   ASSERT_TRUE(ray->Exists());
   EXPECT_EQ(First(ray), At(vertex));
   EXPECT_EQ(Second(ray).y, 0);
@@ -126,42 +103,42 @@ TEST_F(Constructions, DegenerateCasesGiveTheirReasons) {
     int reason;
   };
   const Case cases[] = {
-      {"circle through its centre", [](Constructions& t) { return t.Make(kCircle, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
-      {"segment of coincident points", [](Constructions& t) { return t.Make(kSegment, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
-      {"line of coincident points", [](Constructions& t) { return t.Make(kLine, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
+      {"circle through its centre", [](Constructions& t) { return t.Make(C::kCircleByCentreAndPoint, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
+      {"segment of coincident points", [](Constructions& t) { return t.Make(C::kSegment, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
+      {"line of coincident points", [](Constructions& t) { return t.Make(C::kLine, {t.Point(5, 5), t.Point(5, 5)}); }, 6},
       {"bisector of a straight angle",
-       [](Constructions& t) { return t.Make(kBisector, {t.Point(0, 0), t.Point(50, 0), t.Point(100, 0)}); }, 11},
+       [](Constructions& t) { return t.Make(C::kAngleBisector, {t.Point(0, 0), t.Point(50, 0), t.Point(100, 0)}); }, 11},
       {"bisector with the vertex on a side",
-       [](Constructions& t) { return t.Make(kBisector, {t.Point(50, 0), t.Point(50, 0), t.Point(0, 100)}); }, 11},
+       [](Constructions& t) { return t.Make(C::kAngleBisector, {t.Point(50, 0), t.Point(50, 0), t.Point(0, 100)}); }, 11},
       {"parallel lines",
        [](Constructions& t) {
-         return t.Make(kLineIntersection, {t.Make(kLine, {t.Point(0, 0), t.Point(100, 0)}),
-                                           t.Make(kLine, {t.Point(0, 50), t.Point(100, 50)})});
+         return t.Make(C::kIntersectStraights, {t.Make(C::kLine, {t.Point(0, 0), t.Point(100, 0)}),
+                                           t.Make(C::kLine, {t.Point(0, 50), t.Point(100, 50)})});
        }, 5},
       {"line missing a circle",
        [](Constructions& t) {
-         return t.Make(kLineCircleLow, {t.Make(kLine, {t.Point(0, 200), t.Point(100, 200)}),
-                                        t.Make(kCircle, {t.Point(0, 0), t.Point(100, 0)})});
+         return t.Make(C::kIntersectStraightCurveFirst, {t.Make(C::kLine, {t.Point(0, 200), t.Point(100, 200)}),
+                                        t.Make(C::kCircleByCentreAndPoint, {t.Point(0, 0), t.Point(100, 0)})});
        }, 5},
       {"concentric circles",
        [](Constructions& t) {
          SketchObject* o = t.Point(0, 0);
-         return t.Make(kCurvesLeft, {t.Make(kCircle, {o, t.Point(100, 0)}), t.Make(kCircle, {o, t.Point(50, 0)})});
+         return t.Make(C::kIntersectCurvesFirst, {t.Make(C::kCircleByCentreAndPoint, {o, t.Point(100, 0)}), t.Make(C::kCircleByCentreAndPoint, {o, t.Point(50, 0)})});
        }, 5},
       {"arc on a circle from its centre",
        [](Constructions& t) {
          SketchObject* o = t.Point(0, 0);
-         return t.Make(kArcOnCircle, {t.Make(kCircle, {o, t.Point(100, 0)}), t.Point(0, 0), t.Point(0, 100)});
+         return t.Make(C::kArcOnCircle, {t.Make(C::kCircleByCentreAndPoint, {o, t.Point(100, 0)}), t.Point(0, 0), t.Point(0, 100)});
        }, 10},
       {"arc through collinear points, middle outside",
-       [](Constructions& t) { return t.Make(kArcThroughPoints, {t.Point(0, 0), t.Point(200, 0), t.Point(100, 0)}); }, 12},
+       [](Constructions& t) { return t.Make(C::kArcThroughPoints, {t.Point(0, 0), t.Point(200, 0), t.Point(100, 0)}); }, 12},
       {"sector of a straight arc",
        [](Constructions& t) {
-         return t.Make(kArcSector, {t.Make(kArcThroughPoints, {t.Point(0, 0), t.Point(50, 0), t.Point(100, 0)})});
+         return t.Make(C::kArcSector, {t.Make(C::kArcThroughPoints, {t.Point(0, 0), t.Point(50, 0), t.Point(100, 0)})});
        }, 8},
       {"point beyond the end of an arc",
        [](Constructions& t) {
-         SketchObject* arc = t.Make(kArcThroughPoints, {t.Point(0, 0), t.Point(50, -50), t.Point(100, 0)});
+         SketchObject* arc = t.Make(C::kArcThroughPoints, {t.Point(0, 0), t.Point(50, -50), t.Point(100, 0)});
          return t.OnPath(arc, {.t = 1.5});
        }, 7},
   };
@@ -181,7 +158,7 @@ TEST_F(Constructions, ArcsThroughRandomPointsPassThroughAllThree) {
     SketchObject* p1 = Point(random.Coordinate(300), random.Coordinate(300));
     SketchObject* p2 = Point(random.Coordinate(300), random.Coordinate(300));
     SketchObject* p3 = Point(random.Coordinate(300), random.Coordinate(300));
-    const SketchObject* arc = Make(kArcThroughPoints, {p1, p2, p3});
+    const SketchObject* arc = Make(C::kArcThroughPoints, {p1, p2, p3});
     SCOPED_TRACE(i);
     // The circumcentre, by the textbook formula: arcs of moderate size must be true arcs.
     const Vec2 a1 = At(p1), a2 = At(p2), a3 = At(p3);
@@ -208,17 +185,17 @@ TEST_F(Constructions, ArcsThroughRandomPointsPassThroughAllThree) {
 
 TEST_F(Constructions, StraightArcs) {
   // Collinear with the middle point between: the segment P1P3.
-  const SketchObject* straight = Make(kArcThroughPoints, {Point(0, 0), Point(40, 40), Point(100, 100)});
+  const SketchObject* straight = Make(C::kArcThroughPoints, {Point(0, 0), Point(40, 40), Point(100, 100)});
   ASSERT_TRUE(straight->Exists());
   EXPECT_EQ(straight->arc().orientation, 0);
   EXPECT_EQ(straight->arc().start, (Vec2{0, 0}));
   EXPECT_EQ(straight->arc().end, (Vec2{100, 100}));
   // So nearly collinear that the centre lies beyond 30000: straight as well.
-  const SketchObject* flat = Make(kArcThroughPoints, {Point(0, 0), Point(50, 0.01), Point(100, 0)});
+  const SketchObject* flat = Make(C::kArcThroughPoints, {Point(0, 0), Point(50, 0.01), Point(100, 0)});
   ASSERT_TRUE(flat->Exists());
   EXPECT_EQ(flat->arc().orientation, 0);
   // A vertical middle test: |P1.x - P2.x| < 0.5 compares y instead.
-  EXPECT_TRUE(Make(kArcThroughPoints, {Point(0, 0), Point(0.2, 50), Point(0, 100)})->Exists());
+  EXPECT_TRUE(Make(C::kArcThroughPoints, {Point(0, 0), Point(0.2, 50), Point(0, 100)})->Exists());
 }
 
 TEST_F(Constructions, ArcsOnCirclesEndOnTheCircle) {
@@ -227,8 +204,8 @@ TEST_F(Constructions, ArcsOnCirclesEndOnTheCircle) {
     SketchObject* o = Point(random.Coordinate(), random.Coordinate());
     SketchObject* start = Point(random.Coordinate(), random.Coordinate());
     SketchObject* toward = Point(random.Coordinate(), random.Coordinate());
-    SketchObject* circle = Make(kCircle, {o, start});
-    for (SketchObject* arc : {Make(kArcOnCircle, {circle, start, toward}), Make(kArcByCentre, {o, start, toward})}) {
+    SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, start});
+    for (SketchObject* arc : {Make(C::kArcOnCircle, {circle, start, toward}), Make(C::kArcByCentre, {o, start, toward})}) {
       SCOPED_TRACE(i);
       ASSERT_TRUE(arc->Exists());
       const ArcPayload& a = arc->arc();
@@ -249,27 +226,27 @@ TEST_F(Constructions, ArcsOnCirclesEndOnTheCircle) {
 
 TEST_F(Constructions, IntersectionsOfBoundedParentsFallBackToTheOtherSide) {
   SketchObject* o = Point(0, 0);
-  SketchObject* circle = Make(kCircle, {o, Point(100, 0)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, Point(100, 0)});
   // A segment from inside to outside crosses once: both constructions give that crossing.
-  SketchObject* segment = Make(kSegment, {Point(0, 0), Point(200, 0)});
-  const SketchObject* low = Make(kLineCircleLow, {segment, circle});
-  const SketchObject* high = Make(kLineCircleHigh, {segment, circle});
+  SketchObject* segment = Make(C::kSegment, {Point(0, 0), Point(200, 0)});
+  const SketchObject* low = Make(C::kIntersectStraightCurveFirst, {segment, circle});
+  const SketchObject* high = Make(C::kIntersectStraightCurveSecond, {segment, circle});
   ASSERT_TRUE(low->Exists() && high->Exists());
   EXPECT_EQ(At(low), (Vec2{100, 0}));
   EXPECT_EQ(At(high), (Vec2{100, 0}));
   // A tangent line gives one point for both.
-  SketchObject* tangent = Make(kLine, {Point(-50, 100.0001), Point(50, 100.0001)});
-  const SketchObject* touchLow = Make(kLineCircleLow, {tangent, circle});
-  const SketchObject* touchHigh = Make(kLineCircleHigh, {tangent, circle});
+  SketchObject* tangent = Make(C::kLine, {Point(-50, 100.0001), Point(50, 100.0001)});
+  const SketchObject* touchLow = Make(C::kIntersectStraightCurveFirst, {tangent, circle});
+  const SketchObject* touchHigh = Make(C::kIntersectStraightCurveSecond, {tangent, circle});
   ASSERT_TRUE(touchLow->Exists() && touchHigh->Exists());
   EXPECT_EQ(At(touchLow), At(touchHigh));
   EXPECT_NEAR(At(touchLow).x, 0, 1e-9);
   // A circle and an arc (on the circle of centre (100, 0) through o) that contains only the upper
   // of the two crossings, (50, -86.6).
   const double diagonal = 100 / std::sqrt(2.0);
-  SketchObject* arc = Make(kArcThroughPoints, {Point(0, 0), Point(100 - diagonal, -diagonal), Point(100, -100)});
-  const SketchObject* left = Make(kCurvesLeft, {circle, arc});
-  const SketchObject* right = Make(kCurvesRight, {circle, arc});
+  SketchObject* arc = Make(C::kArcThroughPoints, {Point(0, 0), Point(100 - diagonal, -diagonal), Point(100, -100)});
+  const SketchObject* left = Make(C::kIntersectCurvesFirst, {circle, arc});
+  const SketchObject* right = Make(C::kIntersectCurvesSecond, {circle, arc});
   ASSERT_TRUE(left->Exists() && right->Exists());
   EXPECT_EQ(At(left), At(right));
   EXPECT_NEAR(At(left).x, 50, 1e-9);
@@ -278,33 +255,33 @@ TEST_F(Constructions, IntersectionsOfBoundedParentsFallBackToTheOtherSide) {
 
 TEST_F(Constructions, StraightObjectsThroughASharedPointIntersectThere) {
   SketchObject* a = Point(0, 0);
-  SketchObject* ab = Make(kSegment, {a, Point(100, 0)});
-  SketchObject* ac = Make(kSegment, {a, Point(0, 100)});
-  EXPECT_EQ(Make(kLineIntersection, {ab, ac}), a);
+  SketchObject* ab = Make(C::kSegment, {a, Point(100, 0)});
+  SketchObject* ac = Make(C::kSegment, {a, Point(0, 100)});
+  EXPECT_EQ(Make(C::kIntersectStraights, {ab, ac}), a);
   // A line through a point on a segment meets the segment in that point.
   SketchObject* onSegment = OnPath(ab, {.t = 0.3});
-  SketchObject* line = Make(kLine, {Point(30, 50), onSegment});
-  EXPECT_EQ(Make(kLineIntersection, {line, ab}), onSegment);
-  EXPECT_EQ(Make(kLineIntersection, {ab, line}), onSegment);
+  SketchObject* line = Make(C::kLine, {Point(30, 50), onSegment});
+  EXPECT_EQ(Make(C::kIntersectStraights, {line, ab}), onSegment);
+  EXPECT_EQ(Make(C::kIntersectStraights, {ab, line}), onSegment);
   // Without a shared point a new intersection is made.
-  SketchObject* other = Make(kLine, {Point(50, -10), Point(50, 10)});
-  SketchObject* made = Make(kLineIntersection, {ab, other});
-  EXPECT_EQ(made->construction, kLineIntersection);
+  SketchObject* other = Make(C::kLine, {Point(50, -10), Point(50, 10)});
+  SketchObject* made = Make(C::kIntersectStraights, {ab, other});
+  EXPECT_EQ(made->construction, C::kIntersectStraights);
   EXPECT_EQ(At(made), (Vec2{50, 0}));
 }
 
 TEST_F(Constructions, CirclesAndInteriors) {
   SketchObject* o = Point(10, 20);
-  SketchObject* segment = Make(kSegment, {Point(0, 0), Point(30, 40)});
-  const SketchObject* byRadius = Make(kCircleByRadius, {o, segment});
+  SketchObject* segment = Make(C::kSegment, {Point(0, 0), Point(30, 40)});
+  const SketchObject* byRadius = Make(C::kCircleByCentreAndRadius, {o, segment});
   ASSERT_TRUE(byRadius->Exists());
   EXPECT_EQ(byRadius->circle().radius, 50);
-  SketchObject* circle = Make(kCircle, {o, Point(13, 24)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, Point(13, 24)});
   EXPECT_EQ(circle->circle().radius, 5);
-  const SketchObject* interior = Make(kCircleInterior, {circle});
+  const SketchObject* interior = Make(C::kCircleInterior, {circle});
   EXPECT_EQ(interior->circle().radius, 5);
   EXPECT_EQ(interior->circle().cx, 10);
-  const SketchObject* polygon = Make(kPolygon, {Point(0, 0), Point(10, 0), Point(0, 10), Point(-5, 5)});
+  const SketchObject* polygon = Make(C::kPolygonInterior, {Point(0, 0), Point(10, 0), Point(0, 10), Point(-5, 5)});
   ASSERT_EQ(polygon->polygon().vertices.size(), 4u);
   EXPECT_EQ(polygon->polygon().vertices[2], (Vec2{0, 10}));
   EXPECT_EQ(polygon->polygon().screenVertices[3], (ScreenPoint{-5, 5}));
@@ -312,7 +289,7 @@ TEST_F(Constructions, CirclesAndInteriors) {
 
 TEST_F(Constructions, MidpointsFollowTheirSegment) {
   SketchObject* a = Point(0, 0);
-  SketchObject* midpoint = Make(kMidpoint, {Make(kSegment, {a, Point(10, 30)})});
+  SketchObject* midpoint = Make(C::kMidpoint, {Make(C::kSegment, {a, Point(10, 30)})});
   EXPECT_EQ(At(midpoint), (Vec2{5, 15}));
   MovePoint(a, 20, 10);
   EXPECT_EQ(At(midpoint), (Vec2{15, 20}));

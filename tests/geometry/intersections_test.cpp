@@ -7,14 +7,14 @@
 #include "core/kind_table.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-using testing::DistanceToLine;
-using testing::RandomPlane;
-using testing::ScaleOf;
+using test::DistanceToLine;
+using test::RandomPlane;
+using test::ScaleOf;
 
 StraightDatum LineThrough(Vec2 a, Vec2 b, Kind kind = Kind::kLine) { return {a, b, kind}; }
 

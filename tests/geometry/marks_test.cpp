@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/construct.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-constexpr int kDistanceMeasurement = 40;
-constexpr int kAngleMeasurement = 45;
+using C = Construction;
 
-class Marks : public testing::SketchTest {
+
+class Marks : public test::SketchTest {
  public:
   SketchObject* Measurement(Construction construction) { return Make(construction, {Point(0, 0), Point(1, 0), Point(2, 2)}); }
   SketchObject* Slot(int slot) { return sketch().marks[static_cast<std::size_t>(slot)].object; }
@@ -20,7 +20,7 @@ class Marks : public testing::SketchTest {
 
 TEST_F(Marks, SlotsRefuseObjectsOfOtherKinds) {
   SketchObject* point = Point(0, 0);
-  SketchObject* segment = Make(2, {point, Point(1, 1)});
+  SketchObject* segment = Make(C::kSegment, {point, Point(1, 1)});
   struct Case {
     int slot;
     SketchObject* object;
@@ -58,10 +58,10 @@ TEST_F(Marks, AlternativesClearEachOther) {
   SketchObject* p = Point(0, 0);
   SketchObject* q = Point(10, 0);
   SketchObject* r = Point(20, 0);
-  SketchObject* s1 = Make(2, {p, q});
-  SketchObject* s2 = Make(2, {q, r});
-  SketchObject* scale = Measurement(kDistanceMeasurement);
-  SketchObject* angle = Measurement(kAngleMeasurement);
+  SketchObject* s1 = Make(C::kSegment, {p, q});
+  SketchObject* s2 = Make(C::kSegment, {q, r});
+  SketchObject* scale = Measurement(C::kMeasureLength);
+  SketchObject* angle = Measurement(C::kMeasureAngle);
 
   ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, std::vector<SketchObject*>{p, q, r}));
   EXPECT_EQ(State(kMarkPointRatio), kSlotMarked);
@@ -89,9 +89,9 @@ TEST_F(Marks, AlternativesClearEachOther) {
 }
 
 TEST_F(Marks, DistancesShift) {
-  SketchObject* d1 = Measurement(kDistanceMeasurement);
-  SketchObject* d2 = Measurement(kDistanceMeasurement);
-  SketchObject* d3 = Measurement(kDistanceMeasurement);
+  SketchObject* d1 = Measurement(C::kMeasureLength);
+  SketchObject* d2 = Measurement(C::kMeasureLength);
+  SketchObject* d3 = Measurement(C::kMeasureLength);
   ASSERT_TRUE(Mark(sketch(), kMarkSecondDistance, *d1, false));
   EXPECT_EQ(Slot(kMarkFirstDistance), d1) << "the only distance is the first one too";
   EXPECT_EQ(Slot(kMarkSecondDistance), d1);
@@ -121,19 +121,19 @@ TEST_F(Marks, DeletingAMarkedObjectClearsItsSlots) {
 
 TEST_F(Marks, MarkedObjectsAndValuesSetTheFirstPendingWarning) {
   SketchObject* a = Point(0, 0);
-  SketchObject* measurement = Measurement(kDistanceMeasurement);
+  SketchObject* measurement = Measurement(C::kMeasureLength);
   ASSERT_TRUE(Mark(sketch(), kMarkCentre, *a, false));
   ASSERT_TRUE(Mark(sketch(), kMarkScaleFactor, *measurement, false));
   Result pending = kOk;
-  EXPECT_EQ(MarkedObject(sketch(), kMarkCentre, 116, pending), a);
+  EXPECT_EQ(MarkedObject(sketch(), kMarkCentre, kQuestionNoCentre, pending), a);
   EXPECT_EQ(pending, kOk);
-  EXPECT_EQ(MarkedObject(sketch(), kMarkMirror, 119, pending), nullptr);
-  EXPECT_EQ(pending, 119);
-  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, 115, pending), measurement);
-  EXPECT_EQ(pending, 119) << "the first warning stays";
+  EXPECT_EQ(MarkedObject(sketch(), kMarkMirror, kQuestionNoMirror, pending), nullptr);
+  EXPECT_EQ(pending, kQuestionNoMirror);
+  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, kQuestionUndefinedScale, pending), measurement);
+  EXPECT_EQ(pending, kQuestionNoMirror) << "the first warning stays";
   pending = kOk;
-  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, 115, pending), measurement);
-  EXPECT_EQ(pending, 115) << "a measurement without a value";
+  EXPECT_EQ(MarkedValue(sketch(), kMarkScaleFactor, kQuestionUndefinedScale, pending), measurement);
+  EXPECT_EQ(pending, kQuestionUndefinedScale) << "a measurement without a value";
 }
 
 }  // namespace

@@ -7,23 +7,25 @@
 
 #include "core/kind_table.h"
 #include "geometry/arcs.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-using testing::RandomPlane;
-using testing::ScaleOf;
+using C = Construction;
+
+using test::RandomPlane;
+using test::ScaleOf;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-class PathTypes : public testing::SketchTest {
+class PathTypes : public test::SketchTest {
  protected:
-  SketchObject* Segment(Vec2 a, Vec2 b) { return Make(2, {Point(a.x, a.y), Point(b.x, b.y)}); }
-  SketchObject* Ray(Vec2 a, Vec2 b) { return Make(68, {Point(a.x, a.y), Point(b.x, b.y)}); }
-  SketchObject* Line(Vec2 a, Vec2 b) { return Make(67, {Point(a.x, a.y), Point(b.x, b.y)}); }
-  SketchObject* Circle(Vec2 c, double r) { return Make(3, {Point(c.x, c.y), Point(c.x + r, c.y)}); }
-  SketchObject* Arc3(Vec2 a, Vec2 b, Vec2 c) { return Make(83, {Point(a.x, a.y), Point(b.x, b.y), Point(c.x, c.y)}); }
+  SketchObject* Segment(Vec2 a, Vec2 b) { return Make(C::kSegment, {Point(a.x, a.y), Point(b.x, b.y)}); }
+  SketchObject* Ray(Vec2 a, Vec2 b) { return Make(C::kRay, {Point(a.x, a.y), Point(b.x, b.y)}); }
+  SketchObject* Line(Vec2 a, Vec2 b) { return Make(C::kLine, {Point(a.x, a.y), Point(b.x, b.y)}); }
+  SketchObject* Circle(Vec2 c, double r) { return Make(C::kCircleByCentreAndPoint, {Point(c.x, c.y), Point(c.x + r, c.y)}); }
+  SketchObject* Arc3(Vec2 a, Vec2 b, Vec2 c) { return Make(C::kArcThroughPoints, {Point(a.x, a.y), Point(b.x, b.y), Point(c.x, c.y)}); }
 };
 
 TEST_F(PathTypes, ProjectionClampsAtTheEndsOfSegmentsAndRays) {
@@ -35,12 +37,12 @@ TEST_F(PathTypes, ProjectionClampsAtTheEndsOfSegmentsAndRays) {
     Vec2 foot;
   };
   const Case cases[] = {
-      {"segment beyond its end", 2, {250, 40}, 1, {100, 0}},
-      {"segment before its start", 2, {-30, 40}, 0, {0, 0}},
-      {"segment inside", 2, {25, -40}, 0.25, {25, 0}},
-      {"ray behind its origin", 68, {-30, 40}, 0, {0, 0}},
-      {"ray far ahead", 68, {250, 40}, 2.5, {250, 0}},
-      {"line behind its first point", 67, {-30, 40}, -0.3, {-30, 0}},
+      {"segment beyond its end", C::kSegment, {250, 40}, 1, {100, 0}},
+      {"segment before its start", C::kSegment, {-30, 40}, 0, {0, 0}},
+      {"segment inside", C::kSegment, {25, -40}, 0.25, {25, 0}},
+      {"ray behind its origin", C::kRay, {-30, 40}, 0, {0, 0}},
+      {"ray far ahead", C::kRay, {250, 40}, 2.5, {250, 0}},
+      {"line behind its first point", C::kLine, {-30, 40}, -0.3, {-30, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,7 +89,7 @@ TEST_F(PathTypes, PointsOnRandomPathsProjectBackToTheirParameter) {
 }
 
 TEST_F(PathTypes, PolygonEdgesAndTheirParameters) {
-  SketchObject* polygon = Make(8, {Point(0, 0), Point(100, 0), Point(100, 100), Point(0, 100)});
+  SketchObject* polygon = Make(C::kPolygonInterior, {Point(0, 0), Point(100, 0), Point(100, 100), Point(0, 100)});
   struct Case {
     Vec2 p;
     int edge;
@@ -125,8 +127,8 @@ TEST_F(PathTypes, ArcBoundaryParameters) {
   EXPECT_EQ(EndKind(*arc), 1);
 
   // The sector's boundary adds the two radii; the segment's the chord.
-  SketchObject* sector = Make(84, {arc});
-  SketchObject* segment = Make(85, {arc});
+  SketchObject* sector = Make(C::kArcSector, {arc});
+  SketchObject* segment = Make(C::kArcSegment, {arc});
   EXPECT_EQ(EndKind(*sector), 0);
   EXPECT_EQ(EndKind(*segment), 0);
   UpdateArcParameterisation(*sector);
@@ -179,7 +181,7 @@ TEST_F(PathTypes, VisibleRangesAndEndKinds) {
   EXPECT_EQ(EndKind(*ray), 2);
   EXPECT_EQ(EndKind(*line), 3);
   EXPECT_EQ(EndKind(*Circle({0, 0}, 5)), 0);
-  EXPECT_EQ(EndKind(*Make(8, {Point(0, 0), Point(1, 0), Point(0, 1)})), 0);
+  EXPECT_EQ(EndKind(*Make(C::kPolygonInterior, {Point(0, 0), Point(1, 0), Point(0, 1)})), 0);
 }
 
 TEST_F(PathTypes, RandomParametersStayInTheirRanges) {

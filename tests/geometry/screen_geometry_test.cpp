@@ -2,12 +2,14 @@
 
 #include "core/class_table.h"
 #include "geometry/straight.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-class ScreenGeometry : public testing::SketchTest {};
+using C = Construction;
+
+class ScreenGeometry : public test::SketchTest {};
 
 bool HitsPoint(const SketchObject& object, int h, int v) {
   return object.bounds.Contains(h, v) && OpsOf(object).hitTestPoint(object, h, v);
@@ -30,12 +32,12 @@ TEST_F(ScreenGeometry, StraightObjectsAreDrawnToTheClipSquare) {
     ScreenPoint first, second;
   };
   const Case cases[] = {
-      {"segment", 2, {10, 20}, {30.6, 40.4}, {10, 20}, {31, 40}},
-      {"ray", 68, {10, 20}, {110, 20}, {10, 20}, {20000, 20}},
-      {"ray backwards", 68, {10, 20}, {-90, 20}, {10, 20}, {-20000, 20}},
-      {"line", 67, {10, 20}, {110, 20}, {-20000, 20}, {20000, 20}},
-      {"diagonal line", 67, {0, 0}, {1, 2}, {-10000, -20000}, {10000, 20000}},
-      {"ray from outside the square", 68, {-25000, 0}, {0, 0}, {-25000, 0}, {20000, 0}},
+      {"segment", C::kSegment, {10, 20}, {30.6, 40.4}, {10, 20}, {31, 40}},
+      {"ray", C::kRay, {10, 20}, {110, 20}, {10, 20}, {20000, 20}},
+      {"ray backwards", C::kRay, {10, 20}, {-90, 20}, {10, 20}, {-20000, 20}},
+      {"line", C::kLine, {10, 20}, {110, 20}, {-20000, 20}, {20000, 20}},
+      {"diagonal line", C::kLine, {0, 0}, {1, 2}, {-10000, -20000}, {10000, 20000}},
+      {"ray from outside the square", C::kRay, {-25000, 0}, {0, 0}, {-25000, 0}, {20000, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,11 +50,11 @@ TEST_F(ScreenGeometry, StraightObjectsAreDrawnToTheClipSquare) {
 }
 
 TEST_F(ScreenGeometry, HitTestsWithinFourUnits) {
-  const SketchObject* segment = Make(2, {Point(0, 0), Point(100, 0)});
-  const SketchObject* ray = Make(68, {Point(0, 50), Point(100, 50)});
-  const SketchObject* circle = Make(3, {Point(300, 300), Point(400, 300)});
-  const SketchObject* interior = Make(10, {const_cast<SketchObject*>(circle)});
-  const SketchObject* polygon = Make(8, {Point(500, 500), Point(600, 500), Point(500, 600)});
+  const SketchObject* segment = Make(C::kSegment, {Point(0, 0), Point(100, 0)});
+  const SketchObject* ray = Make(C::kRay, {Point(0, 50), Point(100, 50)});
+  const SketchObject* circle = Make(C::kCircleByCentreAndPoint, {Point(300, 300), Point(400, 300)});
+  const SketchObject* interior = Make(C::kCircleInterior, {const_cast<SketchObject*>(circle)});
+  const SketchObject* polygon = Make(C::kPolygonInterior, {Point(500, 500), Point(600, 500), Point(500, 600)});
   struct Case {
     const char* name;
     const SketchObject* object;
@@ -85,13 +87,13 @@ TEST_F(ScreenGeometry, HitTestsWithinFourUnits) {
 
 TEST_F(ScreenGeometry, ArcBoundsCoverTheArcOnly) {
   // The upper half of the circle of radius 100 about the origin.
-  const SketchObject* arc = Make(83, {Point(100, 0), Point(0, -100), Point(-100, 0)});
+  const SketchObject* arc = Make(C::kArcThroughPoints, {Point(100, 0), Point(0, -100), Point(-100, 0)});
   ASSERT_TRUE(arc->Exists());
   EXPECT_LE(arc->bounds.top, -100);
   EXPECT_LT(arc->bounds.bottom, 10) << "the lower half is not covered";
   EXPECT_TRUE(HitsPoint(*arc, 0, -100));
   EXPECT_FALSE(HitsPoint(*arc, 0, 100));
-  const SketchObject* sector = Make(84, {const_cast<SketchObject*>(arc)});
+  const SketchObject* sector = Make(C::kArcSector, {const_cast<SketchObject*>(arc)});
   EXPECT_TRUE(HitsPoint(*sector, 10, -50));
   EXPECT_FALSE(HitsPoint(*sector, 10, 50));
 }

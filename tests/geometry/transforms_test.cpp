@@ -12,19 +12,19 @@
 #include "geometry/marks.h"
 #include "geometry/point_maps.h"
 #include "geometry/transform_commands.h"
-#include "sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-using testing::RandomPlane;
-using testing::ScaleOf;
+using C = Construction;
+
+using test::RandomPlane;
+using test::ScaleOf;
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kDistanceMeasurement = 40;  // a measurement object between two points (value Parts)
-constexpr int kAngleMeasurement = 45;
 
-class Transforms : public testing::SketchTest {
+class Transforms : public test::SketchTest {
  public:
   Transforms() { sketch().options.angleUnit = kUnitDegrees; }
 
@@ -167,7 +167,7 @@ TEST_F(Transforms, RotationByTheMarkedAngleKeepsDistancesToTheCentre) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     SCOPED_TRACE(i);
     const SketchObject* image = outcome.results[i];
-    ASSERT_EQ(image->construction, 32);
+    ASSERT_EQ(image->construction, Construction::kRotateByAnglePoints);
     ASSERT_TRUE(image->Exists());
     EXPECT_NEAR(Distance(At(image), At(centre)), Distance(At(points[i]), At(centre)), 1e-9 * 1000);
     EXPECT_NEAR(AngleBetween(At(points[i]), At(centre), At(image)).angle, marked, 1e-9);
@@ -230,7 +230,7 @@ TEST_F(Transforms, IdentityImagesAreThePreImageItself) {
   ASSERT_TRUE(Mark(sketch(), kMarkCentre, *elsewhere, false));
   EXPECT_NE(RotateFixed(threeQuarters, 90), p);
 
-  SketchObject* mirror = Make(67, {Point(0, 100), Point(100, 0)});
+  SketchObject* mirror = Make(C::kLine, {Point(0, 100), Point(100, 0)});
   ASSERT_TRUE(Mark(sketch(), kMarkMirror, *mirror, false));
   SketchObject* reflected = Apply(TransformKind::kReflect, {p}).results.front();
   EXPECT_NE(reflected, p);
@@ -238,9 +238,9 @@ TEST_F(Transforms, IdentityImagesAreThePreImageItself) {
 }
 
 TEST_F(Transforms, ArcsAndCirclesUnderReflectionAndNegativeDilation) {
-  SketchObject* arc = Make(83, {Point(100, 0), Point(170, -70), Point(200, 100)});
+  SketchObject* arc = Make(C::kArcThroughPoints, {Point(100, 0), Point(170, -70), Point(200, 100)});
   ASSERT_TRUE(arc->Exists());
-  SketchObject* mirror = Make(67, {Point(-50, -300), Point(10, 400)});
+  SketchObject* mirror = Make(C::kLine, {Point(-50, -300), Point(10, 400)});
   ASSERT_TRUE(Mark(sketch(), kMarkMirror, *mirror, false));
   SketchObject* reflected = Apply(TransformKind::kReflect, {arc}).results.front();
   ASSERT_TRUE(reflected->Exists());
@@ -268,7 +268,7 @@ TEST_F(Transforms, ArcsAndCirclesUnderReflectionAndNegativeDilation) {
   values.dilateMarked = false;
   values.dilateNumerator = -1;
   values.dilateDenominator = 1;
-  SketchObject* circle = Make(3, {Point(100, 100), Point(150, 100)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {Point(100, 100), Point(150, 100)});
   const BatchOutcome dilated = Apply(TransformKind::kDilate, {circle, arc});
   ASSERT_EQ(dilated.results.size(), 2u);
   const CirclePayload& c = dilated.results[0]->circle();
@@ -283,8 +283,8 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   SketchObject* centre = Point(0, 0);
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(1, 0);
-  SketchObject* angle = Make(kAngleMeasurement, {a, b, centre});
-  SketchObject* distance = Make(kDistanceMeasurement, {a, b});
+  SketchObject* angle = Make(C::kMeasureAngle, {a, b, centre});
+  SketchObject* distance = Make(C::kMeasureLength, {a, b});
   SketchObject* p = Point(100, 0);
   ASSERT_TRUE(Mark(sketch(), kMarkCentre, *centre, false));
   ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kAngle, std::vector<SketchObject*>{angle}));
@@ -294,7 +294,7 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   EXPECT_EQ(asked, kQuestionUndefinedAngle);
   ASSERT_EQ(rotated.results.size(), 1u);
   SketchObject* image = rotated.results.front();
-  EXPECT_EQ(image->construction, 33);
+  EXPECT_EQ(image->construction, Construction::kRotateByMeasuredAngle);
   EXPECT_FALSE(image->Exists());
   // Once the measurement says 90 degrees, the point to the right of the centre goes above it.
   TransformRecord record;
@@ -309,7 +309,7 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   values.polarDistanceMarked = true;
   values.translateAngle = kPi / 2;
   SketchObject* moved = Apply(TransformKind::kTranslate, {p}).results.front();
-  EXPECT_EQ(moved->construction, 28);
+  EXPECT_EQ(moved->construction, Construction::kTranslatePolarMarkedDistance);
   const std::vector<SketchObject*> movedParents(moved->parents.begin(), moved->parents.end());
   ASSERT_TRUE(ComputeTransform(sketch(), *moved, movedParents, record, [](const SketchObject&) { return std::optional<double>(2); }));
   EXPECT_NEAR(record.tx, 0, 1e-9);
@@ -317,7 +317,7 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   // Scale factors of zero leave only points.
   ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, std::vector<SketchObject*>{distance}));
   values.dilateMarked = true;
-  SketchObject* circle = Make(3, {Point(10, 10), Point(20, 10)});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {Point(10, 10), Point(20, 10)});
   const BatchOutcome scaled = Apply(TransformKind::kDilate, {p, circle});
   ASSERT_EQ(scaled.results.size(), 2u);
   auto zero = [](const SketchObject&) { return std::optional<double>(0); };
@@ -335,14 +335,14 @@ TEST_F(Transforms, FixedVerticalDistanceMovesUp) {
   values.verticalDistance.reset();  // one unit: 1 cm
   SketchObject* p = Point(50, 50);
   SketchObject* image = Apply(TransformKind::kTranslate, {p}).results.front();
-  EXPECT_EQ(image->construction, 21);
+  EXPECT_EQ(image->construction, Construction::kTranslateRectangular);
   EXPECT_EQ(At(image).x, 50);
   EXPECT_NEAR(At(image).y, 50 - 96 / 2.54, 1e-12);
   // New sketches translate polar, by one unit at 90 degrees: straight up.
   sketch().transformValues = {};
   sketch().options.distanceUnit = kUnitPixels;
   SketchObject* up = Apply(TransformKind::kTranslate, {p}).results.front();
-  EXPECT_EQ(up->construction, 25);
+  EXPECT_EQ(up->construction, Construction::kTranslatePolar);
   EXPECT_NEAR(At(up).x, 50, 1e-12);
   EXPECT_NEAR(At(up).y, -50, 1e-12);
 }
@@ -384,7 +384,7 @@ TEST_F(Transforms, CommandErrorsAndQuestions) {
        kResultCentreOnly, kOk},
       {"reflecting the mirror alone",
        [](Transforms& t) {
-         SketchObject* mirror = t.Make(2, {t.Point(0, 0), t.Point(0, 10)});
+         SketchObject* mirror = t.Make(C::kSegment, {t.Point(0, 0), t.Point(0, 10)});
          EXPECT_TRUE(Mark(t.sketch(), kMarkMirror, *mirror, false));
          return t.Apply(TransformKind::kReflect, {mirror});
        },
@@ -393,7 +393,7 @@ TEST_F(Transforms, CommandErrorsAndQuestions) {
        [p](Transforms& t) {
          // (The commands choose another centre first; the question comes from preparing the image.)
          SketchObject* a = t.Point(0, 0);
-         SketchObject* gone = t.Make(1, {t.Make(2, {a, t.Point(10, 0)})});
+         SketchObject* gone = t.Make(C::kMidpoint, {t.Make(C::kSegment, {a, t.Point(10, 0)})});
          EXPECT_TRUE(Mark(t.sketch(), kMarkCentre, *gone, false));
          t.MovePoint(a, 10, 0);
          EXPECT_FALSE(gone->Exists());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace plinthora::testing {
+namespace plinthora::test {
 
 struct HeaderFields {
   int formatVersion = 4, pages = 1, tools = 0, menus = 0, others = 0, minimumReader = 4, currentPage = 0;
@@ -161,4 +161,4 @@ class DocumentBytes {
   bool padded_;
 };
 
-}  // namespace plinthora::testing
+}  // namespace plinthora::test

@@ -16,7 +16,7 @@
 namespace plinthora {
 namespace {
 
-using testing::DocumentBytes;
+using test::DocumentBytes;
 
 struct ReadOutcome {
   Result result = kOk;
@@ -69,7 +69,7 @@ TEST(DocumentRead, APageWrittenNowReadsCleanly) {
   SketchObject* a = page.firstObject;
   ASSERT_NE(a, nullptr);
   SketchObject* segment = page.lastObject;
-  EXPECT_EQ(segment->construction, 2);
+  EXPECT_EQ(segment->construction, Construction::kSegment);
   ASSERT_EQ(segment->ParentCount(), 2);
   EXPECT_EQ(segment->Parent(0), a);
   EXPECT_TRUE(a->children.Contains(segment));

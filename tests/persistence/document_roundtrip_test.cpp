@@ -20,6 +20,8 @@
 namespace plinthora {
 namespace {
 
+using C = Construction;
+
 class RandomDocumentBuilder {
  public:
   explicit RandomDocumentBuilder(std::uint32_t seed) : random_(seed) {}
@@ -178,21 +180,21 @@ class RandomDocumentBuilder {
         return;
       }
       case 5:
-        if (!segments.empty()) Make(sketch, 1, {Pick(segments)});
+        if (!segments.empty()) Make(sketch, C::kMidpoint, {Pick(segments)});
         return;
       case 6: {
         SketchObject* a = Pick(points);
         SketchObject* b = Pick(points);
-        if (a != b) Make(sketch, 3, {a, b});
+        if (a != b) Make(sketch, C::kCircleByCentreAndPoint, {a, b});
         return;
       }
       case 7:
-        if (!circles.empty()) Make(sketch, 10, {Pick(circles)});
+        if (!circles.empty()) Make(sketch, C::kCircleInterior, {Pick(circles)});
         return;
       case 8: {
         SketchObject* a = Pick(straights);
         SketchObject* b = Pick(straights);
-        if (a && b && a != b) Make(sketch, 9, {a, b});
+        if (a && b && a != b) Make(sketch, C::kIntersectStraights, {a, b});
         return;
       }
       case 9: {
@@ -201,7 +203,7 @@ class RandomDocumentBuilder {
           SketchObject* p = Pick(points);
           if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
         }
-        if (corners.size() >= 3) Make(sketch, 8, corners);
+        if (corners.size() >= 3) Make(sketch, C::kPolygonInterior, corners);
         return;
       }
       case 10: MakeFree(sketch, ObjectClass::kCircle, Kind::kCircle); return;
@@ -224,7 +226,7 @@ class RandomDocumentBuilder {
           data.push_back(static_cast<std::uint32_t>(sketch.options.distanceUnit));
           data.push_back(0);
         }
-        Make(sketch, 21, {Pick(points)}, data);
+        Make(sketch, C::kTranslateRectangular, {Pick(points)}, data);
         return;
       }
       case 12: MakeFree(sketch, ObjectClass::kPolygonInterior, Chance(2) ? Kind::kPolygonInterior : 47); return;
@@ -236,14 +238,14 @@ class RandomDocumentBuilder {
           const double t = Coordinate() / 1000;
           std::uint64_t bits;
           std::memcpy(&bits, &t, 8);
-          Make(sketch, 15, {Pick(segments)}, {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)});
+          Make(sketch, C::kPointOnPath, {Pick(segments)}, {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)});
         }
         return;
       default: {
         SketchObject* a = Pick(points);
         SketchObject* b = Pick(points);
         SketchObject* c = Pick(points);
-        if (a != b && b != c && a != c) Make(sketch, 82, {a, b, c});
+        if (a != b && b != c && a != c) Make(sketch, C::kArcOnCircle, {a, b, c});
         return;
       }
     }

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/sketch_fixture.h"
+#include "support/sketch_fixture.h"
 
 namespace plinthora {
 namespace {
 
-constexpr int kLine = 67;
+using C = Construction;
 
-class PagePicture : public testing::SketchTest {};
+
+class PagePicture : public test::SketchTest {};
 
 TEST_F(PagePicture, FrameHoldsTheBoundedObjectsAndIgnoresEndlessOnes) {
   EXPECT_EQ(PictureFrame(sketch()), sketch().visibleArea) << "an empty page shows its window's area";
@@ -24,7 +25,7 @@ TEST_F(PagePicture, FrameHoldsTheBoundedObjectsAndIgnoresEndlessOnes) {
     EXPECT_GE(points.bottom, p->point().y);
   }
   EXPECT_LT(points.right - points.left, 220);
-  Make(kLine, {a, b});
+  Make(C::kLine, {a, b});
   EXPECT_EQ(PictureFrame(sketch(), 0), points) << "a line runs to the edge of the plane and frames nothing";
   const Rect16 margin = PictureFrame(sketch(), 20);
   EXPECT_EQ(margin.left, points.left - 20);

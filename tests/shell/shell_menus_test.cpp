@@ -4,15 +4,16 @@
 
 #include "core/undo.h"
 #include "geometry/marks.h"
-#include "geometry/sketch_fixture.h"
+#include "support/sketch_fixture.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
 namespace {
 
-constexpr int kSegment = 2;
+using C = Construction;
 
-class ShellMenus : public testing::SketchTest {
+
+class ShellMenus : public test::SketchTest {
  protected:
   MenuItemState State(ShellCommand command) { return ShellCommandState(command, &sketch(), flags_, 1); }
   void SelectOnly(std::initializer_list<SketchObject*> objects) {
@@ -47,8 +48,8 @@ TEST_F(ShellMenus, ConstructItemsFollowTheSelection) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
   SketchObject* c = Point(0, 100);
-  SketchObject* ab = Make(kSegment, {a, b});
-  SketchObject* bc = Make(kSegment, {b, c});
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  SketchObject* bc = Make(C::kSegment, {b, c});
   struct Case {
     const char* what;
     std::vector<SketchObject*> selection;
@@ -88,7 +89,7 @@ TEST_F(ShellMenus, ConstructItemsFollowTheSelection) {
 TEST_F(ShellMenus, CommandsMakeOneUndoStepThatUndoAndRedoTakeBackAndRedo) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
-  SketchObject* ab = Make(kSegment, {a, b});
+  SketchObject* ab = Make(C::kSegment, {a, b});
   const std::size_t before = CountObjects();
   EXPECT_FALSE(State(ShellCommand::kUndo).enabled);
   EXPECT_EQ(State(ShellCommand::kUndo).text, "&Undo");

@@ -1,15 +1,31 @@
 #pragma once
-// Small helpers for building sketches in tests without the geometry routines.
+// The sketch fixtures of every test suite: a one-page document made current, objects built the way
+// commands build them, whole-sketch snapshots and the structural invariants of a sketch, random
+// configurations with fixed seeds, and printers that show identities by their numbers.
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <map>
+#include <ostream>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/construct.h"
+#include "core/recompute.h"
 #include "core/sketch.h"
+
+namespace plinthora {
+
+// Identities print as their numbers in test failures.
+inline void PrintTo(Result code, std::ostream* os) { *os << "result " << NumberOf(code); }
+inline void PrintTo(Construction construction, std::ostream* os) { *os << "construction " << NumberOf(construction); }
+inline void PrintTo(Kind kind, std::ostream* os) { *os << "kind " << NumberOf(kind); }
+inline void PrintTo(ObjectClass objectClass, std::ostream* os) { *os << "class " << NumberOf(objectClass); }
+
+}  // namespace plinthora
 
 namespace plinthora::test {
 
@@ -70,13 +86,16 @@ inline std::vector<SketchObject*> Ring(const Sketch& sketch, int layer) {
 // data are defining state (a point on a path keeps its parameter there), so they are compared too.
 struct ObjectState {
   std::uint64_t uid;
-  Construction construction, objectClass, kind, visibility, exists;
+  Construction construction;
+  ObjectClass objectClass;
+  Kind kind;
+  std::int32_t visibility, exists;
   std::vector<std::uint64_t> parents;
   Payload payload;
   std::vector<std::uint32_t> data;
   friend bool operator==(const ObjectState&, const ObjectState&) = default;
   friend void PrintTo(const ObjectState& s, std::ostream* os) {
-    *os << "{uid " << s.uid << " construction " << s.construction << " kind " << s.kind << " visibility "
+    *os << "{uid " << s.uid << " construction " << NumberOf(s.construction) << " kind " << NumberOf(s.kind) << " visibility "
         << s.visibility << " exists " << s.exists << " parents";
     for (std::uint64_t p : s.parents) *os << " " << p;
     // Every digit: states that differ in the last bit must print differently.
@@ -141,6 +160,74 @@ inline void CheckStructure(const Sketch& sketch) {
     ASSERT_LE(++listed, order.size());
   }
   ASSERT_EQ(listed, selected);
+}
+
+// A fixture whose sketch is a fresh current page, with helpers that build objects the way commands
+// do (finding duplicates, recomputing what they make).
+class SketchTest : public ::testing::Test {
+ public:
+  Sketch& sketch() { return document_.sketch(); }
+
+  SketchObject* Point(double x, double y) {
+    ConstructRequest request;
+    ConstructOutcome outcome = Construct(sketch(), std::move(request));
+    EXPECT_NE(outcome.object, nullptr);
+    outcome.object->point() = {x, y};
+    RecomputeObject(sketch(), *outcome.object, nullptr, true);
+    return outcome.object;
+  }
+
+  // Constructs (finding duplicates) and recomputes a new object.
+  SketchObject* Make(Construction construction, std::vector<SketchObject*> parents, std::vector<std::uint32_t> data = {}) {
+    ConstructRequest request;
+    request.construction = construction;
+    request.parents = std::move(parents);
+    request.data = std::move(data);
+    ConstructOutcome outcome = Construct(sketch(), std::move(request));
+    EXPECT_NE(outcome.object, nullptr);
+    if (outcome.object && outcome.flags == 0) RecomputeObject(sketch(), *outcome.object, nullptr, true);
+    return outcome.object;
+  }
+
+  // Moves a free point and recomputes everything that depends on it.
+  void MovePoint(SketchObject* point, double x, double y) {
+    point->point() = {x, y};
+    point->nextMoved = nullptr;
+    std::vector<DependentEntry> dependents;
+    ASSERT_EQ(CollectDependents(sketch(), point, dependents), kOk);
+    RecomputeDependents(sketch(), dependents, nullptr, false);
+    RecomputeObject(sketch(), *point, nullptr, true);
+  }
+
+  static Vec2 At(const SketchObject* point) { return {point->point().x, point->point().y}; }
+
+ private:
+  TestDocument document_;
+};
+
+// Uniform doubles for random configurations (fixed seeds: every run sees the same cases).
+class RandomPlane {
+ public:
+  explicit RandomPlane(std::uint64_t seed) : engine_(seed) {}
+  double Coordinate(double limit = 1000) { return std::uniform_real_distribution<double>(-limit, limit)(engine_); }
+  double Positive(double low, double high) { return std::uniform_real_distribution<double>(low, high)(engine_); }
+  Vec2 PointIn(double limit = 1000) { return {Coordinate(limit), Coordinate(limit)}; }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// Distance from p to the line through a and b.
+inline double DistanceToLine(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 d = Sub(b, a);
+  return std::fabs(Cross(d, Sub(p, a))) / std::sqrt(Dot(d, d));
+}
+
+// The scale of a configuration, for relative tolerances.
+inline double ScaleOf(std::initializer_list<double> values) {
+  double scale = 1;
+  for (double v : values) scale = std::max(scale, std::fabs(v));
+  return scale;
 }
 
 }  // namespace plinthora::test
