@@ -410,6 +410,11 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     Transfer t = Transfer::Read(dataBody);
     if (ConstructionInfoOf(construction).transferData(*object, t) != kOk || !t.Ok()) return kErrDamaged;
     if (t.Remaining() > 0) ErrorAccumulate(&result, kNoticeSupplemental);
+    // The file's pixels may come from another screen resolution: fixed distances follow their
+    // values as typed, as in the compact form, which is rebuilt at this resolution.
+    if (HasCompactForm(construction))
+      (void)RecomputeFixedDistances(construction, object->constructionData.Entries(),
+                                    TheEngine().preferences.resolutionInEffect);
   }
   if (records.hasClassData) {
     Transfer t = Transfer::Read(classData);

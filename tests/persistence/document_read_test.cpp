@@ -503,6 +503,49 @@ TEST(DocumentRead, APageOfANewerWriterLosesItsTitle) {
   EXPECT_EQ(titled.document->pages[0]->name, "Tit");
 }
 
+TEST(DocumentRead, FixedDistancesFollowTheirTypedValuesAtThisResolution) {
+  // A rectangular translation of the point (100, 100) by typed distances; each distance is stored
+  // as pixels, value as typed, unit and a reserved word. Whatever resolution wrote the pixels, the
+  // image lies where the typed values put it on this screen (positive vertical distances go up).
+  struct Case {
+    const char* name;
+    int unit;  // 0 pixels, 1 cm, 2 inches
+    double typedX, typedY;
+    double storedX, storedY;
+  };
+  const double ppi = TheEngine().preferences.resolutionInEffect;
+  const std::vector<Case> cases = {
+      {"centimetres written at 120 pixels per inch", 1, 1, 2, 1 * 120 / 2.54, 2 * 120 / 2.54},
+      {"inches written at 72 pixels per inch", 2, 0.5, -1.25, 0.5 * 72, -1.25 * 72},
+      {"centimetres whose pixels were lost", 1, 1, 2, 0, 2 * ppi / 2.54},
+      {"centimetres written at this resolution", 1, 3, 4, 3 * ppi / 2.54, 4 * ppi / 2.54},
+      {"pixels", 0, 30, -7, 31, -8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double pixelsPerUnit = c.unit == 0 ? 1 : c.unit == 1 ? ppi / 2.54 : ppi;
+    std::vector<std::uint8_t> data;
+    DocumentBytes::Put32(data, 17);  // the file code of the rectangular translation
+    for (auto [stored, typed] : {std::pair{c.storedX, c.typedX}, std::pair{c.storedY, c.typedY}}) {
+      DocumentBytes::PutDouble(data, stored);
+      DocumentBytes::PutDouble(data, typed);
+      DocumentBytes::Put32(data, static_cast<std::uint32_t>(c.unit));
+      DocumentBytes::Put32(data, 0);
+    }
+    DocumentBytes d = DocumentBytes::PageStart(2);
+    DocumentBytes::Object image;
+    image.construction = 17;
+    d.FreePoint(100, 100).ObjectHeader(image).Parents({1}).Record(2003, data).Empty(2007);
+    d.PageEnd().DocumentEnd();
+    ReadOutcome r = ReadFile(d.bytes);
+    ASSERT_EQ(r.result, kOk);
+    const SketchObject* translated = r.document->pages[0]->lastObject;
+    ASSERT_TRUE(translated->Exists());
+    EXPECT_NEAR(translated->point().x, 100 + c.typedX * pixelsPerUnit, 1e-9);
+    EXPECT_NEAR(translated->point().y, 100 - c.typedY * pixelsPerUnit, 1e-9);
+  }
+}
+
 TEST(DocumentRead, FilesOfOtherFormatsAreRecognised) {
   struct Case {
     std::vector<std::uint8_t> bytes;
