@@ -33,6 +33,7 @@ inline constexpr Result kErrDamaged = 35;
 inline constexpr Result kErrFirstVersions = 37;       // versions 1 and 2: re-save with version 3 first
 inline constexpr Result kErrOldScript = 38;
 inline constexpr Result kErrNoSketches = 40;
+inline constexpr Result kErrLegacyFormat = 41;       // the previous format, which this version cannot import
 
 // The format a section is written in or read from.
 struct SectionFormat {

@@ -603,7 +603,7 @@ Result ReadMenuBlock(StreamHandle stream, Document& document) {
 
 // Reads the part of the file before the sections. Returns the header's result; `done` is set when
 // the file is not a document of this format (the result then says what it is).
-Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader& header, bool& copy, bool& done) {
+Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader& header, bool& done) {
   done = true;
   std::uint8_t magic[6] = {};
   Result result = StreamRead(stream, magic, 4);
@@ -629,22 +629,16 @@ Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader
     done = false;
     return notices;
   }
-  // Files of the previous formats are recognised; their importer is not part of this program, so
-  // they open with nothing in them (no page).
-  if (std::memcmp(magic, "ZYLk", 4) == 0) {
-    document.platform = 3;
-    copy = true;
-    return kNoticeImported;
-  }
+  // Files of the previous formats are recognised, but this program has no importer for them: they
+  // are refused with a code that says so, rather than opened with nothing in them.
+  if (std::memcmp(magic, "ZYLk", 4) == 0) return kErrLegacyFormat;
   if (std::memcmp(magic, "ZYLc", 4) == 0) return kErrNoSketches;  // an old tool file: never a document
   if (magic[0] != 0 || magic[1] != 0 || (magic[2] & 0xC0) != 0) return kErrNotDocument;
   if (StreamRead(stream, magic + 4, 2) != kOk) return kErrNotDocument;
   const int version = (magic[4] << 8) | magic[5];
   if (version < 10) return kErrFirstVersions;
   if (version > 12) return kErrOtherVersion;
-  document.platform = 2;
-  copy = true;
-  return kNoticeImported;
+  return kErrLegacyFormat;
 }
 
 Result ReadDocumentSections(StreamHandle stream, Document& document, const DocumentHeader& header, bool& copy,
@@ -751,7 +745,7 @@ Result DocumentRead(StreamHandle stream, Document& document, bool& copy, std::st
   try {
     DocumentHeader header;
     bool done = false;
-    Result result = ReadDocumentStart(stream, document, header, copy, done);
+    Result result = ReadDocumentStart(stream, document, header, done);
     if (done || IsFailure(result)) return result;
 
     Result messageResult = kOk;

@@ -169,6 +169,18 @@ std::vector<ReadCase> VersionCases() {
                      return d;
                    },
                    kNoticeSupplemental, 1, 3});
+  cases.push_back({"a document of the previous format", [] {
+                     DocumentBytes d;
+                     d.Magic("ZYLk").Raw({0, 1, 0, 0, 0, 0, 0, 0});
+                     return d;
+                   },
+                   kErrLegacyFormat});
+  cases.push_back({"a big-endian document of the previous format", [] {
+                     DocumentBytes d;
+                     d.Raw({0, 0, 0, 0, 0, 0x0B, 0, 0, 0, 0, 0, 0});
+                     return d;
+                   },
+                   kErrLegacyFormat});
   cases.push_back({"a header record of another tag", [] {
                      DocumentBytes d;
                      d.Magic().Record(901, {});
@@ -552,13 +564,14 @@ TEST(DocumentRead, FilesOfOtherFormatsAreRecognised) {
     Result result;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 0, 0, 0, 0x0B, 1, 2, 3}, kNoticeImported},  // version 11 of the previous format
-      {{0, 0, 0, 0, 0, 0x0A}, kNoticeImported},
+      {{0, 0, 0, 0, 0, 0x0B, 1, 2, 3}, kErrLegacyFormat},  // version 11 of the previous format
+      {{0, 0, 0, 0, 0, 0x0A}, kErrLegacyFormat},
+      {{0, 0, 0, 0, 0, 0x0C}, kErrLegacyFormat},
       {{0, 0, 0, 0, 0, 0x09}, kErrFirstVersions},
       {{0, 0, 0, 0, 0, 0x0D}, kErrOtherVersion},
       {{0, 0, 0x40, 0, 0, 0x0B}, kErrNotDocument},
       {{'A', 'B', 'C', 'D', 0, 0}, kErrNotDocument},
-      {{'Z', 'Y', 'L', 'k', 0, 0}, kNoticeImported},
+      {{'Z', 'Y', 'L', 'k', 0, 0}, kErrLegacyFormat},
       {{'Z', 'Y', 'L', 'c', 0, 0}, kErrNoSketches},
       {{'Z', 'Y'}, kErrNotDocument},
       {{}, kErrNotDocument},
@@ -568,11 +581,7 @@ TEST(DocumentRead, FilesOfOtherFormatsAreRecognised) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     ReadOutcome r = ReadFile(c.bytes);
     EXPECT_EQ(r.result, c.result);
-    // No importer reads the previous format: such a file opens as a copy with nothing in it.
     EXPECT_TRUE(r.document->pages.empty());
-    if (c.result == kNoticeImported) {
-      EXPECT_TRUE(r.copy);
-    }
   }
 }
 
@@ -613,10 +622,12 @@ TEST(DocumentOpen, TitlesExtensionsAndEmptyDocuments) {
                             : std::string(name) == "damaged.txt" ? kErrNotDocument : kErrDamaged;
     EXPECT_EQ(OpenDocumentFile(path, {}, c), expected);
   }
-  // A document of the previous format opens with no page, and so cannot open at all.
+  // No importer reads the previous format: such a document is refused as one this version cannot
+  // import, not as one without sketches.
   const std::string legacy = folder.Path("legacy.zyl");
   WriteFileBytes(legacy, {0, 0, 0, 0, 0, 0x0B});
-  EXPECT_EQ(OpenDocumentFile(legacy, {}, c), kErrNoSketches);
+  EXPECT_EQ(OpenDocumentFile(legacy, {}, c), kErrLegacyFormat);
+  EXPECT_EQ(c.document, nullptr);
   EXPECT_EQ(OpenDocumentFile(folder.Path("missing.zyl"), {}, c), kErrNotFound);
   EXPECT_EQ(StreamOpenCount(), 0);
 }
