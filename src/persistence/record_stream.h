@@ -1,7 +1,8 @@
 #pragma once
 // The record stream: every byte the engine reads or writes as a document, a clipboard image or an
 // exported page passes through these handles. A handle (numbered from 1, the lowest free slot
-// first; 0 means no stream) stands for a disk file or for a chain of memory blocks. On top of raw
+// first; 0 means no stream) stands for a disk file or for a chain of memory blocks; a file opened
+// for reading is read whole at once and then read from memory, as a memory stream is. On top of raw
 // transfer sit tagged records: a 32-bit payload length L, a 32-bit tag, the payload, and on file
 // streams one zero pad byte after an odd payload, so a file record occupies 8 + (L rounded up to
 // even) bytes and a memory record 8 + L. Integers are little-endian (the machine's order).
@@ -43,7 +44,8 @@ inline constexpr std::uint32_t kDefaultMemoryBlock = 2048;
 // and deleting by name, where an invalid argument means a bad name.
 [[nodiscard]] Result ErrorFromErrno(int error, bool byName = false);
 
-// Opening and closing.
+// Opening and closing. Opening for reading reads the whole file and closes it: a failure to read
+// it is the opening's result (no handle is issued then); its records are the padded ones of files.
 [[nodiscard]] Result StreamOpenRead(const std::string& path, StreamHandle& handle);
 [[nodiscard]] Result StreamOpenWrite(const std::string& path, StreamHandle& handle);
 // Opens a new temporary file beside `target` (same folder, name starting with "tmp") for writing.
