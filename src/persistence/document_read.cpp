@@ -51,6 +51,13 @@ bool OutOfData(StreamHandle stream) { return StreamError(stream) == kErrOutOfDat
 // A failure met while reading records: the end of the data inside a structure is damage.
 Result ReadFailure(StreamHandle stream, Result code) { return code == kErrOutOfData || OutOfData(stream) ? kErrDamaged : code; }
 
+// The data ended between two records (not inside one), after content of a later version was met:
+// what follows such content is not this version's to judge, so the end of the data is tolerated.
+bool ToleratedEnd(StreamHandle stream, Result result) {
+  return OutOfData(stream) && StreamAtEnd(stream) &&
+         (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped);
+}
+
 struct SectionReader {
   SectionReader(StreamHandle s, Sketch& k, Document& d, bool page, const SectionFormat& f, std::vector<StoredRecord>* c)
       : stream(s), sketch(k), document(d), isPage(page), format(f), capture(c) {}
@@ -68,7 +75,6 @@ struct SectionReader {
   std::vector<std::uint32_t> selection;
   std::int64_t coordinateSystem = -1;
   bool objectsStarted = false;
-  int objectsBuilt = 0;
   int freeObjectsRead = 0;
 
   // Reads the next record, keeping a copy when the section is captured.
@@ -295,7 +301,6 @@ Result AdmitObject(SectionReader& r, ObjectPtr object) {
   }
   InsertObject(r.sketch, std::move(object));
   r.index.back() = raw;
-  ++r.objectsBuilt;
   return kOk;
 }
 
@@ -649,8 +654,8 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
   bool messageKept = false;
   const int sections = header.pages + header.tools + header.menus + header.otherSections;
   for (int s = 0; s < sections; ++s) {
-    // A document cut short after sections that were only partly read opens with what was read.
-    if (OutOfData(stream) && (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped)) break;
+    // A document that ended after content of a later version opens with what was read.
+    if (ToleratedEnd(stream, result)) break;
     std::uint32_t tag = 0, length = 0;
     const std::uint8_t* data = nullptr;
     Result step = StreamReadRecord(stream, &tag, &length, &data);
@@ -716,12 +721,15 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
       step = StreamReadRecord(stream, &tag, &length, &data);
       if (step == kOk && tag != kTagSectionEnd) return ErrorAccumulate(result, kErrDamaged);
     }
-    if (step != kOk) {
-      const bool tolerated =
-          OutOfData(stream) && (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped);
-      if (!tolerated) return ErrorAccumulate(result, ReadFailure(stream, step));
-    }
+    if (step != kOk && !ToleratedEnd(stream, result)) return ErrorAccumulate(result, ReadFailure(stream, step));
   }
+  if (ToleratedEnd(stream, result)) return result;
+  // After the last section comes the document's end record: data that end before it, or inside
+  // it, were cut short.
+  std::uint32_t tag = 0, length = 0;
+  const std::uint8_t* data = nullptr;
+  const Result end = StreamReadRecord(stream, &tag, &length, &data);
+  if (end != kOk) return ErrorAccumulate(result, ReadFailure(stream, end));
   return result;
 }
 
@@ -731,10 +739,8 @@ Result SectionRead(StreamHandle stream, Sketch& sketch, Document& document, bool
                    std::vector<StoredRecord>* capture) {
   SectionReader r(stream, sketch, document, isPage, format, capture);
   Result result = ReadSectionBody(r);
-  if (IsFailure(result) && OutOfData(stream)) {
-    // The data ended inside the section: what was read stays.
-    result = r.objectsBuilt > 0 ? kNoticeUnknownObjects : kNoticeSectionsSkipped;
-  }
+  // Data that end inside the section, between records or inside one, are damage.
+  if (IsFailure(result)) result = ReadFailure(stream, result);
   if (isPage && !IsFailure(result)) FinishPage(r);
   return result;
 }

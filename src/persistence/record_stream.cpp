@@ -501,6 +501,11 @@ Result StreamError(StreamHandle handle) {
   return slot ? slot->error : kErrBadFile;
 }
 
+bool StreamAtEnd(StreamHandle handle) {
+  const Slot* slot = Find(handle);
+  return slot != nullptr && slot->file == nullptr && slot->position == slot->end;
+}
+
 Result StreamWrite(StreamHandle handle, const void* data, std::uint32_t length) {
   Slot* slot = Find(handle);
   return slot ? WriteRaw(*slot, data, length) : kErrBadFile;

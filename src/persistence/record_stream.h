@@ -78,6 +78,10 @@ Result StreamReopen(StreamHandle handle);
 [[nodiscard]] std::vector<std::uint8_t> StreamTakeData(StreamHandle handle, std::uint32_t& size);
 [[nodiscard]] Result StreamDeleteFile(const std::string& path);
 [[nodiscard]] Result StreamError(StreamHandle handle);
+// Whether the stream stands at the end of its data, whatever its sticky error. A failed record read
+// leaves the stream at the record's start, so after a 22 this tells data that ended between two
+// records from data that ended inside one.
+[[nodiscard]] bool StreamAtEnd(StreamHandle handle);
 
 // Raw transfer.
 Result StreamWrite(StreamHandle handle, const void* data, std::uint32_t length);
