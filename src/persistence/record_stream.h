@@ -45,7 +45,7 @@ inline constexpr std::uint32_t kDefaultMemoryBlock = 2048;
 [[nodiscard]] Result ErrorFromErrno(int error, bool byName = false);
 
 // Opening and closing. Opening for reading reads the whole file and closes it: a failure to read
-// it is the opening's result (no handle is issued then); its records are the padded ones of files.
+// it is the opening's result (and the handle stays 0); its records are the padded ones of files.
 [[nodiscard]] Result StreamOpenRead(const std::string& path, StreamHandle& handle);
 [[nodiscard]] Result StreamOpenWrite(const std::string& path, StreamHandle& handle);
 // Opens a new temporary file beside `target` (same folder, name starting with "tmp") for writing.
