@@ -258,12 +258,11 @@ Result ReadWholeFile(std::FILE* file, std::vector<std::uint8_t>& data) {
         return kOk;
       }
       // Full: one more byte tells whether the file goes on.
-      if (data.size() >= kMaxPosition) {
-        std::uint8_t extra;
-        if (std::fread(&extra, 1, 1, file) == 1) return kErrIO;  // longer than a stream can address
-        return std::ferror(file) ? kErrIO : kOk;
-      }
-      data.resize(std::min<std::uint64_t>(std::uint64_t{data.size()} * 2, kMaxPosition));
+      const int next = std::fgetc(file);
+      if (next == EOF) return std::ferror(file) ? (errno != 0 ? ErrorFromErrno(errno) : kErrIO) : kOk;
+      if (size >= kMaxPosition) return kErrIO;  // longer than a stream can address
+      data.resize(std::min<std::uint64_t>(std::uint64_t{size} * 2, kMaxPosition));
+      data[size++] = static_cast<std::uint8_t>(next);
     }
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "persistence/test_files.h"
 
@@ -167,19 +168,25 @@ TEST(RecordStream, DataThatEndBetweenRecordsAreToldFromDataThatEndInsideOne) {
 }
 
 TEST(RecordStream, AFileOfUntoldSizeIsReadToItsEnd) {
-  // Files of the process table tell no size; what is read is what the file holds.
-  const std::string path = "/proc/self/cmdline";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no process table";
-  const std::vector<std::uint8_t> expected = ReadFileBytes(path);
-  ASSERT_FALSE(expected.empty());
+  // A pipe tells no size: what is read is all that was written into it, however long.
+  TempFolder folder;
+  const std::string path = folder.Path("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const std::vector<std::uint8_t> written = Pattern(10007, 4);
+  std::thread writer([&] {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+  });
   StreamHandle in = 0;
-  ASSERT_EQ(StreamOpenRead(path, in), kOk);
+  const Result opened = StreamOpenRead(path, in);
+  writer.join();
+  ASSERT_EQ(opened, kOk);
   std::uint32_t size = 0;
   ASSERT_EQ(StreamSize(in, size), kOk);
-  ASSERT_EQ(size, expected.size());
+  ASSERT_EQ(size, written.size());
   std::vector<std::uint8_t> read(size);
   EXPECT_EQ(StreamRead(in, read.data(), size), kOk);
-  EXPECT_EQ(read, expected);
+  EXPECT_EQ(read, written);
   EXPECT_EQ(StreamClose(in), kOk);
 }
 
