@@ -51,6 +51,7 @@ enum class [[nodiscard]] Result : std::int32_t {
   kErrFirstVersions = 37,           // versions 1 and 2: re-save with version 3 first
   kErrOldScript = 38,
   kErrNoSketches = 40,
+  kErrLegacyFormat = 41,            // the previous format, which this version cannot import
   kErrNoMemory = 100,
   kNothingToUndo = 101,
   kErrMotionPathMissing = 102,

@@ -75,6 +75,11 @@ double PixelsPerUnit(int unit, double pixelsPerInch) {
   }
 }
 
+// Converting a value as typed to pixels and back rounds each way, and the resolution's pixels per
+// centimetre may be formed as a product or a quotient: together a few units in the last place. Any
+// change of resolution moves a distance by far more (at least 1 part in 3000).
+constexpr double kConversionRounding = 1e-9;
+
 }  // namespace
 
 bool HasCompactForm(Construction construction) { return Find(construction) != nullptr; }
@@ -101,6 +106,24 @@ bool CompactFromWords(Construction construction, std::span<const std::uint32_t> 
   };
   if (v->horizontal) distance(v->negateDistance);
   if (v->vertical) distance(true);
+  return true;
+}
+
+bool RecomputeFixedDistances(Construction construction, std::span<std::uint32_t> words, double pixelsPerInch) {
+  const FixedValues* v = Find(construction);
+  if (v == nullptr || words.size() != WholeWords(*v) || !(pixelsPerInch > 0)) return false;
+  std::size_t at = (v->angle ? kAngleWords : 0) + (v->ratio ? kRatioWords : 0);
+  const int distances = (v->horizontal ? 1 : 0) + (v->vertical ? 1 : 0);
+  for (int i = 0; i < distances; ++i, at += kDistanceWords) {
+    // Each distance: pixels, value as typed (doubles), then its unit.
+    const double stored = WordsDouble(words, at);
+    const double typed = WordsDouble(words, at + 2);
+    const double pixels = typed * PixelsPerUnit(static_cast<int>(words[at + 4]), pixelsPerInch);
+    if (!std::isfinite(pixels) || std::fabs(pixels - stored) <= kConversionRounding * std::fabs(pixels)) continue;
+    const auto pair = DoubleToWords(pixels);
+    words[at] = pair[0];
+    words[at + 1] = pair[1];
+  }
   return true;
 }
 

@@ -49,6 +49,13 @@ bool OutOfData(StreamHandle stream) { return StreamError(stream) == kErrOutOfDat
 // A failure met while reading records: the end of the data inside a structure is damage.
 Result ReadFailure(StreamHandle stream, Result code) { return code == kErrOutOfData || OutOfData(stream) ? kErrDamaged : code; }
 
+// The data ended between two records (not inside one), after content of a later version was met:
+// what follows such content is not this version's to judge, so the end of the data is tolerated.
+bool ToleratedEnd(StreamHandle stream, Result result) {
+  return OutOfData(stream) && StreamAtEnd(stream) &&
+         (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped);
+}
+
 struct SectionReader {
   SectionReader(StreamHandle s, Sketch& k, Document& d, bool page, const SectionFormat& f, std::vector<StoredRecord>* c)
       : stream(s), sketch(k), document(d), isPage(page), format(f), capture(c) {}
@@ -66,7 +73,6 @@ struct SectionReader {
   std::vector<std::uint32_t> selection;
   std::int64_t coordinateSystem = -1;
   bool objectsStarted = false;
-  int objectsBuilt = 0;
   int freeObjectsRead = 0;
 
   // Reads the next record, keeping a copy when the section is captured.
@@ -293,7 +299,6 @@ Result AdmitObject(SectionReader& r, ObjectPtr object) {
   }
   InsertObject(r.sketch, std::move(object));
   r.index.back() = raw;
-  ++r.objectsBuilt;
   return kOk;
 }
 
@@ -413,6 +418,11 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
     Transfer t = Transfer::Read(dataBody);
     if (info.transferData(*object, t) != kOk || !t.Ok()) return kErrDamaged;
     if (t.Remaining() > 0) ErrorAccumulate(&result, kErrRecordLong);
+    // The file's pixels may come from another screen resolution: fixed distances follow their
+    // values as typed, as in the compact form, which is rebuilt at this resolution.
+    if (HasCompactForm(construction))
+      (void)RecomputeFixedDistances(construction, object->constructionData.Entries(),
+                                    TheEngine().preferences.resolutionInEffect);
   }
   if (records.hasDefinition) {
     Transfer t = Transfer::Read(classData);
@@ -601,7 +611,7 @@ Result ReadMenuBlock(StreamHandle stream, Document& document) {
 
 // Reads the part of the file before the sections. Returns the header's result; `done` is set when
 // the file is not a document of this format (the result then says what it is).
-Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader& header, bool& copy, bool& done) {
+Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader& header, bool& done) {
   done = true;
   std::uint8_t magic[6] = {};
   Result result = StreamRead(stream, magic, 4);
@@ -627,22 +637,16 @@ Result ReadDocumentStart(StreamHandle stream, Document& document, DocumentHeader
     done = false;
     return notices;
   }
-  // Files of the previous formats are recognised; their importer is not part of this program, so
-  // they open with nothing in them (no page).
-  if (std::memcmp(magic, "ZYLk", 4) == 0) {
-    document.platform = 3;
-    copy = true;
-    return kNoticeImported;
-  }
+  // Files of the previous formats are recognised, but this program has no importer for them: they
+  // are refused with a code that says so, rather than opened with nothing in them.
+  if (std::memcmp(magic, "ZYLk", 4) == 0) return kErrLegacyFormat;
   if (std::memcmp(magic, "ZYLc", 4) == 0) return kErrNoSketches;  // an old tool file: never a document
   if (magic[0] != 0 || magic[1] != 0 || (magic[2] & 0xC0) != 0) return kErrNotDocument;
   if (StreamRead(stream, magic + 4, 2) != kOk) return kErrNotDocument;
   const int version = (magic[4] << 8) | magic[5];
   if (version < 10) return kErrFirstVersions;
   if (version > 12) return kErrOtherVersion;
-  document.platform = 2;
-  copy = true;
-  return kNoticeImported;
+  return kErrLegacyFormat;
 }
 
 Result ReadDocumentSections(StreamHandle stream, Document& document, const DocumentHeader& header, bool& copy,
@@ -653,8 +657,8 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
   bool messageKept = false;
   const int sections = header.pages + header.tools + header.menus + header.otherSections;
   for (int s = 0; s < sections; ++s) {
-    // A document cut short after sections that were only partly read opens with what was read.
-    if (OutOfData(stream) && (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped)) break;
+    // A document that ended after content of a later version opens with what was read.
+    if (ToleratedEnd(stream, result)) break;
     std::uint32_t tag = 0, length = 0;
     const std::uint8_t* data = nullptr;
     Result step = StreamReadRecord(stream, &tag, &length, &data);
@@ -720,12 +724,15 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
       step = StreamReadRecord(stream, &tag, &length, &data);
       if (step == kOk && tag != kTagSectionEnd) return ErrorAccumulate(result, kErrDamaged);
     }
-    if (step != kOk) {
-      const bool tolerated =
-          OutOfData(stream) && (result == kNoticeUnknownObjects || result == kNoticeSectionsSkipped);
-      if (!tolerated) return ErrorAccumulate(result, ReadFailure(stream, step));
-    }
+    if (step != kOk && !ToleratedEnd(stream, result)) return ErrorAccumulate(result, ReadFailure(stream, step));
   }
+  if (ToleratedEnd(stream, result)) return result;
+  // After the last section comes the document's end record: data that end before it, or inside
+  // it, were cut short.
+  std::uint32_t tag = 0, length = 0;
+  const std::uint8_t* data = nullptr;
+  const Result end = StreamReadRecord(stream, &tag, &length, &data);
+  if (end != kOk) return ErrorAccumulate(result, ReadFailure(stream, end));
   return result;
 }
 
@@ -735,10 +742,8 @@ Result SectionRead(StreamHandle stream, Sketch& sketch, Document& document, bool
                    std::vector<StoredRecord>* capture) {
   SectionReader r(stream, sketch, document, isPage, format, capture);
   Result result = ReadSectionBody(r);
-  if (IsFailure(result) && OutOfData(stream)) {
-    // The data ended inside the section: what was read stays.
-    result = r.objectsBuilt > 0 ? kNoticeUnknownObjects : kNoticeSectionsSkipped;
-  }
+  // Data that end inside the section, between records or inside one, are damage.
+  if (IsFailure(result)) result = ReadFailure(stream, result);
   if (isPage && !IsFailure(result)) FinishPage(r);
   return result;
 }
@@ -749,7 +754,7 @@ Result DocumentRead(StreamHandle stream, Document& document, bool& copy, std::st
   try {
     DocumentHeader header;
     bool done = false;
-    Result result = ReadDocumentStart(stream, document, header, copy, done);
+    Result result = ReadDocumentStart(stream, document, header, done);
     if (done || IsFailure(result)) return result;
 
     Result messageResult = kOk;

@@ -18,11 +18,14 @@ namespace {
 enum SlotKind : int { kSlotFree = 0, kSlotFile = 1, kSlotMemory = 3 };
 
 // One open stream. A memory stream's storage is `first` followed by the extension blocks, in
-// order; all blocks are zero-filled when allocated and never move once written.
+// order; all blocks are zero-filled when allocated and never move once written. A file opened for
+// reading is read whole when it is opened and then holds its data as a memory stream does (in
+// `first`, without a file), so that every read, peek and step back is a copy between buffers; only
+// a file opened for writing stands on `file`. The kind alone decides whether records are padded.
 struct Slot {
   int kind = kSlotFree;
-  std::FILE* file = nullptr;
-  bool writing = false;  // a file opened for writing: flushed to the disk on close
+  std::FILE* file = nullptr;  // a file opened for writing; null for every stream that is read
+  bool writing = false;       // flushed to the disk on close
   std::vector<std::uint8_t> first;
   std::vector<std::vector<std::uint8_t>> extensions;
   std::vector<std::uint8_t> scratch;
@@ -132,7 +135,8 @@ Result WriteRaw(Slot& slot, const void* data, std::uint32_t length) {
   const std::uint32_t start = slot.position;
   if (std::uint64_t{start} + length > kMaxPosition) return Fail(slot, slot.kind == kSlotFile ? kErrIO : kErrNoMemory);
   if (length == 0) return kOk;
-  if (slot.kind == kSlotFile) {
+  if (slot.kind == kSlotFile && slot.file == nullptr) return Fail(slot, kErrBadFile);  // opened for reading
+  if (slot.file) {
     errno = 0;
     if (std::fwrite(data, 1, length, slot.file) != length) {
       const Result code = errno != 0 ? ErrorFromErrno(errno) : kErrIO;
@@ -163,23 +167,13 @@ Result ReadRaw(Slot& slot, void* destination, std::uint32_t length) {
   if (slot.error != kOk) return slot.error;
   const std::uint32_t start = slot.position;
   if (length == 0) return kOk;
-  if (slot.kind == kSlotFile) {
-    errno = 0;
-    const std::size_t got = std::fread(destination, 1, length, slot.file);
-    if (got != length) {
-      const Result code = std::feof(slot.file) ? kErrOutOfData : (errno != 0 ? ErrorFromErrno(errno) : kErrIO);
-      std::clearerr(slot.file);
-      SetBack(slot, start);
-      return Fail(slot, code);
-    }
-  } else {
-    // A memory stream holds exactly its data: reading stops at its end.
-    if (std::uint64_t{start} + length > slot.end || std::uint64_t{start} + length > MemoryStorage(slot))
-      return Fail(slot, kErrOutOfData);
-    auto* bytes = static_cast<std::uint8_t*>(destination);
-    WalkBlocks(slot, start, length,
-               [&](std::uint8_t* block, std::uint32_t count, std::uint32_t at) { std::memcpy(bytes + at, block, count); });
-  }
+  if (slot.file) return Fail(slot, kErrBadFile);  // a file opened for writing
+  // The stream holds exactly its data: reading stops at its end.
+  if (std::uint64_t{start} + length > slot.end || std::uint64_t{start} + length > MemoryStorage(slot))
+    return Fail(slot, kErrOutOfData);
+  auto* bytes = static_cast<std::uint8_t*>(destination);
+  WalkBlocks(slot, start, length,
+             [&](std::uint8_t* block, std::uint32_t count, std::uint32_t at) { std::memcpy(bytes + at, block, count); });
   slot.position = start + length;
   return kOk;
 }
@@ -188,7 +182,7 @@ Result SeekRaw(Slot& slot, std::int64_t target) {
   if (slot.error != kOk) return slot.error;
   if (target < 0 || target > static_cast<std::int64_t>(kMaxPosition)) return Fail(slot, kErrInvalid);
   if (slot.end != 0 && target > static_cast<std::int64_t>(slot.end)) return Fail(slot, kErrOutOfData);
-  if (slot.kind == kSlotFile) {
+  if (slot.file) {
     errno = 0;
     if (std::fseek(slot.file, static_cast<long>(target), SEEK_SET) != 0)
       return Fail(slot, errno != 0 ? ErrorFromErrno(errno) : kErrIO);
@@ -219,16 +213,60 @@ std::uint32_t LoadU32(const std::uint8_t* p) {
   return value;
 }
 
-// Whether `padded` bytes from the current position run past the end of the data.
-bool RunsPastEnd(Slot& slot, std::uint64_t padded) {
-  if (slot.end != 0) return std::uint64_t{slot.position} + padded > slot.end;
-  if (slot.kind == kSlotMemory) return padded > 0;
-  // A file of unknown size: small records are simply read; a large one must fit in the file as it
-  // is now (a file whose size cannot be told proves nothing).
-  if (padded <= 65535) return false;
-  std::uint32_t size = 0;
-  if (FileSize(slot.file, size) != kOk) return true;
-  return std::uint64_t{slot.position} + padded > size;
+// Records on file streams are padded to even lengths, those in memory are not.
+std::uint64_t PaddedLength(const Slot& slot, std::uint32_t length) {
+  return slot.kind == kSlotFile ? (std::uint64_t{length} + 1) & ~std::uint64_t{1} : length;
+}
+
+// Whether `padded` bytes from the current position run past the end of the data. A stream that is
+// read holds all its data, so its end is exact.
+bool RunsPastEnd(const Slot& slot, std::uint64_t padded) { return std::uint64_t{slot.position} + padded > slot.end; }
+
+// Reads the header of the next record and proves that its padded payload lies within the data,
+// before anything is read or allocated for it. On failure the stream stands where it stood.
+Result BeginRecord(Slot& slot, std::uint32_t& tag, std::uint32_t& length, std::uint64_t& padded) {
+  const std::uint32_t start = slot.position;
+  std::uint8_t header[kRecordHeaderSize];
+  Result result = ReadRaw(slot, header, sizeof header);
+  if (result == kOk) {
+    length = LoadU32(header);
+    tag = LoadU32(header + 4);
+    padded = PaddedLength(slot, length);
+    if (RunsPastEnd(slot, padded)) result = Fail(slot, kErrOutOfData);
+  }
+  if (result != kOk) SetBack(slot, start);
+  return result;
+}
+
+// Reads a whole file into one block; the code of the failure otherwise.
+Result ReadWholeFile(std::FILE* file, std::vector<std::uint8_t>& data) {
+  data.clear();
+  struct stat info{};
+  // The size told is only a first guess: the file is read to its end, however long it turns out.
+  const std::size_t guess = ::fstat(::fileno(file), &info) == 0 && info.st_size > 0
+                                ? static_cast<std::size_t>(std::min<std::uint64_t>(info.st_size, kMaxPosition))
+                                : 4096;
+  try {
+    data.resize(guess);
+    std::size_t size = 0;
+    for (;;) {
+      errno = 0;
+      size += std::fread(data.data() + size, 1, data.size() - size, file);
+      if (size < data.size()) {
+        if (std::ferror(file)) return errno != 0 ? ErrorFromErrno(errno) : kErrIO;
+        data.resize(size);
+        return kOk;
+      }
+      // Full: one more byte tells whether the file goes on.
+      const int next = std::fgetc(file);
+      if (next == EOF) return std::ferror(file) ? (errno != 0 ? ErrorFromErrno(errno) : kErrIO) : kOk;
+      if (size >= kMaxPosition) return kErrIO;  // longer than a stream can address
+      data.resize(std::min<std::uint64_t>(std::uint64_t{size} * 2, kMaxPosition));
+      data[size++] = static_cast<std::uint8_t>(next);
+    }
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -273,17 +311,16 @@ Result StreamOpenRead(const std::string& path, StreamHandle& handle) {
     std::fclose(file);
     return ErrorFromErrno(EISDIR, true);
   }
+  std::vector<std::uint8_t> data;
+  const Result read = ReadWholeFile(file, data);
+  std::fclose(file);
+  if (read != kOk) return read;
   handle = TakeSlot(kSlotFile);
-  if (handle == 0) {
-    std::fclose(file);
-    return kErrNoMemory;
-  }
+  if (handle == 0) return kErrNoMemory;
   Slot& slot = *Find(handle);
-  slot.file = file;
-  std::uint32_t size = 0;
-  const Result sized = FileSize(file, size);
-  slot.end = sized == kOk ? size : 0;
-  return sized;
+  slot.end = static_cast<std::uint32_t>(data.size());
+  slot.first = std::move(data);
+  return kOk;
 }
 
 Result StreamOpenWrite(const std::string& path, StreamHandle& handle) {
@@ -401,7 +438,7 @@ Result StreamClose(StreamHandle handle, StreamStats* stats) {
         closing = errno != 0 ? ErrorFromErrno(errno) : kErrIO;
     }
     errno = 0;
-    if (std::fclose(slot->file) != 0 && closing == kOk) closing = errno != 0 ? ErrorFromErrno(errno) : kErrIO;
+    if (slot->file && std::fclose(slot->file) != 0 && closing == kOk) closing = errno != 0 ? ErrorFromErrno(errno) : kErrIO;
     if (slot->error == kOk && closing != kOk) result = closing;
     FreeSlot(handle);
     return result;
@@ -463,6 +500,11 @@ Result StreamError(StreamHandle handle) {
   return slot ? slot->error : kErrBadFile;
 }
 
+bool StreamAtEnd(StreamHandle handle) {
+  const Slot* slot = Find(handle);
+  return slot != nullptr && slot->file == nullptr && slot->position == slot->end;
+}
+
 Result StreamWrite(StreamHandle handle, const void* data, std::uint32_t length) {
   Slot* slot = Find(handle);
   return slot ? WriteRaw(*slot, data, length) : kErrBadFile;
@@ -484,7 +526,7 @@ Result StreamSize(StreamHandle handle, std::uint32_t& size) {
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
   if (slot->error != kOk) return slot->error;
-  if (slot->kind == kSlotMemory) {
+  if (slot->file == nullptr) {
     size = slot->end;
     return kOk;
   }
@@ -497,7 +539,7 @@ Result StreamPosition(StreamHandle handle, std::uint32_t& position) {
   Slot* slot = Find(handle);
   if (slot == nullptr) return kErrBadFile;
   if (slot->error != kOk) return slot->error;
-  if (slot->kind == kSlotFile) {
+  if (slot->file) {
     const long at = std::ftell(slot->file);
     if (at < 0) return Fail(*slot, ErrorFromErrno(errno));
     position = static_cast<std::uint32_t>(at);
@@ -509,8 +551,7 @@ Result StreamPosition(StreamHandle handle, std::uint32_t& position) {
 
 std::uint64_t PaddedRecordLength(StreamHandle handle, std::uint32_t length) {
   const Slot* slot = Find(handle);
-  const bool file = slot != nullptr && slot->kind == kSlotFile;
-  return file ? (std::uint64_t{length} + 1) & ~std::uint64_t{1} : length;
+  return slot != nullptr ? PaddedLength(*slot, length) : length;
 }
 
 Result StreamWriteRecordHeader(StreamHandle handle, std::uint32_t length, std::uint64_t& paddedLength, std::uint32_t tag) {
@@ -578,15 +619,11 @@ Result StreamReadRecordInto(StreamHandle handle, std::uint32_t* tag, std::uint32
   const std::uint32_t start = slot->position;
   std::uint32_t readTag = 0, readLength = 0;
   std::uint64_t padded = 0;
-  Result result = StreamReadRecordHeader(handle, &readTag, &readLength, padded);
+  Result result = BeginRecord(*slot, readTag, readLength, padded);
   if (result == kOk && padded > 0) {
-    if (RunsPastEnd(*slot, padded)) {
-      result = Fail(*slot, kErrOutOfData);
-    } else {
-      const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(capacity, padded));
-      result = ReadRaw(*slot, buffer, count);
-      if (result == kOk && padded > capacity) result = SeekRaw(*slot, std::int64_t{slot->position} + static_cast<std::int64_t>(padded - capacity));
-    }
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(capacity, padded));
+    result = ReadRaw(*slot, buffer, count);
+    if (result == kOk && padded > capacity) result = SeekRaw(*slot, std::int64_t{slot->position} + static_cast<std::int64_t>(padded - capacity));
   }
   if (result != kOk) {
     SetBack(*slot, start);
@@ -607,18 +644,13 @@ Result StreamReadRecord(StreamHandle handle, std::uint32_t* tag, std::uint32_t* 
   const std::uint32_t start = slot->position;
   std::uint32_t readTag = 0, readLength = 0;
   std::uint64_t padded = 0;
-  Result result = StreamReadRecordHeader(handle, &readTag, &readLength, padded);
+  Result result = BeginRecord(*slot, readTag, readLength, padded);
   if (result == kOk && padded > 0) {
-    // The data must prove the length before a byte is allocated for it.
-    if (RunsPastEnd(*slot, padded)) {
-      result = Fail(*slot, kErrOutOfData);
-    } else {
-      try {
-        if (slot->scratch.size() < padded) slot->scratch.resize(static_cast<std::size_t>(padded));
-        result = ReadRaw(*slot, slot->scratch.data(), static_cast<std::uint32_t>(padded));
-      } catch (const std::bad_alloc&) {
-        result = Fail(*slot, kErrNoMemory);
-      }
+    try {
+      if (slot->scratch.size() < padded) slot->scratch.resize(static_cast<std::size_t>(padded));
+      result = ReadRaw(*slot, slot->scratch.data(), static_cast<std::uint32_t>(padded));
+    } catch (const std::bad_alloc&) {
+      result = Fail(*slot, kErrNoMemory);
     }
   }
   if (result != kOk) {

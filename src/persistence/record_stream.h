@@ -1,7 +1,8 @@
 #pragma once
 // The record stream: every byte the engine reads or writes as a document, a clipboard image or an
 // exported page passes through these handles. A handle (numbered from 1, the lowest free slot
-// first; 0 means no stream) stands for a disk file or for a chain of memory blocks. On top of raw
+// first; 0 means no stream) stands for a disk file or for a chain of memory blocks; a file opened
+// for reading is read whole at once and then read from memory, as a memory stream is. On top of raw
 // transfer sit tagged records: a 32-bit payload length L, a 32-bit tag, the payload, and on file
 // streams one zero pad byte after an odd payload, so a file record occupies 8 + (L rounded up to
 // even) bytes and a memory record 8 + L. Integers are little-endian (the machine's order).
@@ -28,7 +29,8 @@ inline constexpr std::uint32_t kDefaultMemoryBlock = 2048;
 // and deleting by name, where an invalid argument means a bad name.
 [[nodiscard]] Result ErrorFromErrno(int error, bool byName = false);
 
-// Opening and closing.
+// Opening and closing. Opening for reading reads the whole file and closes it: a failure to read
+// it is the opening's result (and the handle stays 0); its records are the padded ones of files.
 [[nodiscard]] Result StreamOpenRead(const std::string& path, StreamHandle& handle);
 [[nodiscard]] Result StreamOpenWrite(const std::string& path, StreamHandle& handle);
 // Opens a new temporary file beside `target` (same folder, name starting with "tmp") for writing.
@@ -61,6 +63,10 @@ Result StreamReopen(StreamHandle handle);
 [[nodiscard]] std::vector<std::uint8_t> StreamTakeData(StreamHandle handle, std::uint32_t& size);
 [[nodiscard]] Result StreamDeleteFile(const std::string& path);
 [[nodiscard]] Result StreamError(StreamHandle handle);
+// Whether the stream stands at the end of its data, whatever its sticky error. A failed record read
+// leaves the stream at the record's start, so after a 22 this tells data that ended between two
+// records from data that ended inside one.
+[[nodiscard]] bool StreamAtEnd(StreamHandle handle);
 
 // Raw transfer.
 Result StreamWrite(StreamHandle handle, const void* data, std::uint32_t length);

@@ -14,7 +14,7 @@ constexpr int kProblemTitle = 102;
 constexpr int kMemoryTitle = 103;
 
 // One row per reportable code. Columns: code, title item, message item, help page item, notice.
-constexpr std::array<ResultTableRow, 18> kRows = {{
+constexpr std::array<ResultTableRow, 19> kRows = {{
     {kErrNoMemory, kMemoryTitle, 121, 0, false},
     {kErrNotDocument, kProblemTitle, 115, 0, false},
     {kErrOtherVersion, kProblemTitle, 116, 0, false},
@@ -33,6 +33,7 @@ constexpr std::array<ResultTableRow, 18> kRows = {{
     {kNoticeHandheldLoss, kNoticeTitle, 108, 0, true},
     {kErrRecordLong, kNoticeTitle, 105, 0, true},
     {kNoticeComponentsDropped, kNoticeTitle, 112, 0, true},
+    {kErrLegacyFormat, kProblemTitle, 129, 0, false},
 }};
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/construct.h"
 #include "core/construction_table.h"
+#include "core/recompute.h"
 #include "persistence/document.h"
 #include "persistence/document_bytes.h"
 #include "persistence/test_files.h"
@@ -113,6 +115,34 @@ std::vector<ReadCase> VersionCases() {
                      return d;
                    },
                    kNoticeSectionsSkipped, 1, 3, "first"});
+  // A section this version cannot read may run to the end of the data: its records are not this
+  // version's to judge. A record cut off in the middle is damage all the same.
+  cases.push_back({"an unknown section running to the end of the data", [] {
+                     DocumentBytes::Header h;
+                     h.others = 1;
+                     DocumentBytes d = DocumentBytes::PageStart(3, h);
+                     TrianglePart(d).PageEnd();
+                     DocumentBytes::Descriptor unknown;
+                     unknown.kind = 7;
+                     unknown.unknownAction = 3;
+                     unknown.messages = {"first", "second", "third"};
+                     d.DescriptorRecord(unknown).Record(5555, {1, 2, 3, 4});
+                     return d;
+                   },
+                   kNoticeSectionsSkipped, 1, 3, "first"});
+  cases.push_back({"an unknown section whose last record runs past the end", [] {
+                     DocumentBytes::Header h;
+                     h.others = 1;
+                     DocumentBytes d = DocumentBytes::PageStart(3, h);
+                     TrianglePart(d).PageEnd();
+                     DocumentBytes::Descriptor unknown;
+                     unknown.kind = 7;
+                     unknown.unknownAction = 3;
+                     d.DescriptorRecord(unknown).Record(5555, {1, 2, 3, 4});
+                     d.Raw({100, 0, 0, 0, 0xB3, 0x15, 0, 0, 1, 2, 3, 4});  // 4 of its 100 bytes
+                     return d;
+                   },
+                   kErrDamaged});
   cases.push_back({"a single page demanding reader 5 is refused", [] {
                      DocumentBytes::Descriptor newer;
                      newer.writer = newer.minimum = 5;
@@ -169,6 +199,18 @@ std::vector<ReadCase> VersionCases() {
                      return d;
                    },
                    kErrRecordLong, 1, 3});
+  cases.push_back({"a document of the previous format", [] {
+                     DocumentBytes d;
+                     d.Magic("ZYLk").Raw({0, 1, 0, 0, 0, 0, 0, 0});
+                     return d;
+                   },
+                   kErrLegacyFormat});
+  cases.push_back({"a big-endian document of the previous format", [] {
+                     DocumentBytes d;
+                     d.Raw({0, 0, 0, 0, 0, 0x0B, 0, 0, 0, 0, 0, 0});
+                     return d;
+                   },
+                   kErrLegacyFormat});
   cases.push_back({"a header record of another tag", [] {
                      DocumentBytes d;
                      d.Magic().Record(901, {});
@@ -408,18 +450,38 @@ std::vector<ReadCase> SectionCases() {
                    },
                    kErrDamaged});
   cases.push_back({"a negative object count", [] { return OnePage(TrianglePart, -1); }, kErrDamaged});
+  // A document that ends early is damaged, even where it ends between two records.
   cases.push_back({"a page cut short after its objects began", [] {
                      DocumentBytes d = DocumentBytes::PageStart(3);
                      d.FreePoint(10, 20).FreePoint(30, 40);
                      return d;
                    },
-                   kNoticeUnknownObjects, 1, 2});
+                   kErrDamaged});
   cases.push_back({"a page cut short before any object", [] {
                      DocumentBytes d = DocumentBytes::PageStart(3);
                      d.LabelCounter(2401, 1, 1);
                      return d;
                    },
-                   kNoticeSectionsSkipped, 1, 0});
+                   kErrDamaged});
+  cases.push_back({"an object whose last record runs past the end", [] {
+                     DocumentBytes d = DocumentBytes::PageStart(3);
+                     d.FreePoint(10, 20).ObjectHeader({});
+                     d.Raw({16, 0, 0, 0, 0x99, 0x08, 0, 0, 1, 2, 3});  // a point's state record, 5 of 16 bytes
+                     return d;
+                   },
+                   kErrDamaged});
+  cases.push_back({"a document without its end record", [] {
+                     DocumentBytes d = DocumentBytes::PageStart(3);
+                     TrianglePart(d).PageEnd();
+                     return d;
+                   },
+                   kErrDamaged});
+  cases.push_back({"a document whose end record is cut", [] {
+                     DocumentBytes d = DocumentBytes::PageStart(3);
+                     TrianglePart(d).PageEnd().Raw({0, 0, 0, 0, 0x85});
+                     return d;
+                   },
+                   kErrDamaged});
   cases.push_back({"a page without its section end record", [] {
                      DocumentBytes d = DocumentBytes::PageStart(3);
                      TrianglePart(d).Empty(1001).Empty(901);
@@ -503,19 +565,140 @@ TEST(DocumentRead, APageOfANewerWriterLosesItsTitle) {
   EXPECT_EQ(titled.document->pages[0]->name, "Tit");
 }
 
+TEST(DocumentRead, FixedDistancesFollowTheirTypedValuesAtThisResolution) {
+  // A rectangular translation of the point (100, 100) by typed distances; each distance is stored
+  // as pixels, value as typed, unit and a reserved word. Whatever resolution wrote the pixels, the
+  // image lies where the typed values put it on this screen (positive vertical distances go up).
+  struct Case {
+    const char* name;
+    int unit;  // 0 pixels, 1 cm, 2 inches
+    double typedX, typedY;
+    double storedX, storedY;
+  };
+  const double ppi = TheEngine().preferences.resolutionInEffect;
+  const std::vector<Case> cases = {
+      {"centimetres written at 120 pixels per inch", 1, 1, 2, 1 * 120 / 2.54, 2 * 120 / 2.54},
+      {"inches written at 72 pixels per inch", 2, 0.5, -1.25, 0.5 * 72, -1.25 * 72},
+      {"centimetres whose pixels were lost", 1, 1, 2, 0, 2 * ppi / 2.54},
+      {"centimetres written at this resolution", 1, 3, 4, 3 * ppi / 2.54, 4 * ppi / 2.54},
+      {"pixels", 0, 30, -7, 31, -8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double pixelsPerUnit = c.unit == 0 ? 1 : c.unit == 1 ? ppi / 2.54 : ppi;
+    std::vector<std::uint8_t> data;
+    DocumentBytes::Put32(data, 17);  // the file code of the rectangular translation
+    for (auto [stored, typed] : {std::pair{c.storedX, c.typedX}, std::pair{c.storedY, c.typedY}}) {
+      DocumentBytes::PutDouble(data, stored);
+      DocumentBytes::PutDouble(data, typed);
+      DocumentBytes::Put32(data, static_cast<std::uint32_t>(c.unit));
+      DocumentBytes::Put32(data, 0);
+    }
+    DocumentBytes d = DocumentBytes::PageStart(2);
+    DocumentBytes::Object image;
+    image.construction = 17;
+    d.FreePoint(100, 100).ObjectHeader(image).Parents({1}).Record(2003, data).Empty(2007);
+    d.PageEnd().DocumentEnd();
+    ReadOutcome r = ReadFile(d.bytes);
+    ASSERT_EQ(r.result, kOk);
+    const SketchObject* translated = r.document->pages[0]->lastObject;
+    ASSERT_TRUE(translated->Exists());
+    EXPECT_NEAR(translated->point().x, 100 + c.typedX * pixelsPerUnit, 1e-9);
+    EXPECT_NEAR(translated->point().y, 100 - c.typedY * pixelsPerUnit, 1e-9);
+  }
+}
+
+// A small document as the program writes it: two free points, the segment between them, its
+// midpoint and the segment from the midpoint to the first point.
+std::unique_ptr<Document> FiveObjectDocument() {
+  auto document = std::make_unique<Document>();
+  document->pages.push_back(CreateSketch(document.get()));
+  Sketch& sketch = *document->pages.front();
+  SetCurrentSketch(&sketch);
+  auto add = [&](int construction, std::vector<SketchObject*> parents) {
+    ConstructRequest request;
+    request.construction = construction;
+    request.parents = std::move(parents);
+    SketchObject* object = Construct(sketch, std::move(request)).object;
+    RecomputeObject(sketch, *object, nullptr, true);
+    return object;
+  };
+  auto point = [&](double x, double y) {
+    SketchObject* object = Construct(sketch, ConstructRequest{}).object;
+    object->point() = {x, y};
+    RecomputeObject(sketch, *object, nullptr, true);
+    return object;
+  };
+  SketchObject* a = point(10, 20);
+  SketchObject* b = point(200, 50);
+  SketchObject* midpoint = add(1, {add(2, {a, b})});
+  add(2, {midpoint, a});
+  SetCurrentSketch(nullptr);
+  return document;
+}
+
+TEST(DocumentRead, EveryCutOfADocumentIsDamage) {
+  // Cut short anywhere, a document is damaged: it never opens, and it is never taken for a document
+  // of another version. Before its magic is whole it is not recognisable as a document at all.
+  std::unique_ptr<Document> document = FiveObjectDocument();
+  TempFolder folder;
+  const std::string path = folder.Path("five.zyl");
+  ASSERT_EQ(SaveDocumentFile(*document, path, false), kOk);
+  const std::vector<std::uint8_t> file = ReadFileBytes(path);
+  StreamHandle memory = 0;
+  ASSERT_EQ(StreamOpenMemory(0, memory), kOk);
+  ASSERT_EQ(DocumentWrite(memory, *document, false), kOk);
+  ASSERT_EQ(StreamClose(memory), kOk);
+  std::uint32_t size = 0;
+  const std::vector<std::uint8_t> image = StreamTakeData(memory, size);  // without pad bytes
+  ASSERT_EQ(ReadFile(file).result, kOk);
+
+  struct Wrong {
+    const char* form;
+    std::size_t cut;
+    Result result;
+  };
+  std::vector<Wrong> wrong;
+  const std::string cutPath = folder.Path("cut.zyl");
+  for (std::size_t cut = 1; cut < file.size(); ++cut) {
+    const Result expected = cut < 4 ? kErrNotDocument : kErrDamaged;
+    WriteFileBytes(cutPath, std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)));
+    OpenedDocument opened;
+    const Result opening = OpenDocumentFile(cutPath, {}, opened);
+    if (opening != expected) wrong.push_back({"file", cut, opening});
+    if (cut < image.size()) {
+      StreamHandle in = 0;
+      ASSERT_EQ(StreamOpenMemoryOver({image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut)}, in), kOk);
+      Document read;
+      bool copy = false;
+      std::string message;
+      const Result reading = DocumentRead(in, read, copy, message);
+      StreamDispose(in);
+      if (reading != expected) wrong.push_back({"memory image", cut, reading});
+    }
+  }
+  std::string listed;
+  for (std::size_t i = 0; i < wrong.size() && i < 12; ++i)
+    listed += std::string("\n  ") + wrong[i].form + " cut to " + std::to_string(wrong[i].cut) + " bytes gives " +
+              std::to_string(wrong[i].result);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cuts of " << file.size() << " bytes give another result:" << listed;
+  EXPECT_EQ(StreamOpenCount(), 0);
+}
+
 TEST(DocumentRead, FilesOfOtherFormatsAreRecognised) {
   struct Case {
     std::vector<std::uint8_t> bytes;
     Result result;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 0, 0, 0, 0x0B, 1, 2, 3}, kNoticeImported},  // version 11 of the previous format
-      {{0, 0, 0, 0, 0, 0x0A}, kNoticeImported},
+      {{0, 0, 0, 0, 0, 0x0B, 1, 2, 3}, kErrLegacyFormat},  // version 11 of the previous format
+      {{0, 0, 0, 0, 0, 0x0A}, kErrLegacyFormat},
+      {{0, 0, 0, 0, 0, 0x0C}, kErrLegacyFormat},
       {{0, 0, 0, 0, 0, 0x09}, kErrFirstVersions},
       {{0, 0, 0, 0, 0, 0x0D}, kErrOtherVersion},
       {{0, 0, 0x40, 0, 0, 0x0B}, kErrNotDocument},
       {{'A', 'B', 'C', 'D', 0, 0}, kErrNotDocument},
-      {{'Z', 'Y', 'L', 'k', 0, 0}, kNoticeImported},
+      {{'Z', 'Y', 'L', 'k', 0, 0}, kErrLegacyFormat},
       {{'Z', 'Y', 'L', 'c', 0, 0}, kErrNoSketches},
       {{'Z', 'Y'}, kErrNotDocument},
       {{}, kErrNotDocument},
@@ -525,11 +708,7 @@ TEST(DocumentRead, FilesOfOtherFormatsAreRecognised) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     ReadOutcome r = ReadFile(c.bytes);
     EXPECT_EQ(r.result, c.result);
-    // No importer reads the previous format: such a file opens as a copy with nothing in it.
     EXPECT_TRUE(r.document->pages.empty());
-    if (c.result == kNoticeImported) {
-      EXPECT_TRUE(r.copy);
-    }
   }
 }
 
@@ -570,10 +749,12 @@ TEST(DocumentOpen, TitlesExtensionsAndEmptyDocuments) {
                             : std::string(name) == "damaged.txt" ? kErrNotDocument : kErrDamaged;
     EXPECT_EQ(OpenDocumentFile(path, {}, c), expected);
   }
-  // A document of the previous format opens with no page, and so cannot open at all.
+  // No importer reads the previous format: such a document is refused as one this version cannot
+  // import, not as one without sketches.
   const std::string legacy = folder.Path("legacy.zyl");
   WriteFileBytes(legacy, {0, 0, 0, 0, 0, 0x0B});
-  EXPECT_EQ(OpenDocumentFile(legacy, {}, c), kErrNoSketches);
+  EXPECT_EQ(OpenDocumentFile(legacy, {}, c), kErrLegacyFormat);
+  EXPECT_EQ(c.document, nullptr);
   EXPECT_EQ(OpenDocumentFile(folder.Path("missing.zyl"), {}, c), kErrNotFound);
   EXPECT_EQ(StreamOpenCount(), 0);
 }

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "persistence/test_files.h"
 
@@ -111,6 +113,81 @@ TEST(RecordStream, EndOfDataIsStickyAndClosesCleanly) {
   EXPECT_EQ(StreamClose(in, &stats), kOk);  // running out of data is how a reader ends
   EXPECT_EQ(stats.error, kErrOutOfData);
   StreamDispose(in);
+}
+
+TEST(RecordStream, DataThatEndBetweenRecordsAreToldFromDataThatEndInsideOne) {
+  // Three records, odd and even, as a file (padded) and as a memory image; cut at every length,
+  // reading until the data fail leaves the stream at its end exactly when the cut fell between
+  // two records.
+  const std::vector<std::uint8_t> payload = Pattern(5, 2);
+  TempFolder folder;
+  const std::string whole = folder.Path("records.bin");
+  StreamHandle out = 0;
+  ASSERT_EQ(StreamOpenWrite(whole, out), kOk);
+  StreamHandle memory = 0;
+  ASSERT_EQ(StreamOpenMemory(0, memory), kOk);
+  for (std::uint32_t length : {5u, 0u, 4u}) {
+    ASSERT_EQ(StreamWriteRecord(out, length, 700 + length, payload.data()), kOk);
+    ASSERT_EQ(StreamWriteRecord(memory, length, 700 + length, payload.data()), kOk);
+  }
+  ASSERT_EQ(StreamClose(out), kOk);
+  ASSERT_EQ(StreamClose(memory), kOk);
+  std::uint32_t size = 0;
+  struct Form {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> boundaries;
+  };
+  const std::vector<Form> forms = {{"file", ReadFileBytes(whole), {0, 14, 22, 34}},
+                                   {"memory", StreamTakeData(memory, size), {0, 13, 21, 33}}};
+  for (const Form& form : forms) {
+    ASSERT_EQ(form.bytes.size(), form.boundaries.back());
+    for (std::size_t cut = 0; cut <= form.bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(form.name) + " cut to " + std::to_string(cut));
+      const std::vector<std::uint8_t> part(form.bytes.begin(), form.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+      StreamHandle in = 0;
+      if (std::string(form.name) == "file") {
+        const std::string path = folder.Path("cut.bin");
+        WriteFileBytes(path, part);
+        ASSERT_EQ(StreamOpenRead(path, in), kOk);
+      } else {
+        ASSERT_EQ(StreamOpenMemoryOver(part, in), kOk);
+      }
+      std::uint32_t tag = 0, length = 0;
+      const std::uint8_t* data = nullptr;
+      int records = 0;
+      while (StreamReadRecord(in, &tag, &length, &data) == kOk) ++records;
+      EXPECT_EQ(StreamError(in), kErrOutOfData);
+      const bool between = std::count(form.boundaries.begin(), form.boundaries.end(), cut) > 0;
+      EXPECT_EQ(StreamAtEnd(in), between);
+      (void)StreamClose(in);
+      StreamDispose(in);
+    }
+  }
+  EXPECT_EQ(StreamOpenCount(), 0);
+}
+
+TEST(RecordStream, AFileOfUntoldSizeIsReadToItsEnd) {
+  // A pipe tells no size: what is read is all that was written into it, however long.
+  TempFolder folder;
+  const std::string path = folder.Path("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const std::vector<std::uint8_t> written = Pattern(10007, 4);
+  std::thread writer([&] {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+  });
+  StreamHandle in = 0;
+  const Result opened = StreamOpenRead(path, in);
+  writer.join();
+  ASSERT_EQ(opened, kOk);
+  std::uint32_t size = 0;
+  ASSERT_EQ(StreamSize(in, size), kOk);
+  ASSERT_EQ(size, written.size());
+  std::vector<std::uint8_t> read(size);
+  EXPECT_EQ(StreamRead(in, read.data(), size), kOk);
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(StreamClose(in), kOk);
 }
 
 TEST(RecordStream, LengthsMustBeProvedByTheData) {
