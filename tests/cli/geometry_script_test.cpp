@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/script.h"
+#include "support/printers.h"
 
 namespace plinthora::cli {
 namespace {

@@ -40,7 +40,7 @@ TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
     const char* name;
     SelectionCommand command;
     std::vector<SketchObject*> selection;
-    std::vector<int> made;  // constructions of the new objects, in order
+    std::vector<Construction> made;  // constructions of the new objects, in order
   };
   const Case cases[] = {
       {"midpoint", SelectionCommand::kMidpoint, {ab}, {C::kMidpoint}},

@@ -16,12 +16,12 @@ struct HeaderFields {
 };
 
 struct DescriptorFields {
-  Kind kind = 1, writer = 4, minimum = 4, unknownAction = 1, tooOldAction = 1, olderAction = 2;
+  int kind = 1, writer = 4, minimum = 4, unknownAction = 1, tooOldAction = 1, olderAction = 2;
   std::array<std::string, 3> messages;
 };
 
 struct ObjectFields {
-  Construction construction = 0, state = 0, flags = 0, objectClass = 1, kind = 4, lineStyle = 1;
+  int construction = 0, state = 0, flags = 0, objectClass = 1, kind = 4, lineStyle = 1;
   std::uint8_t red = 255, green = 0, blue = 0;
   std::size_t headerSize = 16;
 };

@@ -14,6 +14,7 @@
 #include "persistence/document.h"
 #include "persistence/document_bytes.h"
 #include "persistence/test_files.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -615,7 +616,7 @@ std::unique_ptr<Document> FiveObjectDocument() {
   document->pages.push_back(CreateSketch(document.get()));
   Sketch& sketch = *document->pages.front();
   SetCurrentSketch(&sketch);
-  auto add = [&](int construction, std::vector<SketchObject*> parents) {
+  auto add = [&](Construction construction, std::vector<SketchObject*> parents) {
     ConstructRequest request;
     request.construction = construction;
     request.parents = std::move(parents);
@@ -631,8 +632,8 @@ std::unique_ptr<Document> FiveObjectDocument() {
   };
   SketchObject* a = point(10, 20);
   SketchObject* b = point(200, 50);
-  SketchObject* midpoint = add(1, {add(2, {a, b})});
-  add(2, {midpoint, a});
+  SketchObject* midpoint = add(Construction::kMidpoint, {add(Construction::kSegment, {a, b})});
+  add(Construction::kSegment, {midpoint, a});
   SetCurrentSketch(nullptr);
   return document;
 }
@@ -680,7 +681,7 @@ TEST(DocumentRead, EveryCutOfADocumentIsDamage) {
   std::string listed;
   for (std::size_t i = 0; i < wrong.size() && i < 12; ++i)
     listed += std::string("\n  ") + wrong[i].form + " cut to " + std::to_string(wrong[i].cut) + " bytes gives " +
-              std::to_string(wrong[i].result);
+              std::to_string(NumberOf(wrong[i].result));
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cuts of " << file.size() << " bytes give another result:" << listed;
   EXPECT_EQ(StreamOpenCount(), 0);
 }
@@ -784,7 +785,7 @@ TEST(DocumentRead, DISABLED_WriteFixtures) {
     const std::string path = std::string(folder) + "/" + name;
     WriteFileBytes(path, c.build().bytes);
     OpenedDocument opened;
-    std::printf("%s %d\n", name.c_str(), OpenDocumentFile(path, {}, opened));
+    std::printf("%s %d\n", name.c_str(), NumberOf(OpenDocumentFile(path, {}, opened)));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "persistence/compact_transform.h"
 #include "persistence/document.h"
 #include "persistence/test_files.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -170,13 +171,13 @@ class RandomDocumentBuilder {
     const int choice = points.size() < 3 ? 0 : Between(0, handheldOnly_ ? 11 : 17);
     switch (choice) {
       case 0:
-      case 1: MakeFree(sketch, ObjectClass::kPoint, Chance(3) ? 10 : Kind::kPoint); return;
+      case 1: MakeFree(sketch, ObjectClass::kPoint, Chance(3) ? Kind::kPointOnPath : Kind::kPoint); return;
       case 2:
       case 3:
       case 4: {
         SketchObject* a = Pick(points);
         SketchObject* b = Pick(points);
-        if (a != b) Make(sketch, Chance(2) ? 2 : (Chance(2) ? 67 : 68), {a, b});
+        if (a != b) Make(sketch, Chance(2) ? C::kSegment : (Chance(2) ? C::kLine : C::kRay), {a, b});
         return;
       }
       case 5:
@@ -229,10 +230,10 @@ class RandomDocumentBuilder {
         Make(sketch, C::kTranslateRectangular, {Pick(points)}, data);
         return;
       }
-      case 12: MakeFree(sketch, ObjectClass::kPolygonInterior, Chance(2) ? Kind::kPolygonInterior : 47); return;
+      case 12: MakeFree(sketch, ObjectClass::kPolygonInterior, Chance(2) ? Kind::kPolygonInterior : Kind::kTriangle); return;
       case 13: MakeFree(sketch, ObjectClass::kArc, Kind::kArc); return;
-      case 14: MakeFree(sketch, ObjectClass::kArcInterior, Chance(2) ? Kind::kArcSector : 27); return;
-      case 15: MakeFree(sketch, Chance(2) ? ObjectClass::kStraight : ObjectClass::kCircleInterior, 0); return;
+      case 14: MakeFree(sketch, ObjectClass::kArcInterior, Chance(2) ? Kind::kArcSector : Kind::kArcSegment); return;
+      case 15: MakeFree(sketch, Chance(2) ? ObjectClass::kStraight : ObjectClass::kCircleInterior, Kind::kNone); return;
       case 16:
         if (!segments.empty()) {
           const double t = Coordinate() / 1000;
@@ -245,14 +246,14 @@ class RandomDocumentBuilder {
         SketchObject* a = Pick(points);
         SketchObject* b = Pick(points);
         SketchObject* c = Pick(points);
-        if (a != b && b != c && a != c) Make(sketch, C::kArcOnCircle, {a, b, c});
+        if (a != b && b != c && a != c) Make(sketch, C::kArcByCentre, {a, b, c});
         return;
       }
     }
   }
 
   void Decorate(SketchObject& object) {
-    if (object.kind == 0) {
+    if (object.kind == Kind::kNone) {
       object.kind = object.objectClass == ObjectClass::kStraight ? (Chance(2) ? Kind::kLine : Kind::kRay) : Kind::kCircleInterior;
     }
     object.visibility = Between(0, 4);
@@ -360,7 +361,7 @@ void ExpectSameObject(const Sketch& sa, const SketchObject& a, const Sketch& sb,
             Indices(sb, std::vector<SketchObject*>(b.children.begin(), b.children.end())));
   EXPECT_TRUE(std::equal(a.constructionData.begin(), a.constructionData.end(), b.constructionData.begin(),
                          b.constructionData.end()));
-  if (a.construction == 0) {
+  if (a.construction == Construction::kFree) {
     ExpectSameState(a, b);
   } else {
     EXPECT_EQ(a.payload, b.payload);  // both recomputed from the same parents
@@ -486,9 +487,9 @@ TEST(DocumentRoundTrip, ObjectsTheHandheldFormatCannotHoldAreLeftOut) {
     request.parents = std::move(parents);
     return Construct(sketch, std::move(request)).object;
   };
-  SketchObject* arc = make(82, points);       // arcs have no code in this format
-  SketchObject* sector = make(84, {arc});     // and neither has what is built on them
-  make(2, {points[0], points[1]});
+  SketchObject* arc = make(C::kArcByCentre, points);       // arcs have no code in this format
+  SketchObject* sector = make(C::kArcSector, {arc});     // and neither has what is built on them
+  make(C::kSegment, {points[0], points[1]});
   ASSERT_NE(sector, nullptr);
   RecomputeAll(sketch, false);
   document->menuBlocks.push_back({1, 2, 3});
@@ -501,9 +502,9 @@ TEST(DocumentRoundTrip, ObjectsTheHandheldFormatCannotHoldAreLeftOut) {
   EXPECT_EQ(SaveDocumentFile(*document, path, true), kNoticeObjectsDropped);
   std::unique_ptr<Document> reopened = Open(path, kNoticeOlderWriter);
   ASSERT_NE(reopened, nullptr);
-  std::vector<int> constructions;
+  std::vector<Construction> constructions;
   for (SketchObject* object : reopened->pages[0]->Objects()) constructions.push_back(object->construction);
-  EXPECT_EQ(constructions, (std::vector<int>{0, 0, 0, 2}));
+  EXPECT_EQ(constructions, (std::vector<Construction>{C::kFree, C::kFree, C::kFree, C::kSegment}));
   EXPECT_TRUE(reopened->menuBlocks.empty());
 
   // The normal format keeps them all.
@@ -540,13 +541,13 @@ TEST(DocumentRoundTrip, CompactTransformationDataRebuildTheWholeValues) {
     push(pixels / ppi);
     words.insert(words.end(), {2, 0});
     std::vector<std::uint8_t> compact;
-    ASSERT_TRUE(CompactFromWords(25, words, ppi, compact));
+    ASSERT_TRUE(CompactFromWords(C::kTranslatePolar, words, ppi, compact));
     EXPECT_EQ(compact.size(), 24u);
     double stored;
     std::memcpy(&stored, compact.data() + 16, 8);
     EXPECT_DOUBLE_EQ(stored, pixels * 96 / ppi);  // pixels at 96 per inch
     std::vector<std::uint32_t> rebuilt;
-    ASSERT_TRUE(WordsFromCompact(25, compact, units, ppi, rebuilt));
+    ASSERT_TRUE(WordsFromCompact(C::kTranslatePolar, compact, units, ppi, rebuilt));
     ASSERT_EQ(rebuilt.size(), words.size());
     for (std::size_t at : {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{8}, std::size_t{10}}) {
       double want, got;
@@ -563,13 +564,13 @@ TEST(DocumentRoundTrip, CompactTransformationDataRebuildTheWholeValues) {
   const double down = 50;
   std::memcpy(vertical.data(), &down, 8);
   std::vector<std::uint8_t> compact;
-  ASSERT_TRUE(CompactFromWords(23, vertical, 96, compact));
+  ASSERT_TRUE(CompactFromWords(C::kTranslateMarkedHorizontal, vertical, 96, compact));
   double stored;
   std::memcpy(&stored, compact.data(), 8);
   EXPECT_EQ(stored, -50);
-  EXPECT_FALSE(CompactFromWords(23, std::vector<std::uint32_t>(4), 96, compact)) << "data of another layout";
+  EXPECT_FALSE(CompactFromWords(C::kTranslateMarkedHorizontal, std::vector<std::uint32_t>(4), 96, compact)) << "data of another layout";
   std::vector<std::uint32_t> rebuilt;
-  EXPECT_FALSE(WordsFromCompact(25, std::vector<std::uint8_t>(8), units, 96, rebuilt));
+  EXPECT_FALSE(WordsFromCompact(C::kTranslatePolar, std::vector<std::uint8_t>(8), units, 96, rebuilt));
 }
 
 TEST(DocumentRoundTrip, TheSampleDocumentsRewriteToTheSameBytes) {
@@ -606,7 +607,7 @@ TEST(DocumentSave, AFailedWriteLeavesTheOldFileWhole) {
   const Result result = SaveDocumentFile(*large, path, false);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previousHandler);
-  EXPECT_TRUE(IsFailure(result)) << result;
+  EXPECT_TRUE(IsFailure(result)) << NumberOf(result);
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_EQ(FilesIn(folder.path), 1u) << "the temporary file is gone";
 

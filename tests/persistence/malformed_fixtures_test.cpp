@@ -6,6 +6,7 @@
 
 #include "persistence/document.h"
 #include "persistence/malformed_manifest.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -19,8 +20,8 @@ TEST(MalformedFixtures, EachOpensWithItsRecordedCode) {
     listed.insert(std::filesystem::path(fixture.file).filename().string());
     ASSERT_TRUE(std::filesystem::exists(fixture.file));
     OpenedDocument opened;
-    EXPECT_EQ(OpenDocumentFile(fixture.file, {}, opened), fixture.code);
-    EXPECT_EQ(opened.document != nullptr, !IsFailure(fixture.code));
+    EXPECT_EQ(OpenDocumentFile(fixture.file, {}, opened), ResultFromNumber(fixture.code));
+    EXPECT_EQ(opened.document != nullptr, !IsFailure(ResultFromNumber(fixture.code)));
   }
   // A fixture without a recorded code would go untested.
   for (const auto& entry : std::filesystem::directory_iterator(MalformedFolder())) {

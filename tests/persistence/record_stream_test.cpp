@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "persistence/test_files.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "shell/string_lists.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -12,21 +13,21 @@ namespace {
 TEST(ResultTable, EveryRowHasItsTextsAndCodesAreUnique) {
   std::set<Result> codes;
   for (const ResultTableRow& row : ResultTable()) {
-    SCOPED_TRACE(row.code);
+    SCOPED_TRACE(NumberOf(row.code));
     EXPECT_TRUE(codes.insert(row.code).second);
     EXPECT_FALSE(ResultTitle(row.code).empty());
     EXPECT_FALSE(ResultMessage(row.code).empty());
     EXPECT_EQ(row.notice, IsNotice(row.code)) << "notices are the codes below 17";
   }
-  EXPECT_EQ(ResultTitle(35), "Document Problem");
-  EXPECT_EQ(ResultMessage(35), "That document appears to be damaged, and cannot be opened.");
-  EXPECT_EQ(ResultTitle(9), "Document Notice");
+  EXPECT_EQ(ResultTitle(kErrDamaged), "Document Problem");
+  EXPECT_EQ(ResultMessage(kErrDamaged), "That document appears to be damaged, and cannot be opened.");
+  EXPECT_EQ(ResultTitle(kNoticeUnknownObjects), "Document Notice");
   // A code without a row shows the generic alert; 0 and cancellations show nothing.
-  EXPECT_EQ(ResultTitle(22), "Error");
-  EXPECT_EQ(ResultMessage(22), "That operation could not complete because an error occurred.");
+  EXPECT_EQ(ResultTitle(kErrOutOfData), "Error");
+  EXPECT_EQ(ResultMessage(kErrOutOfData), "That operation could not complete because an error occurred.");
   EXPECT_FALSE(ResultIsShown(kOk));
   EXPECT_FALSE(ResultIsShown(kErrCancelled));
-  EXPECT_TRUE(ResultIsShown(22));
+  EXPECT_TRUE(ResultIsShown(kErrOutOfData));
 }
 
 }  // namespace

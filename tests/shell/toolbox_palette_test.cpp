@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/string_lists.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The sketch fixtures of every test suite: a one-page document made current, objects built the way
 // commands build them, whole-sketch snapshots and the structural invariants of a sketch, random
-// configurations with fixed seeds, and printers that show identities by their numbers.
+// configurations with fixed seeds.
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +16,8 @@
 #include "core/construct.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "support/printers.h"
 
-namespace plinthora {
-
-// Identities print as their numbers in test failures.
-inline void PrintTo(Result code, std::ostream* os) { *os << "result " << NumberOf(code); }
-inline void PrintTo(Construction construction, std::ostream* os) { *os << "construction " << NumberOf(construction); }
-inline void PrintTo(Kind kind, std::ostream* os) { *os << "kind " << NumberOf(kind); }
-inline void PrintTo(ObjectClass objectClass, std::ostream* os) { *os << "class " << NumberOf(objectClass); }
-
-}  // namespace plinthora
 
 namespace plinthora::test {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text/mfs_invariants.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {

@@ -36,14 +36,14 @@ struct SampleObjects {
   SampleObjects() {
     std::vector<SketchObject*> parents;
     for (const char* label : {"A", "B[1]", "j", "m"}) {
-      owned.push_back(AllocateObject(1, ObjectTemplate{}));
-      owned.back()->kind = 4;
+      owned.push_back(AllocateObject(ObjectClass::kPoint, ObjectTemplate{}));
+      owned.back()->kind = Kind::kPoint;
       owned.back()->label.text = label;
       parents.push_back(owned.back().get());
     }
-    owned.push_back(AllocateObject(14, ObjectTemplate{}));
+    owned.push_back(AllocateObject(ObjectClass::kIterationRule, ObjectTemplate{}));
     owned.back()->parents = ObjectListHandle::FromSpan(std::span<SketchObject* const>(parents.data(), parents.size()));
-    owned.back()->construction = 17;
+    owned.back()->construction = Construction::kIterationRuleToDepth;
   }
   std::vector<ObjectPtr> owned;
 };

@@ -9,6 +9,7 @@
 #include "text/mfs_parse.h"
 #include "text/mfs_write.h"
 #include "text/symbol_font.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {

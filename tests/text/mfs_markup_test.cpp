@@ -8,6 +8,7 @@
 #include "text/mfs_normalize.h"
 #include "text/mfs_parse.h"
 #include "text/mfs_write.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -322,7 +323,7 @@ namespace {
 // The kind table is the one place where kinds differ: every letter finds its own row, and the
 // kinds that are never stored (Parameter, LegacyFormat) only parse.
 TEST(MfsKindTable, RowsAgreeWithTheirKinds) {
-  for (Kind kind = 0; kind < kMfsKindCount; ++kind) {
+  for (int kind = 0; kind < kMfsKindCount; ++kind) {
     SCOPED_TRACE(kind);
     const MfsKindOps& ops = MfsKindOpsOf(kind);
     EXPECT_EQ(MfsKindOfLetter(ops.letter), kind);

@@ -11,6 +11,7 @@
 #include "text/mfs_normalize.h"
 #include "text/mfs_write.h"
 #include "text/object_reference.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(References, DigitsNameTheObjectAndItsParents) {
   SketchObject* a = Point("A");
   SketchObject* b = Point("B");
   SketchObject* c = Point("C");
-  SketchObject* angle = Make(ObjectClass::kMeasurement, 29, "m", {a, b, c});
+  SketchObject* angle = Make(ObjectClass::kMeasurement, Kind::kCoordinates, "m", {a, b, c});
   EXPECT_EQ(Resolve("<%1>", angle), "<T1xA>");
   EXPECT_EQ(Resolve("<%0>", angle), "<T1xm>");
   EXPECT_EQ(Resolve("<%2x12>", angle), "<T1xB>");  // every digit rendered, the last one kept
@@ -73,7 +74,7 @@ TEST_F(References, DigitsNameTheObjectAndItsParents) {
 TEST_F(References, KindNamesInFront) {
   SketchObject* a = Point("A");
   SketchObject* j = Make(ObjectClass::kStraight, Kind::kSegment, "j", {a, Point("B")});
-  SketchObject* holder = Make(ObjectClass::kMeasurement, 28, "m", {a, j});
+  SketchObject* holder = Make(ObjectClass::kMeasurement, Kind::kMeasurement, "m", {a, j});
   EXPECT_EQ(Resolve("<%2xL1>", holder), "<T7xPoint A>");   // not a decorated kind: the kind name first
   EXPECT_EQ(Resolve("<%2xL2>", holder), "<T1xj>");         // a segment's label says what it is
   EXPECT_EQ(Resolve("<%4xL|b1>", holder), "<T9xa point A>");
@@ -88,19 +89,19 @@ TEST_F(References, Lists) {
   for (char c = 'A'; c <= 'G'; ++c) points.push_back(Point(std::string(1, c)));
   ObjectResolver resolver;
   const std::vector<SketchObject*> three(points.begin(), points.begin() + 3);
-  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", three);
+  resolver.object = Make(ObjectClass::kPolygonInterior, Kind::kTriangle, "P", three);
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A, B and C");
-  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", {points[0], points[1]});
+  resolver.object = Make(ObjectClass::kPolygonInterior, Kind::kTriangle, "P", {points[0], points[1]});
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A and B");
-  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", {points[0]});
+  resolver.object = Make(ObjectClass::kPolygonInterior, Kind::kTriangle, "P", {points[0]});
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A");
-  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", points);  // seven: six and an ellipsis
+  resolver.object = Make(ObjectClass::kPolygonInterior, Kind::kTriangle, "P", points);  // seven: six and an ellipsis
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A, B, C, D, E, F, ...");
-  resolver.object = Make(ObjectClass::kPolygonInterior, 47, "P", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
+  resolver.object = Make(ObjectClass::kPolygonInterior, Kind::kTriangle, "P", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
   EXPECT_EQ(Resolve("<%2x@2>", resolver), "<H<T2xA ><!DE><T9x B and C ><!DE><T2x D>>");
 
   // Iteration mappings: n seeds, then m images of n each.
-  resolver.object = Make(ObjectClass::kIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 6));
+  resolver.object = Make(ObjectClass::kIterationRule, Kind::kNone, "", std::vector<SketchObject*>(points.begin(), points.begin() + 6));
   resolver.mappedItemCount = 2;
   resolver.mappingCount = 2;
   EXPECT_EQ(Plain("<%2x@3>", resolver), "A ? C and B ? D");  // pairs joined by the double arrow (no plain word)
@@ -108,7 +109,7 @@ TEST_F(References, Lists) {
   EXPECT_EQ(Plain("<%2x@5>", resolver), "(C, D) and (E, F)");
   resolver.mappedItemCount = 1;
   resolver.mappingCount = 3;
-  resolver.object = Make(ObjectClass::kIterationRule, 0, "", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
+  resolver.object = Make(ObjectClass::kIterationRule, Kind::kNone, "", std::vector<SketchObject*>(points.begin(), points.begin() + 4));
   EXPECT_EQ(Plain("<%2x@5>", resolver), "B, C and D");  // single items are not wrapped
   resolver.mappingCount = 4;  // more than three mappings: an ellipsis
   EXPECT_EQ(Plain("<%2x@5>", resolver), "B, C, D, ...");
@@ -117,9 +118,9 @@ TEST_F(References, Lists) {
   EXPECT_EQ(Plain("<%2x@5>", resolver), "failed");
 
   // A rule iterated to a depth has the depth first; items start after it.
-  SketchObject* depth = Make(ObjectClass::kMeasurement, 28, "n", {});
-  SketchObject* rule = Make(ObjectClass::kIterationRule, 0, "", {depth, points[0], points[1]});
-  rule->construction = 17;
+  SketchObject* depth = Make(ObjectClass::kMeasurement, Kind::kMeasurement, "n", {});
+  SketchObject* rule = Make(ObjectClass::kIterationRule, Kind::kNone, "", {depth, points[0], points[1]});
+  rule->construction = Construction::kIterationRuleToDepth;
   resolver.object = rule;
   resolver.mappedItemCount = 1;
   EXPECT_EQ(Plain("<%2x@1>", resolver), "A and B");

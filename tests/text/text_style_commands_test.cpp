@@ -6,6 +6,7 @@
 #include "core/class_table.h"
 #include "core/sketch.h"
 #include "text/text_style_commands.h"
+#include "support/printers.h"
 
 namespace plinthora {
 namespace {
@@ -58,7 +59,7 @@ class SelectedTexts : public ::testing::Test {
   }
   SketchObject* Add(ObjectClass objectClass, bool labelShown) {
     ObjectPtr object = AllocateObject(objectClass, ObjectTemplate{});
-    object->kind = objectClass == ObjectClass::kPoint ? 4 : 17;
+    object->kind = objectClass == ObjectClass::kPoint ? Kind::kPoint : Kind::kText;
     object->label.shown = labelShown ? 1 : 0;
     object->textStyle[MfsStyle::kSize] = 12;
     SketchObject* added = InsertObject(*sketch_, std::move(object));
