@@ -38,7 +38,7 @@ install: build-release
 	fi
 
 build-debug: setup
-	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON
+	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON -DPLINTHORA_WERROR=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 
 test: build-debug
