@@ -168,7 +168,7 @@ double TokensToValue(const std::vector<ExpressionToken>& tokens) {
   }
   // "x 1 0 ^" reads as "10e"; take the mantissa's 10 back out.
   const std::size_t e = text.find("10e");
-  if (e != std::string::npos) text.replace(e, 3, "e");
+  if (e != std::string::npos) text.erase(e, 2);
   return std::strtod(text.c_str(), nullptr);
 }
 
