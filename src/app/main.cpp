@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
   SeedRandom(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ticks).count()));
   TheEngine().preferences.antiAliasing = 1;
   CZYLView::SetAntialiasing(TheEngine().preferences.antiAliasing != 0);
+  // Numbers shown in the windows take the session's decimal separator (the C locale above stays,
+  // so files keep the point).
+  TheEngine().preferences.decimalSeparator = QLocale::system().decimalPoint().toStdString();
 
   // 7: the main window; a toolbox definition that cannot be loaded ends the program.
   CMainFrame frame(settings);
