@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "values/units.h"
+
 namespace plinthora {
 
 namespace {
@@ -77,15 +79,6 @@ double BytesDouble(std::span<const std::uint8_t> bytes, std::size_t index) {
   return value;
 }
 
-// Pixels per unit of a distance unit (pixels, centimetres, inches).
-double PixelsPerUnit(int unit, double pixelsPerInch) {
-  switch (unit) {
-    case 1: return pixelsPerInch * 0.39370078740157477;
-    case 2: return pixelsPerInch;
-    default: return 1.0;
-  }
-}
-
 }  // namespace
 
 bool HasCompactForm(int construction) { return Find(construction) != nullptr; }
@@ -143,7 +136,7 @@ bool WordsFromCompact(int construction, std::span<const std::uint8_t> compact, c
     const double stored = BytesDouble(compact, index++);
     const double pixels = (negate ? -stored : stored) * pixelsPerInch / 96.0;
     PushDouble(words, pixels);
-    PushDouble(words, pixels / PixelsPerUnit(units.distanceUnit, pixelsPerInch));
+    PushDouble(words, pixels / PixelsPerUnitAt(units.distanceUnit, pixelsPerInch));
     words.push_back(static_cast<std::uint32_t>(units.distanceUnit));
     words.push_back(0);
   };
