@@ -38,7 +38,7 @@ install: build-release
 	fi
 
 build-debug: setup
-	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON
+	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPLINTHORA_SANITIZE=ON -DPLINTHORA_WERROR=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 
 test: build-debug
@@ -59,9 +59,10 @@ fuzz:
 clean:
 	rm -rf build
 
-# Benchmarks (not part of `make test`): Release build with Google Benchmark.
+# Benchmarks (not part of `make test`): Release build with Google Benchmark. Each word of BENCH_ARGS
+# reaches the program quoted, so a filter such as W0|W1 is not read by the shell as a pipe.
 bench: setup
 	@scripts/setup.sh bench
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPLINTHORA_TESTS=OFF -DPLINTHORA_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target plinthora_bench
-	$(BENCH_DIR)/bench/plinthora_bench $(BENCH_ARGS)
+	$(BENCH_DIR)/bench/plinthora_bench $(foreach arg,$(BENCH_ARGS),'$(arg)')

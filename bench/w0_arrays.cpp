@@ -1,5 +1,6 @@
 // W0: the arithmetic of the midpoint chain on plain arrays of doubles in topological order, the
-// limit no object model can beat. M1 = midpoint of AB; Mk = midpoint of M(k-1)B.
+// limit no object model can beat. M0 = B; Mk = midpoint of M(k-1)A for odd k, of M(k-1)B for even
+// k, as in W1.
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +19,18 @@ void W0MidpointChainArrays(benchmark::State& state) {
     ay += 0.5;
     x[0] = ax;
     y[0] = ay;
-    double px = x[0], py = y[0];
     const double bx = x[1], by = y[1];
-    for (std::size_t k = 2; k < n + 2; ++k) {
-      px = (px + bx) * 0.5;
-      py = (py + by) * 0.5;
+    double px = bx, py = by;
+    for (std::size_t k = 2; k < n + 2; k += 2) {
+      px = (px + ax) * 0.5;
+      py = (py + ay) * 0.5;
       x[k] = px;
       y[k] = py;
+      if (k + 1 == n + 2) break;
+      px = (px + bx) * 0.5;
+      py = (py + by) * 0.5;
+      x[k + 1] = px;
+      y[k + 1] = py;
     }
     benchmark::DoNotOptimize(x.data());
     benchmark::ClobberMemory();

@@ -1,11 +1,16 @@
-// W1, the midpoint chain: free A and B; M1 = midpoint of AB; Mk = midpoint of the segment M(k-1)B.
-// Dragging A moves every midpoint. W2, a lattice: every step draws the perpendicular to a fixed line
-// through the previous point and the parallel through the point before it, and intersects them.
-// Each benchmark times one mouse movement (ApplyDrag), reports the planning time, the time to build
-// the sketch, resident bytes per object, and the ratio of W1 to the plain-array limit W0.
+// W1, the midpoint chain: free A and B; M0 = B, and Mk = midpoint of the segment M(k-1)A for odd k,
+// of M(k-1)B for even k (so M1 is the midpoint of AB). Halving alternately towards A and towards B
+// keeps the chain near (2A + B) / 3 and (A + 2B) / 3, so every segment is at least half as long as
+// AB and every object exists at any length; a chain halving towards B alone reaches B in double
+// precision after some 55 links, and would time objects that do not exist. Dragging A moves every
+// midpoint. W2, a lattice: every step draws the perpendicular to a fixed line through the previous
+// point and the parallel through the point before it, and intersects them. Each benchmark times one
+// mouse movement (ApplyDrag), reports the planning time, the time to build the sketch, resident bytes
+// per object, and the ratio of W1 to the plain-array limit W0.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -68,23 +73,38 @@ Built Build(Builder&& builder) {
   return built;
 }
 
-// The plain-array chain of the same length, timed here so every run reports its own ratio.
+// The plain-array chain of the same length (the arithmetic of W0), timed here so every run reports
+// its own ratio; in CPU time, as the drag's counters are.
 double ArraySecondsPerMidpoint(std::size_t n) {
   std::vector<double> x(n), y(n);
-  const int rounds = 20;
-  const auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < rounds; ++r) {
-    double px = r, py = 0.5 * r;
-    for (std::size_t k = 0; k < n; ++k) {
-      px = (px + 1000) * 0.5;
-      py = (py + 500) * 0.5;
+  // Ten million midpoints at least, so that a short chain's time stands well above the clock's noise.
+  const std::size_t rounds = std::max<std::size_t>(20, 10'000'000 / std::max<std::size_t>(n, 1));
+  const double bx = 1000, by = 500;
+  const double start = bench::ThreadCpuSeconds();
+  for (std::size_t r = 0; r < rounds; ++r) {
+    const double ax = static_cast<double>(r % 100), ay = 0.5 * ax;
+    double px = bx, py = by;
+    for (std::size_t k = 0; k < n; k += 2) {
+      px = (px + ax) * 0.5;
+      py = (py + ay) * 0.5;
       x[k] = px;
       y[k] = py;
+      if (k + 1 == n) break;
+      px = (px + bx) * 0.5;
+      py = (py + by) * 0.5;
+      x[k + 1] = px;
+      y[k + 1] = py;
     }
     benchmark::DoNotOptimize(x.data());
     benchmark::DoNotOptimize(y.data());
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds / static_cast<double>(n);
+  return (bench::ThreadCpuSeconds() - start) / static_cast<double>(rounds) / static_cast<double>(n);
+}
+
+bool EveryObjectExists(Sketch& sketch) {
+  for (const SketchObject* o : sketch.Objects())
+    if (o != nullptr && !o->Exists()) return false;
+  return true;
 }
 
 void RunDrag(benchmark::State& state, Built& built, double perObjectBaseline, std::size_t baselineUnits) {
@@ -97,12 +117,21 @@ void RunDrag(benchmark::State& state, Built& built, double perObjectBaseline, st
     return;
   }
   const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - planStart).count();
+  // A workload whose objects stopped existing would time the cheap path of a missing object.
+  if (!EveryObjectExists(sketch)) {
+    state.SkipWithError("an object of the built sketch does not exist");
+    return;
+  }
   const Vec2 start{built.dragged->point().x, built.dragged->point().y};
   double offset = 0;
   for (auto _ : state) {
     offset = offset > 100 ? 0 : offset + 1;
     ApplyDrag(sketch, plan, start, {start.x + offset, start.y + 0.5 * offset});
     sketch.dirtyRect = kEmptyRect;
+  }
+  if (!EveryObjectExists(sketch)) {
+    state.SkipWithError("an object stopped existing during the drag");
+    return;
   }
   const double objects = static_cast<double>(built.objects);
   state.counters["objects"] = objects;
@@ -120,8 +149,11 @@ void W1MidpointChainDrag(benchmark::State& state) {
   Built built = Build([n](Sketch& sketch) {
     SketchObject* a = AddPoint(sketch, 0, 0);
     SketchObject* b = AddPoint(sketch, 1000, 500);
-    SketchObject* previous = a;
-    for (std::size_t k = 0; k < n; ++k) previous = Add(sketch, kMidpoint, {Add(sketch, kSegment, {previous, b})});
+    SketchObject* previous = b;
+    for (std::size_t k = 1; k <= n; ++k) {
+      SketchObject* end = k % 2 == 1 ? a : b;
+      previous = Add(sketch, kMidpoint, {Add(sketch, kSegment, {previous, end})});
+    }
     return a;
   });
   const double baseline = ArraySecondsPerMidpoint(n);

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include "shell/command_line.h"
 #include "shell/result_table.h"
 #include "shell/string_lists.h"
+#include "values/units.h"
 
 namespace {
 
@@ -112,6 +114,14 @@ int main(int argc, char** argv) {
   SeedRandom(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ticks).count()));
   TheEngine().preferences.antiAliasing = 1;
   CZYLView::SetAntialiasing(TheEngine().preferences.antiAliasing != 0);
+  // Numbers shown in the windows take the session's decimal separator (the C locale above stays,
+  // so files keep the point); centimetres and inches follow the primary screen's logical
+  // horizontal resolution, fixed for the run.
+  TheEngine().preferences.decimalSeparator = QLocale::system().decimalPoint().toStdString();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    SetScreenResolution(qRound(screen->logicalDotsPerInchX()));
+    TheEngine().preferences.screenResolution = TheEngine().preferences.resolutionInEffect;
+  }
 
   // 7: the main window; a toolbox definition that cannot be loaded ends the program.
   CMainFrame frame(settings);

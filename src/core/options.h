@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "text/mfs_style.h"
 
@@ -67,6 +68,9 @@ struct AppPreferences {
   double motionBaseSpeed = 0.6;          // pixels per tick
   std::uint16_t screenResolution = 96;   // pixels per inch chosen in the dialog
   std::uint16_t resolutionInEffect = 96; // as read at start-up
+  // The decimal separator of numbers shown to the user (UTF-8): the desktop program sets its
+  // session's at start; "." elsewhere, and always in texts that are read back (files, scripts).
+  std::string decimalSeparator = ".";
   std::array<MfsStyle, 5> categoryTextStyles{};  // geometric, text, value, button, table
   std::int32_t locusSamples = 250;
   std::int32_t plotSamples = 500;

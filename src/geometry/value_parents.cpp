@@ -1,17 +1,12 @@
 #include "geometry/value_parents.h"
 
+#include "values/units.h"
+
 namespace plinthora {
 
 std::optional<double> ObjectValue(const SketchObject&) { return std::nullopt; }
 
-double PixelsPerDistanceUnit(int distanceUnit) {
-  const double resolution = TheEngine().preferences.resolutionInEffect;
-  switch (distanceUnit) {
-    case kUnitCentimetres: return resolution / 2.54;
-    case kUnitInches: return resolution;
-    default: return 1;
-  }
-}
+double PixelsPerDistanceUnit(int distanceUnit) { return PixelsPerUnit(distanceUnit); }
 
 double DistanceToSketchUnits(const Sketch& sketch, double value) {
   return value * PixelsPerDistanceUnit(sketch.options.distanceUnit);

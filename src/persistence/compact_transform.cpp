@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/data_words.h"
+#include "values/units.h"
 
 namespace plinthora {
 
@@ -66,15 +67,6 @@ double BytesDouble(std::span<const std::uint8_t> bytes, std::size_t index) {
   return value;
 }
 
-// Pixels per unit of a distance unit (pixels, centimetres, inches).
-double PixelsPerUnit(int unit, double pixelsPerInch) {
-  switch (unit) {
-    case 1: return pixelsPerInch * 0.39370078740157477;
-    case 2: return pixelsPerInch;
-    default: return 1.0;
-  }
-}
-
 // Converting a value as typed to pixels and back rounds each way, and the resolution's pixels per
 // centimetre may be formed as a product or a quotient: together a few units in the last place. Any
 // change of resolution moves a distance by far more (at least 1 part in 3000).
@@ -118,7 +110,7 @@ bool RecomputeFixedDistances(Construction construction, std::span<std::uint32_t>
     // Each distance: pixels, value as typed (doubles), then its unit.
     const double stored = WordsDouble(words, at);
     const double typed = WordsDouble(words, at + 2);
-    const double pixels = typed * PixelsPerUnit(static_cast<int>(words[at + 4]), pixelsPerInch);
+    const double pixels = typed * PixelsPerUnitAt(static_cast<int>(words[at + 4]), pixelsPerInch);
     if (!std::isfinite(pixels) || std::fabs(pixels - stored) <= kConversionRounding * std::fabs(pixels)) continue;
     const auto pair = DoubleToWords(pixels);
     words[at] = pair[0];
@@ -155,7 +147,7 @@ bool WordsFromCompact(Construction construction, std::span<const std::uint8_t> c
     const double stored = BytesDouble(compact, index++);
     const double pixels = (negate ? -stored : stored) * pixelsPerInch / 96.0;
     AppendDouble(words, pixels);
-    AppendDouble(words, pixels / PixelsPerUnit(units.distanceUnit, pixelsPerInch));
+    AppendDouble(words, pixels / PixelsPerUnitAt(units.distanceUnit, pixelsPerInch));
     words.push_back(static_cast<std::uint32_t>(units.distanceUnit));
     words.push_back(0);
   };

@@ -7,6 +7,7 @@
 #include <new>
 #include <numbers>
 
+#include "core/sketch.h"
 #include "shell/string_lists.h"
 #include "text/symbol_font.h"
 
@@ -37,6 +38,15 @@ void TrimDecimals(std::string& text, bool dropBarePoint) {
 }
 
 std::string_view TimesTen() { return ListString(kListMisc, 46); }
+
+// A number printed by FormatC (its one "." the decimal point) with the user's decimal separator.
+std::string WithDecimalSeparator(std::string text) {
+  const std::string& separator = TheEngine().preferences.decimalSeparator;
+  if (separator == "." || separator.empty()) return text;
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) text.replace(point, 1, separator);
+  return text;
+}
 
 }  // namespace
 
@@ -73,7 +83,9 @@ NumberParts FormatNumberParts(double value, int precision, int mode) {
   }
   if (std::fabs(value) > 1000000.0 || std::isnan(value)) {
     // Scientific: "g" with one more significant digit than the decimals asked for.
-    std::string text = p == -1 ? FormatC("%g", value) : p == 0 ? FormatC("%.0g", value) : FormatC("%#.*g", p + 1, value);
+    std::string text = WithDecimalSeparator(p == -1  ? FormatC("%g", value)
+                                            : p == 0 ? FormatC("%.0g", value)
+                                                     : FormatC("%#.*g", p + 1, value));
     if (signedMode && value > 0) text = "+" + text;
     const std::size_t e = text.find('e');
     if (e == std::string::npos) {
@@ -95,7 +107,9 @@ NumberParts FormatNumberParts(double value, int precision, int mode) {
     parts.number = std::string(value < 0 ? "-" : mode == kNumberInnerCoefficient ? "+" : "");
     return parts;
   }
-  parts.number = p == -1 ? FormatC("%g", value) : p == 0 ? FormatC("%.0f", value) : FormatC("%#.*f", p, value);
+  parts.number = WithDecimalSeparator(p == -1  ? FormatC("%g", value)
+                                      : p == 0 ? FormatC("%.0f", value)
+                                               : FormatC("%#.*f", p, value));
   if (signedMode && value > 0) parts.number = "+" + parts.number;
   return parts;
 }
@@ -184,7 +198,7 @@ std::string AngleText(double radians, bool useSymbol) {
   if (text.find('e') == std::string::npos && text.find('.') != std::string::npos) {
     while (text.size() > 2 && text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   }
-  return text;
+  return WithDecimalSeparator(std::move(text));
 }
 
 TickLabel TickLabelText(double value) {
@@ -197,6 +211,7 @@ TickLabel TickLabelText(double value) {
     if (e != std::string::npos) {
       label.mantissa = text.substr(0, e);
       TrimDecimals(label.mantissa, true);
+      label.mantissa = WithDecimalSeparator(std::move(label.mantissa));
       label.mantissa += TimesTen();
       label.exponent = TrimExponent(std::string_view(text).substr(e + 1));
       return label;
@@ -206,6 +221,7 @@ TickLabel TickLabelText(double value) {
   }
   label.mantissa = FormatC("%f", value);
   TrimDecimals(label.mantissa, true);
+  label.mantissa = WithDecimalSeparator(std::move(label.mantissa));
   return label;
 }
 
@@ -219,10 +235,13 @@ std::string RangeText(double low, double high, std::string_view separator) {
   };
   if (std::fabs(high - low) < 0.0001) {
     if (low == 0) return {};
-    return FormatC("%.*f", decimals(low), low);
+    return WithDecimalSeparator(FormatC("%.*f", decimals(low), low));
   }
-  return FormatC("%.*f%.*s%.*f", decimals(low), low, static_cast<int>(separator.size()), separator.data(),
-                 decimals(high), high);
+  // Each number on its own: the separator between them may hold a point of its own.
+  std::string text = WithDecimalSeparator(FormatC("%.*f", decimals(low), low));
+  text += separator;
+  text += WithDecimalSeparator(FormatC("%.*f", decimals(high), high));
+  return text;
 }
 
 }  // namespace plinthora

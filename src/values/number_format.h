@@ -1,7 +1,9 @@
 #pragma once
 // Turning doubles into the texts users read: numbers in formatted text (with scientific and
 // infinity forms and the coefficient modes of equations), angles as multiples of pi, axis tick
-// labels and ranges. The decimal point is always "." (the C locale), whatever the process locale.
+// labels and ranges. These texts are for the user and write the decimal separator of the
+// preferences (decimalSeparator: "." unless the desktop program sets its session's); FormatC, for
+// texts read back, always writes ".". Neither depends on the process locale.
 
 #include <cstdarg>
 #include <string>

@@ -1,6 +1,6 @@
 #include "values/units.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,10 +11,6 @@
 
 namespace plinthora {
 namespace {
-
-// Pixels per distance unit; filled from the screen resolution (96 pixels per inch until the shell
-// says otherwise).
-std::array<double, 3> gPixelsPerUnit = {1.0, 96.0 / 2.54, 96.0};
 
 int ValidDistanceUnit(int unit) { return unit >= kUnitPixels && unit <= kUnitInches ? unit : kUnitPixels; }
 int ValidAngleUnit(int unit) { return unit >= kUnitRadians && unit <= kUnitDirectedDegrees ? unit : kUnitRadians; }
@@ -57,13 +53,21 @@ MfsResult ResolveUnit(MfsNode** out, std::string_view argument, MfsNode* parent,
 
 }  // namespace
 
-double PixelsPerUnit(int distanceUnit) { return gPixelsPerUnit[static_cast<std::size_t>(ValidDistanceUnit(distanceUnit))]; }
+double PixelsPerUnitAt(int distanceUnit, double pixelsPerInch) {
+  switch (ValidDistanceUnit(distanceUnit)) {
+    case kUnitCentimetres: return pixelsPerInch * 0.39370078740157477;
+    case kUnitInches: return pixelsPerInch;
+    default: return 1.0;
+  }
+}
+
+double PixelsPerUnit(int distanceUnit) {
+  return PixelsPerUnitAt(distanceUnit, TheEngine().preferences.resolutionInEffect);
+}
 
 void SetScreenResolution(int pixelsPerInch) {
-  if (pixelsPerInch < 1) return;
-  gPixelsPerUnit[kUnitPixels] = 1.0;
-  gPixelsPerUnit[kUnitInches] = pixelsPerInch;
-  gPixelsPerUnit[kUnitCentimetres] = pixelsPerInch / 2.54;
+  if (pixelsPerInch < 1 || pixelsPerInch > 65535) return;
+  TheEngine().preferences.resolutionInEffect = static_cast<std::uint16_t>(pixelsPerInch);
 }
 
 int ThickLineWidth(int pixelsPerInch) {

@@ -13,13 +13,15 @@ namespace plinthora {
 inline constexpr double kRadiansToDegrees = 57.295779513082195;
 inline constexpr double kDegreesToRadians = 0.017453292519943334;
 
-// Pixels in one unit: 1 for pixels, the screen resolution for inches, that divided by 2.54 for
-// centimetres. A unit outside 0..2 counts as pixels.
+// Pixels in one unit at a screen resolution in pixels per inch: 1 for pixels, the resolution for
+// inches, the resolution times 0.39370078740157477 (1 / 2.54) for centimetres. A unit outside 0..2
+// counts as pixels. Every conversion between pixels and centimetres or inches goes through here.
+[[nodiscard]] double PixelsPerUnitAt(int distanceUnit, double pixelsPerInch);
+// The same at the resolution in effect (AppPreferences::resolutionInEffect).
 [[nodiscard]] double PixelsPerUnit(int distanceUnit);
 
-// Fills the pixels-per-unit table from the screen resolution in pixels per inch (the application
-// preference in effect); the shell calls it at start and when the preference changes. Values
-// below 1 are ignored.
+// Sets the resolution in effect, in pixels per inch: the desktop program passes its screen's at
+// start; elsewhere it stays 96. Values outside 1..65535 are ignored.
 void SetScreenResolution(int pixelsPerInch);
 
 // The default width of thick lines for a resolution: resolution / 32 rounded, at least 1.

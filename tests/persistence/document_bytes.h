@@ -42,7 +42,7 @@ class DocumentBytes {
     return *this;
   }
   DocumentBytes& Magic(const char* magic = "ZYL4") {
-    bytes.insert(bytes.end(), magic, magic + 4);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(magic[i]));
     return *this;
   }
   DocumentBytes& Record(std::uint32_t tag, const std::vector<std::uint8_t>& payload) {

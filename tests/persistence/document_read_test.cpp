@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -797,9 +798,10 @@ namespace {
 
 TEST(DocumentRead, FontsAndStylesMapOntoTheProgramsFonts) {
   auto font = [](int charset, const std::string& face) {
-    std::vector<std::uint8_t> p = {static_cast<std::uint8_t>(charset), 0};
-    p.insert(p.end(), face.begin(), face.end());
-    p.insert(p.end(), {0, 0, 0});
+    // The character set (16 bits, little-endian), the face, then three zero bytes ending it.
+    std::vector<std::uint8_t> p(2 + face.size() + 3, 0);
+    p[0] = static_cast<std::uint8_t>(charset);
+    std::copy(face.begin(), face.end(), p.begin() + 2);
     return p;
   };
   auto style = [](int fontNumber, int size) {

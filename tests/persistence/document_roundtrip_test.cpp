@@ -9,6 +9,7 @@
 #include <numbers>
 #include <random>
 
+#include "core/data_words.h"
 #include "core/construct.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
@@ -218,12 +219,8 @@ class RandomDocumentBuilder {
                                : sketch.options.distanceUnit == 1
                                    ? pixels / (96 * 0.39370078740157477)
                                    : pixels / 96;
-          for (double value : {pixels, typed}) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &value, 8);
-            data.push_back(static_cast<std::uint32_t>(bits));
-            data.push_back(static_cast<std::uint32_t>(bits >> 32));
-          }
+          AppendDouble(data, pixels);
+          AppendDouble(data, typed);
           data.push_back(static_cast<std::uint32_t>(sketch.options.distanceUnit));
           data.push_back(0);
         }
@@ -236,10 +233,8 @@ class RandomDocumentBuilder {
       case 15: MakeFree(sketch, Chance(2) ? ObjectClass::kStraight : ObjectClass::kCircleInterior, Kind::kNone); return;
       case 16:
         if (!segments.empty()) {
-          const double t = Coordinate() / 1000;
-          std::uint64_t bits;
-          std::memcpy(&bits, &t, 8);
-          Make(sketch, C::kPointOnPath, {Pick(segments)}, {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)});
+          const auto t = DoubleToWords(Coordinate() / 1000);
+          Make(sketch, C::kPointOnPath, {Pick(segments)}, {t.begin(), t.end()});
         }
         return;
       default: {
@@ -527,12 +522,7 @@ TEST(DocumentRoundTrip, CompactTransformationDataRebuildTheWholeValues) {
     const double typedAngle = angleUnit == 0 ? theta : theta * 180 / std::numbers::pi;
     const double pixels = 240;
     std::vector<std::uint32_t> words;
-    auto push = [&](double v) {
-      std::uint64_t bits;
-      std::memcpy(&bits, &v, 8);
-      words.push_back(static_cast<std::uint32_t>(bits));
-      words.push_back(static_cast<std::uint32_t>(bits >> 32));
-    };
+    auto push = [&](double v) { AppendDouble(words, v); };
     push(-std::sin(theta));
     push(std::cos(theta));
     push(typedAngle);
@@ -550,12 +540,7 @@ TEST(DocumentRoundTrip, CompactTransformationDataRebuildTheWholeValues) {
     ASSERT_TRUE(WordsFromCompact(C::kTranslatePolar, compact, units, ppi, rebuilt));
     ASSERT_EQ(rebuilt.size(), words.size());
     for (std::size_t at : {std::size_t{0}, std::size_t{2}, std::size_t{4}, std::size_t{8}, std::size_t{10}}) {
-      double want, got;
-      std::uint64_t wb = words[at] | (std::uint64_t{words[at + 1]} << 32);
-      std::uint64_t gb = rebuilt[at] | (std::uint64_t{rebuilt[at + 1]} << 32);
-      std::memcpy(&want, &wb, 8);
-      std::memcpy(&got, &gb, 8);
-      EXPECT_NEAR(got, want, 1e-12) << "word " << at;
+      EXPECT_NEAR(WordsDouble(rebuilt, at), WordsDouble(words, at), 1e-12) << "word " << at;
     }
     EXPECT_EQ(rebuilt[6], static_cast<std::uint32_t>(angleUnit));
   }

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/sketch.h"
 #include "text/mfs_parse.h"
 #include "text/mfs_write.h"
 #include "values/expression_tokens.h"
@@ -146,6 +147,84 @@ TEST(RangeText, DecimalsFollowTheFirstSignificantDigit) {
   EXPECT_EQ(RangeText(0, 0, "-"), "");
 }
 
+// Runs a test with a decimal separator other than the point (as the desktop program sets from its
+// session) and puts the point back afterwards, whatever the test does.
+class UserDecimalSeparator : public ::testing::Test {
+ protected:
+  void TearDown() override { TheEngine().preferences.decimalSeparator = saved_; }
+  static void Use(const std::string& separator) { TheEngine().preferences.decimalSeparator = separator; }
+
+ private:
+  std::string saved_ = TheEngine().preferences.decimalSeparator;
+};
+
+// The point of a text written with "." replaced by `separator`: the oracle, since the separator
+// changes nothing but the point.
+std::string Separated(std::string text, const std::string& separator) {
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) text.replace(point, 1, separator);
+  return text;
+}
+
+TEST_F(UserDecimalSeparator, EveryNumberForTheUserTakesTheSeparator) {
+  const double pi = std::numbers::pi;
+  const double values[] = {0, -0.004, 0.5, 1, -1, 1.5, 2.25, 3.14159, -2500000, 123456789, 1e-7, 1e100, kInfinity};
+  const double angles[] = {pi / 2, 5 * pi / 12, 1.0, 0.001, -2.5, 100.25, 1e40};
+  const double ticks[] = {0, 2.5, 10, 0.125, 9999999, 1.5e8, -2.5e-9};
+  for (const std::string separator : {",", "\u066B"}) {  // the comma, the two-byte Arabic separator
+    SCOPED_TRACE(separator);
+    for (double value : values) {
+      for (int precision : {-1, 0, 2, 5}) {
+        for (int mode : {kNumberPlain, kNumberTerm, kNumberLeadingCoefficient, kNumberInnerCoefficient}) {
+          SCOPED_TRACE(::testing::Message() << value << " precision " << precision << " mode " << mode);
+          Use(".");
+          const NumberParts withPoint = FormatNumberParts(value, precision, mode);
+          Use(separator);
+          const NumberParts parts = FormatNumberParts(value, precision, mode);
+          EXPECT_EQ(parts.form, withPoint.form);
+          EXPECT_EQ(parts.number, Separated(withPoint.number, separator));
+          EXPECT_EQ(parts.exponent, withPoint.exponent);
+        }
+      }
+    }
+    for (double radians : angles) {
+      SCOPED_TRACE(radians);
+      Use(".");
+      const std::string withPoint = AngleText(radians, false);
+      Use(separator);
+      EXPECT_EQ(AngleText(radians, false), Separated(withPoint, separator));
+    }
+    for (double value : ticks) {
+      SCOPED_TRACE(value);
+      Use(".");
+      const TickLabel withPoint = TickLabelText(value);
+      Use(separator);
+      const TickLabel label = TickLabelText(value);
+      EXPECT_EQ(label.mantissa, Separated(withPoint.mantissa, separator));
+      EXPECT_EQ(label.exponent, withPoint.exponent);
+    }
+  }
+}
+
+TEST_F(UserDecimalSeparator, CommaInSlotsAndRangesButNotInTextsReadBack) {
+  Use(",");
+  EXPECT_EQ(FormatNumberParts(2.25, 2, kNumberPlain).number, "2,25");
+  EXPECT_EQ(FormatNumberParts(2500000, 2, kNumberTerm).number, "+2,50");
+  EXPECT_EQ(AngleText(std::numbers::pi / 6, false), "Pi/6");
+  NumberSlot slot;
+  MfsTree row(BuildNumberNodes(nullptr, slot));
+  ASSERT_NE(row, nullptr);
+  FormatNumber(slot, 0.5, 1, kNumberTerm);
+  EXPECT_EQ(MfsPlainTextString(row.get()), "+0,5");
+  // Each number of a range on its own; the text between them keeps its points.
+  EXPECT_EQ(RangeText(0.05, 2, " .. "), "0,05 .. 2,0");
+  EXPECT_EQ(RangeText(1, 1.00001, "-"), "1,0");
+  // Texts read back keep the point: printf-style formatting and the token form of numbers.
+  EXPECT_EQ(FormatC("%.2f", 1.5), "1.50");
+  EXPECT_EQ(NumberToExpressionTokens(0.5, NumberTokenForm::kValue, NumberUnit::kNone),
+            (std::vector<ExpressionToken>{0, kTokenDecimalPoint, 5}));
+}
+
 TEST(FormatC, UsesAPointInEveryLocale) {
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
   bool switched = false;
@@ -168,7 +247,7 @@ double TokensToValue(const std::vector<ExpressionToken>& tokens) {
   }
   // "x 1 0 ^" reads as "10e"; take the mantissa's 10 back out.
   const std::size_t e = text.find("10e");
-  if (e != std::string::npos) text.replace(e, 3, "e");
+  if (e != std::string::npos) text.erase(e, 2);
   return std::strtod(text.c_str(), nullptr);
 }
 

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <numbers>
+#include <vector>
 
+#include "core/data_words.h"
 #include "core/sketch.h"
+#include "geometry/value_parents.h"
+#include "persistence/compact_transform.h"
 #include "text/mfs_write.h"
 #include "values/expression_tokens.h"
 #include "values/units.h"
@@ -19,17 +26,20 @@ class DocumentUnits : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = TheEngine().preferences.options;
+    savedResolution_ = TheEngine().preferences.resolutionInEffect;
     savedSketch_ = SetCurrentSketch(nullptr);
     SetScreenResolution(96);
   }
   void TearDown() override {
     TheEngine().preferences.options = saved_;
+    TheEngine().preferences.resolutionInEffect = savedResolution_;
     SetCurrentSketch(savedSketch_);
   }
   OptionsBlock& Options() { return TheEngine().preferences.options; }
 
  private:
   OptionsBlock saved_;
+  std::uint16_t savedResolution_ = 96;
   Sketch* savedSketch_ = nullptr;
 };
 
@@ -52,6 +62,41 @@ TEST_F(DocumentUnits, DistanceConversionsRoundTrip) {
   EXPECT_DOUBLE_EQ(ToDistanceUnits(120), 2.54);
   SetScreenResolution(0);  // ignored
   EXPECT_DOUBLE_EQ(PixelsPerUnit(kUnitInches), 120.0);
+}
+
+// Measurements, fixed transformation distances and the handheld format's compact values all turn
+// centimetres and inches into pixels; at any resolution they must use the same factor, or a
+// distance typed in one place reads back as another number in the next.
+TEST_F(DocumentUnits, EveryConversionUsesTheResolutionInEffect) {
+  for (int resolution : {72, 96, 110, 120, 144, 300}) {
+    SetScreenResolution(resolution);
+    EXPECT_EQ(TheEngine().preferences.resolutionInEffect, resolution);
+    // One inch is 2.54 cm at every resolution.
+    EXPECT_NEAR(FromDistanceUnits(2.54, kUnitCentimetres), FromDistanceUnits(1, kUnitInches), 1e-12 * resolution);
+    EXPECT_EQ(FromDistanceUnits(1, kUnitInches), resolution);
+    std::unique_ptr<Sketch> sketch = CreateSketch(nullptr);
+    for (int unit : {kUnitPixels, kUnitCentimetres, kUnitInches}) {
+      SCOPED_TRACE(::testing::Message() << resolution << " pixels per inch, unit " << unit);
+      EXPECT_EQ(PixelsPerDistanceUnit(unit), PixelsPerUnit(unit));
+      sketch->options.distanceUnit = unit;
+      EXPECT_EQ(DistanceToSketchUnits(*sketch, 3.5), FromDistanceUnits(3.5, unit));
+      // A translation by a fixed horizontal distance of 100 pixels (its words: the pixels, the
+      // value as typed, the unit, a reserved word) through the handheld format's compact form:
+      // the value as typed it rebuilds is what the units show for the pixels it rebuilds.
+      constexpr Construction kTranslateByFixedDistance = Construction::kTranslateMarkedVertical;
+      std::vector<std::uint32_t> words;
+      AppendDouble(words, 100);
+      AppendDouble(words, ToDistanceUnitsOf(100, unit));
+      words.push_back(static_cast<std::uint32_t>(unit));
+      words.push_back(0);
+      std::vector<std::uint8_t> compact;
+      ASSERT_TRUE(CompactFromWords(kTranslateByFixedDistance, words, resolution, compact));
+      std::vector<std::uint32_t> rebuilt;
+      ASSERT_TRUE(WordsFromCompact(kTranslateByFixedDistance, compact, sketch->options, resolution, rebuilt));
+      ASSERT_EQ(rebuilt.size(), words.size());
+      EXPECT_EQ(WordsDouble(rebuilt, 2), ToDistanceUnitsOf(WordsDouble(rebuilt, 0), unit));
+    }
+  }
 }
 
 TEST_F(DocumentUnits, ThickLineWidthFollowsTheResolution) {
