@@ -13,7 +13,7 @@
 #include "core/recompute.h"
 #include "core/undo.h"
 #include "geometry/construct_commands.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/path_types.h"
 #include "geometry/transform_commands.h"
 #include "geometry/value_parents.h"

@@ -10,7 +10,7 @@
 #include "core/sketch.h"
 #include "core/transfer.h"
 #include "core/undo.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/point_maps.h"
 #include "geometry/transforms.h"
 

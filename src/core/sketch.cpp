@@ -5,7 +5,7 @@
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 
 namespace plinthora {
 

@@ -6,7 +6,6 @@
 
 #include "core/construct.h"
 #include "core/kind_table.h"
-#include "core/merge_split.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
@@ -63,6 +62,68 @@ Result PutBack(Sketch& sketch, std::vector<SketchObject*>& objects, bool lastFir
   return result;
 }
 
+void ShowObjects(Sketch& sketch, UndoEntry& entry) {
+  for (SketchObject* object : entry.objects) {
+    SetVisibility(sketch, *object, 0, true);
+    SelectIfVisible(sketch, object);
+  }
+}
+
+void HideObjects(Sketch& sketch, UndoEntry& entry, std::int32_t state) {
+  for (SketchObject* object : entry.objects) SetVisibility(sketch, *object, state, true);
+}
+
+// Entry 9: objects the action hid (the hidden state is in bytes, one word per object; 1 when absent).
+std::int32_t HiddenState(const UndoEntry& entry, std::size_t i) {
+  if (entry.bytes.size() < (i + 1) * 4) return 1;
+  std::int32_t state;
+  std::memcpy(&state, entry.bytes.data() + i * 4, 4);
+  return state;
+}
+
+// Saved states ------------------------------------------------------------------------------
+
+
+void WriteState(SketchObject& object, std::vector<std::uint8_t>& out) {
+  if (auto transfer = OpsOf(object).transferPayload) {
+    Transfer t = Transfer::Write(out);
+    (void)transfer(object, t);
+  }
+}
+
+// Reads the object's state from `in` at `offset`, advancing it.
+void ReadState(SketchObject& object, std::span<const std::uint8_t> in, std::size_t& offset) {
+  if (auto transfer = OpsOf(object).transferPayload) {
+    Transfer t = Transfer::Read(in.subspan(std::min(offset, in.size())));
+    (void)transfer(object, t);
+    offset += t.Position();
+  }
+}
+
+void WriteWord(std::vector<std::uint8_t>& out, std::int32_t word) {
+  const std::size_t at = out.size();
+  out.resize(at + 4);
+  std::memcpy(out.data() + at, &word, 4);
+}
+
+std::int32_t ReadWord(std::span<const std::uint8_t> in, std::size_t& offset) {
+  std::int32_t word = 0;
+  if (offset + 4 <= in.size()) std::memcpy(&word, in.data() + offset, 4);
+  offset += 4;
+  return word;
+}
+
+std::vector<std::uint8_t> SavedCopyOf(SketchObject& object) {
+  std::vector<std::uint8_t> bytes;
+  WriteWord(bytes, NumberOf(object.construction));
+  WriteWord(bytes, object.visibility);
+  WriteWord(bytes, NumberOf(object.kind));
+  WriteState(object, bytes);
+  return bytes;
+}
+
+}  // namespace
+
 // Entry 1: objects constructed, in the order of their construction.
 Result ExecuteConstructed(Sketch& sketch, UndoEntry& entry, bool redo) {
   if (redo) {
@@ -87,25 +148,6 @@ Result ExecuteDeleted(Sketch& sketch, UndoEntry& entry, bool redo) {
   if (IsFailure(result)) return result;
   for (SketchObject* object : entry.objects) SelectIfVisible(sketch, object);
   return kOk;
-}
-
-void ShowObjects(Sketch& sketch, UndoEntry& entry) {
-  for (SketchObject* object : entry.objects) {
-    SetVisibility(sketch, *object, 0, true);
-    SelectIfVisible(sketch, object);
-  }
-}
-
-void HideObjects(Sketch& sketch, UndoEntry& entry, std::int32_t state) {
-  for (SketchObject* object : entry.objects) SetVisibility(sketch, *object, state, true);
-}
-
-// Entry 9: objects the action hid (the hidden state is in bytes, one word per object; 1 when absent).
-std::int32_t HiddenState(const UndoEntry& entry, std::size_t i) {
-  if (entry.bytes.size() < (i + 1) * 4) return 1;
-  std::int32_t state;
-  std::memcpy(&state, entry.bytes.data() + i * 4, 4);
-  return state;
 }
 
 Result ExecuteHid(Sketch& sketch, UndoEntry& entry, bool redo) {
@@ -148,47 +190,6 @@ void DiscardDeleted(UndoEntry& entry, bool stepDone) {
   for (SketchObject* object : entry.objects)
     if (!object->InSketch()) FreeObject(object);
   entry.objects.clear();
-}
-
-// Saved states ------------------------------------------------------------------------------
-
-
-void WriteState(SketchObject& object, std::vector<std::uint8_t>& out) {
-  if (auto transfer = OpsOf(object).transferPayload) {
-    Transfer t = Transfer::Write(out);
-    (void)transfer(object, t);
-  }
-}
-
-// Reads the object's state from `in` at `offset`, advancing it.
-void ReadState(SketchObject& object, std::span<const std::uint8_t> in, std::size_t& offset) {
-  if (auto transfer = OpsOf(object).transferPayload) {
-    Transfer t = Transfer::Read(in.subspan(std::min(offset, in.size())));
-    (void)transfer(object, t);
-    offset += t.Position();
-  }
-}
-
-void WriteWord(std::vector<std::uint8_t>& out, std::int32_t word) {
-  const std::size_t at = out.size();
-  out.resize(at + 4);
-  std::memcpy(out.data() + at, &word, 4);
-}
-
-std::int32_t ReadWord(std::span<const std::uint8_t> in, std::size_t& offset) {
-  std::int32_t word = 0;
-  if (offset + 4 <= in.size()) std::memcpy(&word, in.data() + offset, 4);
-  offset += 4;
-  return word;
-}
-
-std::vector<std::uint8_t> SavedCopyOf(SketchObject& object) {
-  std::vector<std::uint8_t> bytes;
-  WriteWord(bytes, NumberOf(object.construction));
-  WriteWord(bytes, object.visibility);
-  WriteWord(bytes, NumberOf(object.kind));
-  WriteState(object, bytes);
-  return bytes;
 }
 
 Result ExecuteSavedCopy(Sketch& sketch, UndoEntry& entry, bool) {
@@ -248,32 +249,6 @@ Result ExecuteReversed(Sketch& sketch, UndoEntry& entry, bool) {
   RecomputeChanged(sketch, entry.objects);
   return kOk;
 }
-
-constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
-  std::array<UndoEntryHandler, kUndoTagCount> handlers{};
-  handlers[kEntryConstructed] = {ExecuteConstructed, DiscardConstructed};
-  handlers[kEntryDeleted] = {ExecuteDeleted, DiscardDeleted};
-  handlers[kEntryHid] = {ExecuteHid, nullptr};
-  handlers[kEntryShowed] = {ExecuteShowed, nullptr};
-  handlers[kEntrySelect] = {ExecuteSelect, nullptr};
-  handlers[kEntryPriorSelection] = {ExecutePriorSelection, nullptr};
-  handlers[kEntrySavedCopy] = {ExecuteSavedCopy, nullptr};
-  handlers[kEntrySavedCopy13] = {ExecuteSavedCopy, nullptr};
-  handlers[kEntrySavedCopy14] = {ExecuteSavedCopy, nullptr};
-  handlers[kEntryMovedStates] = {ExecuteMovedStates, nullptr};
-  handlers[kEntryMovedStates21] = {ExecuteMovedStates, nullptr};
-  handlers[kEntryPathParameter] = {ExecutePathParameters, nullptr};
-  handlers[kEntryReversed] = {ExecuteReversed, nullptr};
-  handlers[kEntryMergePairs] = {ExecuteMergeEntry, DiscardMergeEntry};
-  handlers[kEntryMergePosition] = {ExecuteDefinitionEntry, nullptr};
-  handlers[kEntrySplitFrom] = {ExecuteDefinitionEntry, nullptr};
-  handlers[kEntrySplitChildren] = {ExecuteSplitEntry, DiscardSplitEntry};
-  return handlers;
-}
-
-}  // namespace
-
-constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers = BuildHandlers();
 
 void ReverseObject(SketchObject& object) {
   if (object.construction == Construction::kIntersectStraightCurveFirst) {

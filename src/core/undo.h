@@ -174,7 +174,21 @@ void ReverseObject(SketchObject& object);
 // Recomputes the changed objects and everything that depends on them, invalidating the areas.
 void RecomputeChanged(Sketch& sketch, std::span<SketchObject* const> changed);
 
-// Registered handlers for entry tags owned by other subsystems are in this table.
+// The handlers of every entry tag (the sketch core's below, merging's and splitting's with them).
 extern const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers;
+
+// Handlers of the sketch core's own entries.
+Result ExecuteConstructed(Sketch& sketch, UndoEntry& entry, bool redo);
+void DiscardConstructed(UndoEntry& entry, bool stepDone);
+Result ExecuteDeleted(Sketch& sketch, UndoEntry& entry, bool redo);
+void DiscardDeleted(UndoEntry& entry, bool stepDone);
+Result ExecuteHid(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecuteShowed(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecuteSelect(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecutePriorSelection(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecuteSavedCopy(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecuteMovedStates(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecutePathParameters(Sketch& sketch, UndoEntry& entry, bool redo);
+Result ExecuteReversed(Sketch& sketch, UndoEntry& entry, bool redo);
 
 }  // namespace plinthora

@@ -18,7 +18,7 @@
 #include "geometry/class_ops.h"
 #include "geometry/construct_commands.h"
 #include "geometry/intersections.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/path_types.h"
 #include "geometry/straight.h"
 

@@ -8,7 +8,7 @@
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "geometry/angles.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/transforms.h"
 #include "geometry/value_parents.h"
 

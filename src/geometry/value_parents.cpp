@@ -1,5 +1,7 @@
 #include "geometry/value_parents.h"
 
+#include <cmath>
+
 #include "values/units.h"
 
 namespace plinthora {
@@ -23,6 +25,21 @@ double AngleToRadians(double value, int angleUnit) {
 
 double RadiansToAngleUnit(double radians, int angleUnit) {
   return angleUnit == kUnitRadians ? radians : radians * 57.295779513082195;
+}
+
+SketchObject* MarkedObject(Sketch& sketch, int slot, Result warning, Result& pendingWarning) {
+  SketchObject* object = sketch.marks[static_cast<std::size_t>(slot)].object;
+  if ((object == nullptr || !object->Exists()) && pendingWarning == kOk) pendingWarning = warning;
+  return object;
+}
+
+SketchObject* MarkedValue(Sketch& sketch, int slot, Result warning, Result& pendingWarning) {
+  SketchObject* object = MarkedObject(sketch, slot, warning, pendingWarning);
+  if (object && pendingWarning == kOk) {
+    const std::optional<double> value = ObjectValue(*object);
+    if (!value || !std::isfinite(*value)) pendingWarning = warning;
+  }
+  return object;
 }
 
 }  // namespace plinthora

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/result.h"
 #include "core/sketch.h"
 
 namespace plinthora {
@@ -25,5 +26,12 @@ using ValueSource = std::optional<double> (*)(const SketchObject& object);
 [[nodiscard]] double AngleToRadians(double value, int angleUnit);
 // Radians in angle unit `angleUnit`, signed.
 [[nodiscard]] double RadiansToAngleUnit(double radians, int angleUnit);
+
+// The slot's object, or null. When the object is missing or does not exist and no warning is
+// pending yet, `warning` becomes pending.
+SketchObject* MarkedObject(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
+// As MarkedObject; the warning also becomes pending when the object has no value, or an infinite
+// or not-a-number one.
+SketchObject* MarkedValue(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
 
 }  // namespace plinthora

@@ -12,7 +12,7 @@
 #include "core/undo.h"
 #include "display/sketch_commands.h"
 #include "geometry/construct_commands.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {

@@ -24,7 +24,7 @@
 #include "core/kind_table.h"
 #include "core/sketch.h"
 #include "display/tracking.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 
 namespace plinthora {
 namespace {

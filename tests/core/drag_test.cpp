@@ -8,7 +8,7 @@
 #include "core/drag.h"
 #include "core/recompute.h"
 #include "core/undo.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/path_types.h"
 #include "support/sketch_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/sketch.h"
 #include "core/undo.h"
 #include "display/tracking.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "support/sketch_fixture.h"
 #include "support/sketch_fixture.h"
 #include "recording_surface.h"

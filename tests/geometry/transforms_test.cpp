@@ -9,7 +9,7 @@
 #include "core/transfer.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "geometry/point_maps.h"
 #include "geometry/transform_commands.h"
 #include "support/sketch_fixture.h"

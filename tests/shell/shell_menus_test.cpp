@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/undo.h"
-#include "geometry/marks.h"
+#include "core/marks.h"
 #include "support/sketch_fixture.h"
 #include "shell/string_lists.h"
 

@@ -1,10 +1,9 @@
-#include "geometry/marks.h"
+#include "core/marks.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/kind_table.h"
-#include "geometry/value_parents.h"
 
 namespace plinthora {
 
@@ -205,21 +204,6 @@ bool GroupComplete(const Sketch& sketch, int head) {
     complete = complete && mark.object != nullptr && mark.state == kSlotMarked;
   });
   return complete;
-}
-
-SketchObject* MarkedObject(Sketch& sketch, int slot, Result warning, Result& pendingWarning) {
-  SketchObject* object = sketch.marks[static_cast<std::size_t>(slot)].object;
-  if ((object == nullptr || !object->Exists()) && pendingWarning == kOk) pendingWarning = warning;
-  return object;
-}
-
-SketchObject* MarkedValue(Sketch& sketch, int slot, Result warning, Result& pendingWarning) {
-  SketchObject* object = MarkedObject(sketch, slot, warning, pendingWarning);
-  if (object && pendingWarning == kOk) {
-    const std::optional<double> value = ObjectValue(*object);
-    if (!value || !std::isfinite(*value)) pendingWarning = warning;
-  }
-  return object;
 }
 
 }  // namespace plinthora

@@ -78,11 +78,4 @@ void ClearMarkSlot(Sketch& sketch, int slot);
 // Whether every member of the group headed by `head` is marked.
 [[nodiscard]] bool GroupComplete(const Sketch& sketch, int head);
 
-// The slot's object, or null. When the object is missing or does not exist and no warning is
-// pending yet, `warning` becomes pending.
-SketchObject* MarkedObject(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
-// As MarkedObject; the warning also becomes pending when the object has no value, or an infinite
-// or not-a-number one.
-SketchObject* MarkedValue(Sketch& sketch, int slot, Result warning, Result& pendingWarning);
-
 }  // namespace plinthora

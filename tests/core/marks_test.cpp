@@ -1,8 +1,9 @@
-#include "geometry/marks.h"
+#include "core/marks.h"
 
 #include <gtest/gtest.h>
 
 #include "core/construct.h"
+#include "geometry/value_parents.h"
 #include "support/sketch_fixture.h"
 
 namespace plinthora {
