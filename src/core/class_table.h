@@ -137,7 +137,4 @@ extern const std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable;
 // payload it expects).
 [[nodiscard]] bool KindFitsClass(Kind kind, ObjectClass objectClass);
 
-// Whether the class's label is re-placed when the object's geometry changes.
-[[nodiscard]] bool LabelFollowsGeometry(const SketchObject& object);
-
 }  // namespace plinthora

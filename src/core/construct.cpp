@@ -5,9 +5,12 @@
 #include <new>
 #include <numbers>
 
+#include "core/construction_rules.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "core/undo.h"
+#include "core/visibility.h"
 
 namespace plinthora {
 
@@ -125,8 +128,6 @@ SketchObject* FindDuplicate(const Sketch&, Construction construction, std::span<
   }
   return nullptr;
 }
-
-bool ClassDrawsSelection(ObjectClass objectClass) { return objectClass != ObjectClass::kIterationRule; }
 
 namespace {
 
@@ -268,30 +269,6 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
     batch.result = kErrNoMemory;
   }
   return batch;
-}
-
-void TakeOutOfSketch(Sketch& sketch, SketchObject* object) {
-  if (object->IsSelected()) Deselect(sketch, *object);
-  InvalidateObject(sketch, *object);
-  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
-  object->removedAfter = object->prevInSketch;
-  ObjectPtr owned = RemoveObject(sketch, object);
-  ClearMarks(sketch, *object);
-  owned.release();  // the recording undo step owns it now
-}
-
-Result PutBackIntoSketch(Sketch& sketch, SketchObject* object) {
-  if (object->InSketch()) return kOk;
-  for (std::size_t i = 0; i < object->parents.Count(); ++i) {
-    if (!object->parents[i]->children.Append(object)) {
-      for (std::size_t j = 0; j < i; ++j) object->parents[j]->children.Remove(object, true);
-      return kErrNoMemory;
-    }
-  }
-  InsertObject(sketch, ObjectPtr(object), object->removedAfter);
-  object->removedAfter = nullptr;
-  object->serial = 0;
-  return kOk;
 }
 
 void DeleteCascade(Sketch& sketch, SketchObject* object, std::vector<SketchObject*>& removed) {

@@ -72,15 +72,4 @@ void DeleteCascade(Sketch& sketch, SketchObject* object, std::vector<SketchObjec
 // Deletes the selection as one "Delete" undo step; returns the removed objects.
 [[nodiscard]] Result DeleteSelection(Sketch& sketch);
 
-// Takes one object out of the sketch: deselects it, invalidates its area, unlinks it from its
-// parents' children lists and the sketch (remembering its predecessor) and clears its marks. The
-// object is then owned by whoever records it.
-void TakeOutOfSketch(Sketch& sketch, SketchObject* object);
-// Puts an object taken out back behind its remembered predecessor, into its parents' children
-// lists and its layer ring.
-[[nodiscard]] Result PutBackIntoSketch(Sketch& sketch, SketchObject* object);
-
-// Whether objects of the class draw a selection highlight.
-[[nodiscard]] bool ClassDrawsSelection(ObjectClass objectClass);
-
 }  // namespace plinthora

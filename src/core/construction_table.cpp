@@ -1,421 +1,14 @@
-// The construction table. This unit sits above the routines its rows point at (the recompute and
-// data transfer routines of the geometry, value, text and presentation code); none of those
-// routines includes it.
+// Rules read off the construction table (whose rows the registry defines): file codes, the class and
+// kind of a new object, parent distinctness and the parent kinds a construction accepts.
+
+#include <algorithm>
 
 #include "core/construction_table.h"
 
-#include "geometry/constructions.h"
-#include "geometry/transforms.h"
-
 namespace plinthora {
 
-namespace {
-
-using C = Construction;
-using OC = ObjectClass;
-using K = Kind;
-
-}  // namespace
-
-// One row per construction, in construction-number order; fields left out take the defaults of
-// ConstructionInfo (no transformation or measurement variant, no recompute routine, plain data
-// words, no flags, not derived, reason item 1, following every parent, not built).
-constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = {{
-    {.number = C::kFree, .fileCode = 0, .resultClass = OC::kPoint, .defaultKind = K::kPoint,
-     .kindRule = KindRule::kFromTemplate, .descriptionItem = 111, .recompute = RecomputeFreeObject,
-     .flags = kFlagFree, .reasonItem = 0, .built = true},
-    {.number = C::kMidpoint, .fileCode = 1, .resultClass = OC::kPoint, .defaultKind = K::kMidpoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 1, .minimumParents = 1, .descriptionItem = 1,
-     .recompute = RecomputeMidpoint, .flags = kFlagNeedsParents | kFlagConstrainedPoint | kFlagOnFirst,
-     .built = true},
-    {.number = C::kSegment, .fileCode = 2, .resultClass = OC::kStraight, .defaultKind = K::kSegment,
-     .duplicateTest = kDupEitherOrder, .distinctRule = 255, .parentKindStart = 2, .minimumParents = 2,
-     .descriptionItem = 2, .recompute = RecomputeStraightByPoints,
-     .flags = kFlagNeedsParents | kFlagCarried | kFlagThroughFirst | kFlagThroughSecond | kFlagDerivedLabel,
-     .reasonItem = 6, .built = true},
-    {.number = C::kCircleByCentreAndPoint, .fileCode = 3, .resultClass = OC::kCircle, .defaultKind = K::kCircle,
-     .duplicateTest = kDupSameParents, .distinctRule = 255, .parentKindStart = 2, .minimumParents = 2,
-     .descriptionItem = 5, .recompute = RecomputeCircleByPoint, .flags = kFlagNeedsParents | kFlagDerivedLabel,
-     .reasonItem = 6, .built = true},
-    {.number = C::kCircleByCentreAndRadius, .fileCode = 4, .resultClass = OC::kCircle, .defaultKind = K::kCircle,
-     .duplicateTest = kDupSameParents, .parentKindStart = 4, .minimumParents = 2, .descriptionItem = 6,
-     .recompute = RecomputeCircleByRadius, .flags = kFlagNeedsParents | kFlagUsesValue,
-     .responses = PerMode({0, 2, 0, 0, 0}, {0, 2, 0, 0, 0}, {0, 0, 0, 0, 0}), .built = true},
-    {.number = C::kPerpendicular, .fileCode = 5, .resultClass = OC::kStraight, .defaultKind = K::kPerpendicularLine,
-     .duplicateTest = kDupSameParents, .parentKindStart = 6, .minimumParents = 2, .descriptionItem = 7,
-     .recompute = RecomputePerpendicular, .flags = kFlagNeedsParents | kFlagThroughFirst, .derivedFromParent = 1,
-     .responses = PerMode({0, 2, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 2, 0, 0, 0}), .built = true},
-    {.number = C::kParallel, .fileCode = 6, .resultClass = OC::kStraight, .defaultKind = K::kParallelLine,
-     .duplicateTest = kDupSameParents, .parentKindStart = 6, .minimumParents = 2, .descriptionItem = 8,
-     .recompute = RecomputeParallel, .flags = kFlagNeedsParents | kFlagThroughFirst, .derivedFromParent = 1,
-     .responses = PerMode({0, 2, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 2, 0, 0, 0}), .built = true},
-    {.number = C::kAngleBisector, .fileCode = 7, .resultClass = OC::kStraight, .defaultKind = K::kBisector,
-     .duplicateTest = kDupSameParents, .distinctRule = 1548, .parentKindStart = 2, .minimumParents = 3,
-     .descriptionItem = 9, .recompute = RecomputeBisector, .flags = kFlagNeedsParents | kFlagThroughSecond,
-     .reasonItem = 11, .built = true},
-    {.number = C::kPolygonInterior, .fileCode = 8, .resultClass = OC::kPolygonInterior,
-     .defaultKind = K::kPolygonInterior, .duplicateTest = kDupSameParents, .distinctRule = 1, .parentKindStart = 2,
-     .minimumParents = 3, .descriptionItem = 10, .recompute = RecomputePolygonInterior, .flags = kFlagNeedsParents,
-     .built = true},
-    {.number = C::kIntersectStraights, .fileCode = 9, .resultClass = OC::kPoint, .defaultKind = K::kIntersection,
-     .duplicateTest = kDupEitherOrderOrSharedPoint, .distinctRule = 255, .parentKindStart = 8, .minimumParents = 2,
-     .descriptionItem = 11, .recompute = RecomputeIntersection,
-     .flags = kFlagNeedsParents | kFlagConstrainedPoint | kFlagOnFirst, .reasonItem = 5, .built = true},
-    {.number = C::kCircleInterior, .fileCode = 10, .resultClass = OC::kCircleInterior,
-     .defaultKind = K::kCircleInterior, .duplicateTest = kDupSameParents, .parentKindStart = 10,
-     .minimumParents = 1, .descriptionItem = 12, .recompute = RecomputeCircleInterior,
-     .flags = kFlagNeedsParents | kFlagDerivedLabel, .built = true},
-    {.number = C::kIntersectStraightCurveFirst, .fileCode = 11, .resultClass = OC::kPoint,
-     .defaultKind = K::kIntersection, .duplicateTest = kDupSameParents, .parentKindStart = 11, .minimumParents = 2,
-     .descriptionItem = 11, .recompute = RecomputeIntersection,
-     .flags = kFlagNeedsParents | kFlagConstrainedPoint | kFlagOnFirst, .reasonItem = 5, .built = true},
-    {.number = C::kIntersectStraightCurveSecond, .fileCode = 12, .resultClass = OC::kPoint,
-     .defaultKind = K::kIntersection, .duplicateTest = kDupSameParents, .parentKindStart = 11, .minimumParents = 2,
-     .descriptionItem = 11, .recompute = RecomputeIntersection,
-     .flags = kFlagNeedsParents | kFlagConstrainedPoint | kFlagOnFirst, .reasonItem = 5, .built = true},
-    {.number = C::kIntersectCurvesFirst, .fileCode = 13, .resultClass = OC::kPoint, .defaultKind = K::kIntersection,
-     .duplicateTest = kDupSameParents, .distinctRule = 255, .parentKindStart = 13, .minimumParents = 2,
-     .descriptionItem = 11, .recompute = RecomputeIntersection, .flags = kFlagNeedsParents | kFlagConstrainedPoint,
-     .reasonItem = 5, .built = true},
-    {.number = C::kIntersectCurvesSecond, .fileCode = 14, .resultClass = OC::kPoint,
-     .defaultKind = K::kIntersection, .duplicateTest = kDupSameParents, .distinctRule = 255, .parentKindStart = 13,
-     .minimumParents = 2, .descriptionItem = 11, .recompute = RecomputeIntersection,
-     .flags = kFlagNeedsParents | kFlagConstrainedPoint, .reasonItem = 5, .built = true},
-    {.number = C::kPointOnPath, .fileCode = 15, .resultClass = OC::kPoint, .defaultKind = K::kPointOnPath,
-     .parentKindStart = 15, .minimumParents = 1, .descriptionItem = 13, .recompute = RecomputePointOnPath,
-     .transferData = TransferPointOnPathData,
-     .flags = kFlagNeedsParents | kFlagOnPath | kFlagConstrainedPoint | kFlagOnFirst, .reasonItem = 7,
-     .responses = AllModes({2, 0, 0, 0, 0}), .built = true},
-    {.number = C::kIterationRule, .fileCode = 76, .resultClass = OC::kIterationRule,
-     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114,
-     .flags = kFlagTiesParents | kFlagNeverExists},
-    {.number = C::kIterationRuleToDepth, .fileCode = 89, .resultClass = OC::kIterationRule,
-     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114,
-     .flags = kFlagTiesParents | kFlagNeverExists, .responses = AllModes({4, 0, 0, 0, 0})},
-    {.number = C::kIteratedImage, .fileCode = 77, .resultClass = OC::kIteratedImage,
-     .defaultKind = K::kIteratedImage, .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 2,
-     .descriptionItem = 18, .flags = kFlagStyleFromParent | CompanionFlags(Companion::kSecondParentWhenChildless)},
-    {.number = C::kTerminalPoint, .fileCode = 88, .resultClass = OC::kPoint, .defaultKind = K::kPoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 1, .descriptionItem = 19,
-     .flags = kFlagConstrainedPoint | kFlagStyleFromParent},
-    {.number = C::kTranslateByVector, .fileCode = 16, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 6,
-     .parentKindStart = 16, .minimumParents = 3, .transformVariant = 0, .descriptionItem = 20,
-     .recompute = RecomputeImage, .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0,
-     .responses = PerMode({1, 2, 2, 0, 0}, {1, 3, 3, 0, 0}, {1, 3, 3, 0, 0}), .built = true},
-    {.number = C::kTranslateRectangular, .fileCode = 17, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData3, .parentKindStart = 19,
-     .minimumParents = 1, .transformVariant = 1, .descriptionItem = 21, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagStyleFromParent,
-     .derivedFromParent = 0, .responses = AllModes({1, 0, 0, 0, 0}), .built = true},
-    {.number = C::kTranslateMarkedVertical, .fileCode = 18, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .parentKindStart = 20,
-     .minimumParents = 2, .transformVariant = 2, .descriptionItem = 22, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent,
-     .derivedFromParent = 0, .reasonItem = 4, .responses = AllModes({1, 4, 0, 0, 0}), .built = true},
-    {.number = C::kTranslateMarkedHorizontal, .fileCode = 19, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .parentKindStart = 20,
-     .minimumParents = 2, .transformVariant = 3, .descriptionItem = 23, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent,
-     .derivedFromParent = 0, .reasonItem = 4, .responses = AllModes({1, 4, 0, 0, 0}), .built = true},
-    {.number = C::kTranslateMarkedDistances, .fileCode = 20, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .parentKindStart = 20,
-     .minimumParents = 3, .transformVariant = 4, .descriptionItem = 24, .recompute = RecomputeImage,
-     .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent, .derivedFromParent = 0, .reasonItem = 4,
-     .responses = AllModes({1, 4, 4, 0, 0}), .built = true},
-    {.number = C::kTranslatePolar, .fileCode = 21, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData3, .parentKindStart = 19,
-     .minimumParents = 1, .transformVariant = 5, .descriptionItem = 25, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagStyleFromParent,
-     .derivedFromParent = 0, .responses = AllModes({1, 0, 0, 0, 0}), .built = true},
-    {.number = C::kTranslatePolarAnglePoints, .fileCode = 22, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .distinctRule = 14,
-     .parentKindStart = 16, .minimumParents = 4, .transformVariant = 6, .descriptionItem = 26,
-     .recompute = RecomputeImage, .transferData = TransferFixedTransformData,
-     .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0, .reasonItem = 14,
-     .responses = AllModes({1, 2, 2, 2, 0}), .built = true},
-    {.number = C::kTranslatePolarMeasuredAngle, .fileCode = 23, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .parentKindStart = 23,
-     .minimumParents = 2, .transformVariant = 7, .descriptionItem = 27, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent,
-     .derivedFromParent = 0, .reasonItem = 4, .responses = AllModes({1, 4, 0, 0, 0}), .built = true},
-    {.number = C::kTranslatePolarMarkedDistance, .fileCode = 24, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .parentKindStart = 20,
-     .minimumParents = 2, .transformVariant = 8, .descriptionItem = 28, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent,
-     .derivedFromParent = 0, .reasonItem = 4, .responses = AllModes({1, 4, 0, 0, 0}), .built = true},
-    {.number = C::kTranslatePolarAnglePointsDistance, .fileCode = 25, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 28,
-     .parentKindStart = 25, .minimumParents = 5, .transformVariant = 9, .descriptionItem = 29,
-     .recompute = RecomputeImage, .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent,
-     .derivedFromParent = 0, .reasonItem = 13, .responses = AllModes({1, 2, 2, 2, 4}), .built = true},
-    {.number = C::kTranslatePolarMeasuredAngleDistance, .fileCode = 26,
-     .classRule = ClassRule::kFamilyOfFirstParent, .kindRule = KindRule::kImageOfFirstParent,
-     .duplicateTest = kDupSameParents, .parentKindStart = 30, .minimumParents = 3, .transformVariant = 10,
-     .descriptionItem = 30, .recompute = RecomputeImage,
-     .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent, .derivedFromParent = 0, .reasonItem = 4,
-     .responses = AllModes({1, 4, 4, 0, 0}), .built = true},
-    {.number = C::kRotateByFixedAngle, .fileCode = 27, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupRotation, .parentKindStart = 16,
-     .minimumParents = 2, .transformVariant = 11, .descriptionItem = 31, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagStyleFromParent,
-     .derivedFromParent = 0, .responses = AllModes({1, 3, 0, 0, 0}), .built = true},
-    {.number = C::kRotateByAnglePoints, .fileCode = 28, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 56,
-     .parentKindStart = 16, .minimumParents = 5, .transformVariant = 12, .descriptionItem = 32,
-     .recompute = RecomputeImage, .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0,
-     .reasonItem = 14, .responses = AllModes({1, 3, 2, 2, 2}), .built = true},
-    {.number = C::kRotateByMeasuredAngle, .fileCode = 29, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .parentKindStart = 33,
-     .minimumParents = 3, .transformVariant = 13, .descriptionItem = 33, .recompute = RecomputeImage,
-     .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent, .derivedFromParent = 0, .reasonItem = 4,
-     .responses = AllModes({1, 3, 4, 0, 0}), .built = true},
-    {.number = C::kDilateByFixedRatio, .fileCode = 30, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameData, .parentKindStart = 16,
-     .minimumParents = 2, .transformVariant = 14, .descriptionItem = 34, .recompute = RecomputeImage,
-     .transferData = TransferFixedTransformData, .flags = kFlagNeedsParents | kFlagStyleFromParent,
-     .derivedFromParent = 0, .responses = AllModes({1, 3, 0, 0, 0}), .built = true},
-    {.number = C::kDilateBySegmentRatio, .fileCode = 31, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 24,
-     .parentKindStart = 36, .minimumParents = 4, .transformVariant = 15, .descriptionItem = 35,
-     .recompute = RecomputeImage, .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0,
-     .responses = AllModes({1, 3, 4, 4, 0}), .built = true},
-    {.number = C::kDilateByPointRatio, .fileCode = 32, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 56,
-     .parentKindStart = 16, .minimumParents = 5, .transformVariant = 16, .descriptionItem = 36,
-     .recompute = RecomputeImage, .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0,
-     .reasonItem = 15, .responses = AllModes({1, 3, 2, 2, 2}), .built = true},
-    {.number = C::kDilateByScaleFactor, .fileCode = 33, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .parentKindStart = 40,
-     .minimumParents = 3, .transformVariant = 17, .descriptionItem = 37, .recompute = RecomputeImage,
-     .flags = kFlagNeedsParents | kFlagUsesValue | kFlagStyleFromParent, .derivedFromParent = 0, .reasonItem = 4,
-     .responses = AllModes({1, 3, 4, 0, 0}), .built = true},
-    {.number = C::kReflect, .fileCode = 34, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupReflection, .parentKindStart = 43,
-     .minimumParents = 2, .transformVariant = 18, .descriptionItem = 38, .recompute = RecomputeImage,
-     .flags = kFlagNeedsParents | kFlagStyleFromParent, .derivedFromParent = 0,
-     .responses = AllModes({1, 3, 0, 0, 0}), .built = true},
-    {.number = C::kLocus, .fileCode = 35, .resultClass = OC::kLocus, .kindRule = KindRule::kLocus,
-     .duplicateTest = kDupSameParents, .parentKindStart = 45, .minimumParents = 3, .descriptionItem = 39,
-     .responses = AllModes({0, 2, 2, 2, 2})},
-    {.number = C::kMeasureLength, .fileCode = 36, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 1,
-     .minimumParents = 1, .measurementVariant = 0, .descriptionItem = 40, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureDistance, .fileCode = 37, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 2,
-     .minimumParents = 2, .measurementVariant = 1, .descriptionItem = 41, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureDistanceToStraight, .fileCode = 38, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 6,
-     .minimumParents = 2, .measurementVariant = 2, .descriptionItem = 73, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasurePerimeter, .fileCode = 39, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 99,
-     .minimumParents = 1, .measurementVariant = 3, .descriptionItem = 42, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureCircumference, .fileCode = 40, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 80,
-     .minimumParents = 1, .measurementVariant = 4, .descriptionItem = 43, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureAngle, .fileCode = 41, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kAngleMeasurement, .duplicateTest = kDupMeasurement, .distinctRule = 1548,
-     .parentKindStart = 2, .minimumParents = 3, .measurementVariant = 5, .descriptionItem = 44,
-     .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureArea, .fileCode = 42, .resultClass = OC::kMeasurement, .defaultKind = K::kAreaMeasurement,
-     .duplicateTest = kDupMeasurement, .parentKindStart = 100, .minimumParents = 1, .measurementVariant = 6,
-     .descriptionItem = 45, .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureArcAngle, .fileCode = 43, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kAngleMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 53,
-     .minimumParents = 1, .measurementVariant = 7, .descriptionItem = 109, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureArcLength, .fileCode = 44, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 53,
-     .minimumParents = 1, .measurementVariant = 8, .descriptionItem = 108, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureGeometricSlope, .fileCode = 45, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 60,
-     .minimumParents = 1, .measurementVariant = 9, .descriptionItem = 50, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureRadius, .fileCode = 46, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 98,
-     .minimumParents = 1, .measurementVariant = 10, .descriptionItem = 51, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureRatio, .fileCode = 47, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 73,
-     .minimumParents = 2, .measurementVariant = 11, .descriptionItem = 107, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kCalculation, .fileCode = 48, .resultClass = OC::kCalculation, .defaultKind = K::kMeasurement,
-     .duplicateTest = kDupCalculation, .parentKindStart = 61, .measurementVariant = 12, .descriptionItem = 112,
-     .flags = kFlagNeedsParents | kFlagUsesValue, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kCoordinatesText, .fileCode = 49, .resultClass = OC::kText, .defaultKind = K::kCoordinates,
-     .parentKindStart = 65, .minimumParents = 2, .descriptionItem = 55, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kLinearEquationText, .fileCode = 50, .resultClass = OC::kText, .defaultKind = K::kLinearEquation,
-     .parentKindStart = 67, .minimumParents = 2, .descriptionItem = 56, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kQuadraticEquationText, .fileCode = 51, .resultClass = OC::kText,
-     .defaultKind = K::kQuadraticEquation, .parentKindStart = 69, .minimumParents = 2, .descriptionItem = 56,
-     .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kUnitPointOnHorizontalAxis, .fileCode = 52, .resultClass = OC::kPoint,
-     .defaultKind = K::kUnitPoint, .duplicateTest = kDupSameParents, .parentKindStart = 2, .minimumParents = 1,
-     .descriptionItem = 57,
-     .flags = kFlagNeedsParents | kFlagOnPath | CompanionFlags(Companion::kFirstParentWhenChildless),
-     .responses = AllModes({2, 4, 4, 4, 4})},
-    {.number = C::kUnitPointOnVerticalAxis, .fileCode = 53, .resultClass = OC::kPoint, .defaultKind = K::kUnitPoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 2, .minimumParents = 1, .descriptionItem = 58,
-     .flags = kFlagNeedsParents | kFlagOnPath | CompanionFlags(Companion::kFirstParentWhenChildless),
-     .responses = AllModes({2, 4, 4, 4, 4})},
-    {.number = C::kUnitPointSquare, .fileCode = 54, .resultClass = OC::kPoint, .defaultKind = K::kUnitPoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 2, .minimumParents = 1, .transformVariant = 19,
-     .descriptionItem = 58, .flags = kFlagNeedsParents | CompanionFlags(Companion::kAllParents),
-     .responses = AllModes({1, 4, 4, 4, 4})},
-    {.number = C::kUnitPointAtDistance, .fileCode = 55, .resultClass = OC::kPoint, .defaultKind = K::kUnitPoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 2, .minimumParents = 1, .descriptionItem = 58,
-     .flags = kFlagNeedsParents | kFlagOnPath | CompanionFlags(Companion::kAllParents),
-     .responses = AllModes({2, 4, 4, 4, 4})},
-    {.number = C::kUnitPointAtAxisUnit, .fileCode = 56, .resultClass = OC::kPoint, .defaultKind = K::kUnitPoint,
-     .duplicateTest = kDupSameParents, .parentKindStart = 71, .minimumParents = 1, .descriptionItem = 58,
-     .flags = kFlagNeedsParents | CompanionFlags(Companion::kAllParents), .responses = AllModes({0, 4, 4, 4, 4})},
-    {.number = C::kUnitPointOnAxisAtDistance, .fileCode = 57, .resultClass = OC::kPoint,
-     .defaultKind = K::kUnitPoint, .duplicateTest = kDupSameParents, .parentKindStart = 71, .minimumParents = 1,
-     .descriptionItem = 58, .flags = kFlagNeedsParents | kFlagOnPath | CompanionFlags(Companion::kAllParents),
-     .responses = AllModes({2, 4, 4, 4, 4})},
-    {.number = C::kAxisByUnitPoint, .fileCode = 58, .resultClass = OC::kAxis, .defaultKind = K::kAxis,
-     .parentKindStart = 2, .minimumParents = 1, .descriptionItem = 59,
-     .flags = kFlagNeedsParents | kFlagTiesParents | kFlagThroughFirst | CompanionFlags(Companion::kFirstWhenChildlessAndSecond)},
-    {.number = C::kAxisByUnitDistance, .fileCode = 59, .resultClass = OC::kAxis, .defaultKind = K::kAxis,
-     .parentKindStart = 4, .minimumParents = 2, .descriptionItem = 59,
-     .flags = kFlagNeedsParents | kFlagTiesParents | kFlagUsesValue | kFlagThroughFirst, .reasonItem = 9,
-     .responses = PerMode({0, 4, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0})},
-    {.number = C::kAxisByUnitCircle, .fileCode = 60, .resultClass = OC::kAxis, .defaultKind = K::kAxis,
-     .parentKindStart = 10, .minimumParents = 1, .descriptionItem = 60,
-     .flags = kFlagNeedsParents | kFlagTiesParents, .reasonItem = 10},
-    {.number = C::kCoordinateSystem, .fileCode = 61, .resultClass = OC::kCoordinateSystem,
-     .defaultKind = K::kCoordinateSystem, .duplicateTest = kDupSameParents, .parentKindStart = 71,
-     .minimumParents = 2, .descriptionItem = 61,
-     .flags = kFlagTiesParents | CompanionFlags(Companion::kAllParents)},
-    {.number = C::kActionButton, .fileCode = 62, .resultClass = OC::kActionButton, .defaultKind = K::kActionButton,
-     .distinctRule = 255, .parentKindStart = 108, .descriptionItem = 110, .reasonItem = 0,
-     .responses = AllModes({7, 7, 7, 7, 7})},
-    {.number = C::kLine, .fileCode = 63, .resultClass = OC::kStraight, .defaultKind = K::kLine,
-     .duplicateTest = kDupEitherOrder, .distinctRule = 255, .parentKindStart = 2, .minimumParents = 2,
-     .descriptionItem = 4, .recompute = RecomputeStraightByPoints,
-     .flags = kFlagNeedsParents | kFlagCarried | kFlagThroughFirst | kFlagThroughSecond | kFlagDerivedLabel,
-     .reasonItem = 6, .built = true},
-    {.number = C::kRay, .fileCode = 64, .resultClass = OC::kStraight, .defaultKind = K::kRay,
-     .duplicateTest = kDupSameParents, .distinctRule = 255, .parentKindStart = 2, .minimumParents = 2,
-     .descriptionItem = 3, .recompute = RecomputeStraightByPoints,
-     .flags = kFlagNeedsParents | kFlagThroughFirst | kFlagThroughSecond | kFlagDerivedLabel, .reasonItem = 6,
-     .built = true},
-    {.number = C::kMeasureAbscissa, .fileCode = 65, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 65,
-     .minimumParents = 2, .measurementVariant = 13, .descriptionItem = 62, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureOrdinate, .fileCode = 66, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 65,
-     .minimumParents = 2, .measurementVariant = 14, .descriptionItem = 63, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kPlottedPointRectangular, .fileCode = 67, .resultClass = OC::kPoint,
-     .defaultKind = K::kPlottedPoint, .duplicateTest = kDupSameData3, .parentKindStart = 82, .minimumParents = 1,
-     .descriptionItem = 64, .flags = kFlagNeedsParents},
-    {.number = C::kPlottedPointPolar, .fileCode = 68, .resultClass = OC::kPoint, .defaultKind = K::kPlottedPoint,
-     .duplicateTest = kDupSameData3, .parentKindStart = 82, .minimumParents = 1, .descriptionItem = 65,
-     .flags = kFlagNeedsParents},
-    {.number = C::kPlottedPointFromValues, .fileCode = 69, .resultClass = OC::kPoint,
-     .defaultKind = K::kPlottedPoint, .duplicateTest = kDupSameData3, .parentKindStart = 83, .minimumParents = 3,
-     .descriptionItem = 66, .flags = kFlagNeedsParents, .reasonItem = 4, .responses = AllModes({4, 4, 0, 0, 0})},
-    {.number = C::kPlottedPointFromPolarValues, .fileCode = 70, .resultClass = OC::kPoint,
-     .defaultKind = K::kPlottedPoint, .duplicateTest = kDupSameData3, .parentKindStart = 83, .minimumParents = 3,
-     .descriptionItem = 67, .flags = kFlagNeedsParents | kFlagUsesValue, .reasonItem = 4,
-     .responses = AllModes({4, 4, 0, 0, 0})},
-    {.number = C::kFunction, .fileCode = 71, .resultClass = OC::kCalculation, .defaultKind = K::kFunction,
-     .duplicateTest = kDupCalculation, .parentKindStart = 61, .measurementVariant = 15, .descriptionItem = 68,
-     .flags = kFlagNeedsParents | kFlagFunctionValue, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kFunctionPlot, .fileCode = 72, .resultClass = OC::kLocus, .defaultKind = K::kFunctionPlot,
-     .duplicateTest = kDupSameParents, .parentKindStart = 86, .minimumParents = 2, .descriptionItem = 113,
-     .flags = kFlagNeedsParents, .responses = AllModes({4, 0, 0, 0, 0})},
-    {.number = C::kMergedText, .fileCode = 73, .resultClass = OC::kText, .defaultKind = K::kMergedText,
-     .parentKindStart = 88, .minimumParents = 1, .descriptionItem = 70,
-     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kCoordinatesTextOnSystem, .fileCode = 74, .resultClass = OC::kText,
-     .defaultKind = K::kCoordinates, .parentKindStart = 65, .minimumParents = 2, .descriptionItem = 72,
-     .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kParametricColour, .fileCode = 75, .classRule = ClassRule::kFamilyOfFirstParent,
-     .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .parentKindStart = 90,
-     .minimumParents = 2, .transformVariant = 20, .descriptionItem = 115,
-     .flags = kFlagNeedsParents | kFlagStyleFromParent, .reasonItem = 4, .responses = AllModes({0, 6, 6, 6, 6})},
-    {.number = C::kDerivative, .fileCode = 78, .resultClass = OC::kCalculation,
-     .defaultKind = K::kApproximateDerivative, .kindRule = KindRule::kFromTemplate,
-     .duplicateTest = kDupFirstParent, .parentKindStart = 93, .minimumParents = 1, .measurementVariant = 15,
-     .descriptionItem = 95, .flags = kFlagNeedsParents | kFlagFunctionValue,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kArcOnCircle, .fileCode = 79, .resultClass = OC::kArc, .defaultKind = K::kArc,
-     .duplicateTest = kDupSameParents, .distinctRule = 6, .parentKindStart = 95, .minimumParents = 3,
-     .descriptionItem = 87, .recompute = RecomputeArcByCentre,
-     .flags = kFlagNeedsParents | kFlagLabelFromSecond | kFlagDerivedLabel, .reasonItem = 10, .built = true},
-    {.number = C::kArcByCentre, .fileCode = 80, .resultClass = OC::kArc, .defaultKind = K::kArc,
-     .duplicateTest = kDupSameParents, .distinctRule = 14, .parentKindStart = 2, .minimumParents = 3,
-     .descriptionItem = 88, .recompute = RecomputeArcByCentre,
-     .flags = kFlagNeedsParents | kFlagLabelFromSecond | kFlagDerivedLabel, .built = true},
-    {.number = C::kArcThroughPoints, .fileCode = 81, .resultClass = OC::kArc, .defaultKind = K::kArc,
-     .duplicateTest = kDupSameParents, .distinctRule = 14, .parentKindStart = 2, .minimumParents = 3,
-     .descriptionItem = 89, .recompute = RecomputeArcThroughPoints, .flags = kFlagNeedsParents | kFlagDerivedLabel,
-     .reasonItem = 12, .built = true},
-    {.number = C::kArcSector, .fileCode = 82, .resultClass = OC::kArcInterior, .defaultKind = K::kArcSector,
-     .duplicateTest = kDupSameParents, .parentKindStart = 101, .minimumParents = 1, .descriptionItem = 90,
-     .recompute = RecomputeArcInterior, .flags = kFlagNeedsParents | kFlagDerivedLabel, .reasonItem = 8,
-     .built = true},
-    {.number = C::kArcSegment, .fileCode = 83, .resultClass = OC::kArcInterior, .defaultKind = K::kArcSegment,
-     .duplicateTest = kDupSameParents, .parentKindStart = 101, .minimumParents = 1, .descriptionItem = 91,
-     .recompute = RecomputeArcInterior, .flags = kFlagNeedsParents | kFlagDerivedLabel, .reasonItem = 8,
-     .built = true},
-    {.number = C::kPictureOnPoint, .fileCode = 84, .resultClass = OC::kPicture, .defaultKind = K::kPicture,
-     .parentKindStart = 2, .descriptionItem = 96, .flags = kFlagNeedsParents | kFlagFree},
-    {.number = C::kPictureOnTwoPoints, .fileCode = 85, .resultClass = OC::kPicture, .defaultKind = K::kPicture,
-     .distinctRule = 6, .parentKindStart = 2, .minimumParents = 2, .descriptionItem = 97,
-     .flags = kFlagNeedsParents | kFlagFree, .reasonItem = 6},
-    {.number = C::kMeasureCoordinateDistance, .fileCode = 86, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 102,
-     .minimumParents = 3, .measurementVariant = 16, .descriptionItem = 102, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kMeasureSlope, .fileCode = 87, .resultClass = OC::kMeasurement,
-     .defaultKind = K::kNumberMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 105,
-     .minimumParents = 2, .measurementVariant = 17, .descriptionItem = 103, .flags = kFlagNeedsParents,
-     .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kTextOnPoint, .fileCode = 90, .resultClass = OC::kText, .defaultKind = K::kMergedText,
-     .parentKindStart = 107, .minimumParents = 2, .descriptionItem = 71,
-     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({0, 2, 5, 5, 5})},
-    {.number = C::kValueTable, .fileCode = 91, .resultClass = OC::kTable, .defaultKind = K::kValueTable,
-     .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 1, .descriptionItem = 104,
-     .flags = kFlagShowsValues, .reasonItem = 0, .responses = AllModes({5, 5, 5, 5, 5})},
-    {.number = C::kIterationTable, .fileCode = 92, .resultClass = OC::kTable, .defaultKind = K::kIterationTable,
-     .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 1, .descriptionItem = 105,
-     .flags = kFlagShowsValues, .reasonItem = 0, .responses = AllModes({5, 5, 5, 5, 5})},
-}};
-
-namespace {
-
-constexpr bool RowsAreInConstructionOrder() {
-  for (std::size_t n = 0; n < kConstructionTable.size(); ++n)
-    if (IndexOf(kConstructionTable[n].number) != n) return false;
-  return true;
-}
-static_assert(RowsAreInConstructionOrder(), "every construction's row sits at its number");
-
-constexpr bool FileCodesAreDistinct() {
-  std::array<bool, kFileCodeCount> seen{};
-  for (const auto& row : kConstructionTable) {
-    if (row.fileCode < 0 || row.fileCode >= kFileCodeCount || seen[static_cast<std::size_t>(row.fileCode)]) return false;
-    seen[static_cast<std::size_t>(row.fileCode)] = true;
-  }
-  return true;
-}
-static_assert(FileCodesAreDistinct(), "every construction has its own file code");
-static_assert(kConstructionTable[0].fileCode == 0 && kConstructionTable[15].fileCode == 15,
-              "file codes equal the construction number for 0..15");
-
-}  // namespace
-
+// For each parent position in turn, the kind number it accepts; each construction's entry starts at
+// its parentKindStart.
 constexpr std::array<std::int8_t, kParentKindCount> kParentKindTable = {
     0,  14, 79, 4,  4,  68, 4,  7,  7,  7,  22, 7,  8,  8,  8,  5,  71, 79, 4,  71, 71, 79,
     43, 71, 44, 71, 4,  4,  4,  43, 71, 44, 43, 71, 4,  44, 71, 4,  14, 14, 71, 4,  46, 71,
@@ -423,5 +16,139 @@ constexpr std::array<std::int8_t, kParentKindCount> kParentKindTable = {
     34, 12, 34, 22, 34, 79, 33, 81, 2,  2,  14, 14, 79, 4,  69, 73, 34, 28, 28, 34, 54, 34,
     79, 1,  71, 79, 28, 54, 84, 22, 4,  4,  72, 74, 73, 24, 4,  4,  34, 7,  34, 4,  17, 0,
 };
+
+namespace {
+
+// File code -> construction number; -1 for invalid codes.
+const std::array<std::int8_t, kFileCodeCount>& FileCodeMap() {
+  static const std::array<std::int8_t, kFileCodeCount> map = [] {
+    std::array<std::int8_t, kFileCodeCount> m{};
+    m.fill(-1);
+    for (const ConstructionInfo& row : kConstructionTable)
+      m[static_cast<std::size_t>(row.fileCode)] = static_cast<std::int8_t>(NumberOf(row.number));
+    return m;
+  }();
+  return map;
+}
+
+}  // namespace
+
+std::optional<Construction> ConstructionFromFileCode(int code) {
+  if (code < 0 || code >= kFileCodeCount) return std::nullopt;
+  return ConstructionFromNumber(FileCodeMap()[static_cast<std::size_t>(code)]);
+}
+
+std::optional<Construction> ConstructionFromNumber(int number) {
+  if (number < 0 || number >= kConstructionCount) return std::nullopt;
+  return static_cast<Construction>(number);
+}
+
+
+
+bool ParentsDistinct(Construction construction, std::span<SketchObject* const> parents) {
+  const std::uint16_t rule = ConstructionInfoOf(construction).distinctRule;
+  if (rule == 0) return true;
+  if (rule == 255) {
+    for (std::size_t i = 0; i < parents.size(); ++i)
+      for (std::size_t j = i + 1; j < parents.size(); ++j)
+        if (parents[i] == parents[j]) return false;
+    return true;
+  }
+  if (rule == 1) {
+    // At least three different parents.
+    int distinct = 0;
+    for (std::size_t i = 0; i < parents.size() && distinct < 3; ++i) {
+      bool seen = false;
+      for (std::size_t j = 0; j < i; ++j) seen = seen || parents[j] == parents[i];
+      if (!seen) ++distinct;
+    }
+    return distinct >= 3;
+  }
+  // One or two bytes, low byte first, a zero high byte ending the rule; each byte is a set of
+  // parent positions (bit i + 1 for position i, only the first eight positions) that must differ.
+  for (int shift = 0; shift < 16; shift += 8) {
+    const unsigned set = (rule >> shift) & 0xFFu;
+    if (set == 0) break;
+    for (std::size_t i = 0; i < 8 && i < parents.size(); ++i) {
+      if (!(set & (1u << (i + 1)))) continue;
+      for (std::size_t j = i + 1; j < 8 && j < parents.size(); ++j)
+        if ((set & (1u << (j + 1))) && parents[i] == parents[j]) return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// Special values of the parent-kind table.
+constexpr int kParentKindsFromRoutine = 108;  // iteration rules and buttons: no kinds to check
+constexpr int kCodeAllRemaining = 79;
+constexpr int kCodeOwnBaseKind = 80;
+constexpr int kCodeByCount = 81;
+constexpr int kCodeEither = 83;
+
+// Where the entry starting at `start` ends: at the next construction's start.
+int EntryEnd(int start) {
+  static const std::array<std::uint8_t, kParentKindCount> ends = [] {
+    std::array<std::uint8_t, kParentKindCount> table{};
+    for (int at = 0; at < kParentKindCount; ++at) {
+      int end = kParentKindCount;
+      for (const ConstructionInfo& row : kConstructionTable)
+        if (row.parentKindStart > at) end = std::min<int>(end, row.parentKindStart);
+      table[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(end);
+    }
+    return table;
+  }();
+  return ends[static_cast<std::size_t>(start)];
+}
+
+int TableValue(int at) { return kParentKindTable[static_cast<std::size_t>(at)]; }
+
+bool KindIsNumber(Kind kind, int required) {
+  const std::optional<Kind> requiredKind = KindFromNumber(required);
+  return requiredKind && KindIs(kind, *requiredKind);
+}
+
+// Whether the single value (or the "either" group) at `at` accepts `kind`.
+bool ValueAccepts(int at, int end, Kind kind) {
+  const int value = TableValue(at);
+  if (value == kCodeOwnBaseKind || value <= 0 || value > kKindCount) {
+    if (value == kCodeEither && at + 2 < end)
+      return KindIsNumber(kind, TableValue(at + 1)) || KindIsNumber(kind, TableValue(at + 2));
+    return true;
+  }
+  return KindIsNumber(kind, value);
+}
+
+}  // namespace
+
+bool ParentKindAccepted(Construction construction, std::size_t count, std::size_t position, Kind kind) {
+  const int start = ConstructionInfoOf(construction).parentKindStart;
+  if (start >= kParentKindsFromRoutine || start >= kParentKindCount) return true;
+  int end = EntryEnd(start);
+  int at = start;
+  std::size_t current = 0;
+  while (at < end) {
+    const int value = TableValue(at);
+    if (value == kCodeAllRemaining) return at + 1 >= end || ValueAccepts(at + 1, end, kind);
+    if (value == kCodeByCount) {
+      if (at + 2 >= end) return true;
+      const auto n = static_cast<std::size_t>(TableValue(at + 1));
+      const int length = TableValue(at + 2);
+      if (count == n) {
+        end = std::min(end, at + 3 + length);
+        at += 3;
+      } else {
+        at += 3 + length;
+      }
+      continue;
+    }
+    if (current == position) return ValueAccepts(at, end, kind);
+    at += value == kCodeEither ? 3 : 1;
+    ++current;
+  }
+  return true;  // positions past the entry accept anything
+}
+
 
 }  // namespace plinthora

@@ -253,12 +253,7 @@ extern const std::array<ConstructionInfo, kConstructionCount> kConstructionTable
 // The construction with this number (0..92); nothing otherwise.
 [[nodiscard]] std::optional<Construction> ConstructionFromNumber(int number);
 
-// The class of an object of `construction` with these parents.
-[[nodiscard]] ObjectClass ResultClass(Construction construction, std::span<SketchObject* const> parents);
 
-// The kind of a new object of `construction` with these parents; `templateKind` is the kind the
-// caller gives free objects and derivatives.
-[[nodiscard]] Kind NewObjectKind(Construction construction, Kind templateKind, std::span<SketchObject* const> parents);
 
 // Whether these parents satisfy the construction's parent distinctness rule.
 [[nodiscard]] bool ParentsDistinct(Construction construction, std::span<SketchObject* const> parents);
@@ -271,9 +266,5 @@ extern const std::array<std::int8_t, kParentKindCount> kParentKindTable;
 // Whether the parent-kind table accepts `kind` at `position` for a construction with `count` parents.
 [[nodiscard]] bool ParentKindAccepted(Construction construction, std::size_t count, std::size_t position, Kind kind);
 
-// Whether the parents fit the construction: at least the minimum count, each of the kind its
-// position accepts, and distinct where the construction says so. Documents are outside input, and
-// every later routine relies on an object's parents fitting its construction.
-[[nodiscard]] bool ParentsFit(Construction construction, std::span<SketchObject* const> parents);
 
 }  // namespace plinthora

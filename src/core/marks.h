@@ -10,50 +10,11 @@
 #include <cstdint>
 #include <span>
 
+#include "core/mark_slots.h"
 #include "core/result.h"
 #include "core/sketch.h"
 
 namespace plinthora {
-
-enum MarkSlotIndex : int {
-  kMarkCentre = 0,
-  kMarkMirror = 1,
-  kMarkVector = 2,           // head
-  kMarkVectorEnd = 3,
-  kMarkVectorStart = 4,
-  kMarkAngle = 5,            // head
-  kMarkAngleLast = 6,
-  kMarkAngleVertex = 7,
-  kMarkAngleFirst = 8,
-  kMarkAngleMeasurement = 9,
-  kMarkScaleFactor = 10,
-  kMarkSegmentRatio = 11,    // head
-  kMarkRatioDenominator = 12,
-  kMarkRatioNumerator = 13,
-  kMarkPointRatio = 14,      // head
-  kMarkRatioNumeratorEnd = 15,
-  kMarkRatioDenominatorEnd = 16,
-  kMarkRatioCommon = 17,
-  kMarkFirstDistance = 18,
-  kMarkSecondDistance = 19,
-  kMarkCoordinateSystem = 20,
-};
-
-enum MarkGroupFlag : std::uint8_t {
-  kGroupFirst = 0x1,       // first slot of a group (the head of a multi-slot group)
-  kGroupMember = 0x2,      // part of a multi-slot group
-  kGroupLast = 0x4,        // last slot of a group
-  kAngleAlternative = 0x8,
-  kRatioAlternative = 0x10,
-};
-
-inline constexpr std::int32_t kSlotMarked = 3;
-
-struct MarkSlotInfo {
-  Kind requiredKind;  // none for group heads, which never hold an object
-  std::uint8_t groupFlags;
-};
-extern const std::array<MarkSlotInfo, kMarkSlotCount> kMarkSlotTable;
 
 // Told when marks change (menu texts that name the marked objects).
 void NotifyMarksChanged(Sketch& sketch);
@@ -70,12 +31,5 @@ bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify);
 enum class MarkCommand { kCentre, kMirror, kAngle, kRatio, kVector, kDistance };
 // False when the objects do not make what the command marks.
 bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects);
-
-// Clears one slot (and the state of its group's head); the object keeps its marked bit only while
-// it still occupies another slot.
-void ClearMarkSlot(Sketch& sketch, int slot);
-
-// Whether every member of the group headed by `head` is marked.
-[[nodiscard]] bool GroupComplete(const Sketch& sketch, int head);
 
 }  // namespace plinthora

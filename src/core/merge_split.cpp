@@ -12,6 +12,7 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "core/visibility.h"
 #include "geometry/path_types.h"
 #include "shell/string_lists.h"
 

@@ -4,8 +4,6 @@
 
 #include "core/construction_table.h"
 #include "core/kind_table.h"
-#include "core/recompute.h"
-#include "core/marks.h"
 
 namespace plinthora {
 
@@ -46,7 +44,7 @@ Sketch::~Sketch() {
   Sketch* previous = SetCurrentSketch(this);
   DeselectAll(*this);
   marks = {};
-  DiscardSteps(*this, 0);
+  DiscardSteps(undo, 0);
   while (lastObject) DeleteObject(*this, lastObject, true);
   SetCurrentSketch(previous == this ? nullptr : previous);
 }
@@ -188,18 +186,13 @@ ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object) {
   return ObjectPtr(object);
 }
 
-void ClearMarks(Sketch& sketch, const SketchObject& object) {
-  for (int slot = 0; slot < kMarkSlotCount; ++slot)
-    if (sketch.marks[static_cast<std::size_t>(slot)].object == &object) ClearMarkSlot(sketch, slot);
-}
-
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
   if (object->IsSelected() && object->InSketch()) Deselect(sketch, *object);
   for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
   // An object still in the sketch always leaves it before it is freed.
   (void)unlinkFromSketch;
   ObjectPtr owned = RemoveObject(sketch, object);
-  ClearMarks(sketch, *object);
+  ClearMarks(sketch.marks, *object);
   if (sketch.currentCoordinateSystem == object) sketch.currentCoordinateSystem = nullptr;
   ++sketch.structureCounter;
 }
@@ -217,21 +210,6 @@ void AddObjectArea(Rect16& area, const SketchObject& object) {
 
 void InvalidateObject(Sketch& sketch, const SketchObject& object) { AddObjectArea(sketch.dirtyRect, object); }
 
-void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, bool notify) {
-  if (!object.InSketch()) {
-    object.visibility = state;
-    return;
-  }
-  InvalidateObject(sketch, object);
-  const std::int32_t old = object.visibility;
-  object.visibility = state;
-  if (state == 1 && old != 1) ++sketch.hiddenCount;
-  if (state != 1 && old == 1) --sketch.hiddenCount;
-  if (state == 0 && object.toolSlot == -1) RecomputeObject(sketch, object, nullptr, false);
-  InvalidateObject(sketch, object);
-  (void)notify;  // hide and show events reach motions once they exist
-  NotifyChanged(sketch);
-}
 
 void Select(Sketch& sketch, SketchObject& object) {
   if (object.IsSelected()) return;
@@ -305,6 +283,32 @@ std::int32_t NumberObjects(Sketch& sketch) {
   for (SketchObject* object : sketch.Objects()) object->serial = ++n;
   sketch.objectCount = n;
   return n;
+}
+
+bool ClassDrawsSelection(ObjectClass objectClass) { return objectClass != ObjectClass::kIterationRule; }
+
+void TakeOutOfSketch(Sketch& sketch, SketchObject* object) {
+  if (object->IsSelected()) Deselect(sketch, *object);
+  InvalidateObject(sketch, *object);
+  for (SketchObject* parent : object->parents) parent->children.Remove(object, true);
+  object->removedAfter = object->prevInSketch;
+  ObjectPtr owned = RemoveObject(sketch, object);
+  ClearMarks(sketch.marks, *object);
+  owned.release();  // the recording undo step owns it now
+}
+
+Result PutBackIntoSketch(Sketch& sketch, SketchObject* object) {
+  if (object->InSketch()) return kOk;
+  for (std::size_t i = 0; i < object->parents.Count(); ++i) {
+    if (!object->parents[i]->children.Append(object)) {
+      for (std::size_t j = 0; j < i; ++j) object->parents[j]->children.Remove(object, true);
+      return kErrNoMemory;
+    }
+  }
+  InsertObject(sketch, ObjectPtr(object), object->removedAfter);
+  object->removedAfter = nullptr;
+  object->serial = 0;
+  return kOk;
 }
 
 }  // namespace plinthora

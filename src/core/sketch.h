@@ -16,10 +16,11 @@
 
 #include "core/class_table.h"
 #include "core/geometry_types.h"
+#include "core/mark_slots.h"
 #include "core/options.h"
 #include "core/result.h"
 #include "core/sketch_object.h"
-#include "core/undo.h"
+#include "core/undo_steps.h"
 
 namespace plinthora {
 
@@ -38,13 +39,6 @@ class SketchListener {
   virtual void DrawnExtentChanged(Sketch&) {}
   // The trace region became non-empty or was emptied (the Erase Traces command follows it).
   virtual void TraceRegionChanged(Sketch&) {}
-};
-
-inline constexpr int kMarkSlotCount = 21;
-
-struct MarkSlot {
-  SketchObject* object = nullptr;
-  std::int32_t state = 0;
 };
 
 struct KindOverride {
@@ -102,7 +96,7 @@ struct Sketch {
   std::array<SketchObject*, kLayerCount> layerRing{};
   std::array<SketchObject*, kLayerCount> lastSelectedInLayer{};
   Rect16 dirtyRect = kWholeRect;
-  std::array<MarkSlot, kMarkSlotCount> marks{};
+  MarkSlots marks{};
   std::uint32_t selectionCounter = 0;
   std::uint32_t structureCounter = 0;
   UndoHistory undo;
@@ -219,7 +213,6 @@ SketchObject* InsertObject(Sketch& sketch, ObjectPtr object, SketchObject* after
 // its mark slots and frees it (with its lists).
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch);
 
-void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, bool notify);
 
 void Select(Sketch& sketch, SketchObject& object);
 void Deselect(Sketch& sketch, SketchObject& object);
@@ -245,11 +238,20 @@ struct SelectionKindSummary {
 };
 [[nodiscard]] SelectionKindSummary SelectionKind(const Sketch& sketch);
 
-// Clears every mark slot that names the object.
-void ClearMarks(Sketch& sketch, const SketchObject& object);
 
 // Numbers the objects 1..n in construction order (serial) and returns n.
 std::int32_t NumberObjects(Sketch& sketch);
+
+// Takes one object out of the sketch: deselects it, invalidates its area, unlinks it from its
+// parents' children lists and the sketch (remembering its predecessor) and clears its marks. The
+// object is then owned by whoever records it.
+void TakeOutOfSketch(Sketch& sketch, SketchObject* object);
+// Puts an object taken out back behind its remembered predecessor, into its parents' children
+// lists and its layer ring.
+[[nodiscard]] Result PutBackIntoSketch(Sketch& sketch, SketchObject* object);
+
+// Whether objects of the class draw a selection highlight.
+[[nodiscard]] bool ClassDrawsSelection(ObjectClass objectClass);
 
 // Tells the sketch's listener that it changed.
 void NotifyChanged(Sketch& sketch);

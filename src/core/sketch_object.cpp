@@ -58,18 +58,6 @@ Result TransferDataWords(SketchObject& object, Transfer& transfer, std::size_t w
   return transfer.Ok() ? kOk : kNoticeUnknownObjects;
 }
 
-std::optional<ObjectClass> ClassFromFileCode(int code) {
-  if (code < 0 || code >= kObjectClassCount) return std::nullopt;
-  return static_cast<ObjectClass>(code);
-}
-
-bool KindFitsClass(Kind kind, ObjectClass objectClass) {
-  if (NumberOf(objectClass) < 0 || NumberOf(objectClass) >= kObjectClassCount || !IsValidKind(kind)) return false;
-  for (Kind root : ClassInfo(objectClass).kindRoots)
-    if (root != Kind::kNone && KindIs(kind, root)) return true;
-  return false;
-}
-
 bool LabelFollowsGeometry(const SketchObject& object) {
   switch (ClassInfo(object.objectClass).labelFollows) {
     case LabelFollows::kAlways:

@@ -145,6 +145,9 @@ using ObjectPtr = std::unique_ptr<SketchObject, ObjectDeleter>;
 // lists empty and the label cleared; kind is left to the caller. Throws std::bad_alloc.
 [[nodiscard]] ObjectPtr AllocateObject(ObjectClass objectClass, const ObjectTemplate& objectTemplate);
 
+// Whether the class's label is re-placed when the object's geometry changes.
+[[nodiscard]] bool LabelFollowsGeometry(const SketchObject& object);
+
 // Moves `words` words of the object's construction data, as a construction's transferData does:
 // reading replaces the data when that many words remain; notice 9 when the record cannot hold them.
 [[nodiscard]] Result TransferDataWords(SketchObject& object, Transfer& transfer, std::size_t words);

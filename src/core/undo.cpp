@@ -4,21 +4,15 @@
 #include <cstring>
 #include <new>
 
-#include "core/construct.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
+#include "core/visibility.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
 
-std::size_t UndoStep::Bytes() const {
-  std::size_t bytes = sizeof(UndoStep) + text.size();
-  for (const UndoEntry& entry : entries)
-    bytes += sizeof(UndoEntry) + entry.objects.size() * sizeof(SketchObject*) + entry.bytes.size();
-  return bytes;
-}
 
 namespace {
 
@@ -330,12 +324,6 @@ void AddObjectList(UndoStep& step, int tag, SketchObject* first, int count) {
 
 namespace {
 
-void DiscardStep(UndoStep& step, bool done) {
-  for (UndoEntry& entry : step.entries) {
-    if (entry.tag < 0 || entry.tag >= kUndoTagCount) continue;
-    if (auto discard = kUndoEntryHandlers[static_cast<std::size_t>(entry.tag)].discard) discard(entry, done);
-  }
-}
 
 void AnnounceUndoState(Sketch& sketch, std::uint64_t previousLastDone) {
   UndoHistory& h = sketch.undo;
@@ -460,31 +448,6 @@ Result RedoAll(Sketch& sketch, const std::function<bool()>& stop, const std::fun
   return kOk;
 }
 
-void DiscardSteps(Sketch& sketch, std::size_t bytesNeeded) {
-  UndoHistory& h = sketch.undo;
-  std::size_t released = 0;
-  auto enough = [&] { return bytesNeeded != 0 && released >= bytesNeeded; };
-  // Done steps from the oldest onwards.
-  std::size_t dropDone = 0;
-  while (dropDone < h.doneCount && !enough()) {
-    released += h.steps[dropDone]->Bytes();
-    if (h.steps[dropDone]->id == h.savedStepId) h.savedStepId = UndoHistory::kStepLost;
-    DiscardStep(*h.steps[dropDone], true);
-    ++dropDone;
-  }
-  if (dropDone > 0) {
-    // With the oldest done steps gone, "nothing done" can no longer be the saved state.
-    if (h.savedStepId == 0) h.savedStepId = UndoHistory::kStepLost;
-    h.steps.erase(h.steps.begin(), h.steps.begin() + static_cast<std::ptrdiff_t>(dropDone));
-    h.doneCount -= dropDone;
-  }
-  // Then undone steps from the newest backwards.
-  while (h.steps.size() > h.doneCount && !enough()) {
-    released += h.steps.back()->Bytes();
-    DiscardStep(*h.steps.back(), false);
-    h.steps.pop_back();
-  }
-}
 
 std::string StepMenuText(const Sketch& sketch, StepMenu which) {
   // Menu items: 0/1 the template "&Undo ^A^B ^C" / "&Redo ^A^B ^C", 4/5 the plain item.

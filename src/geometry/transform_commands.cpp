@@ -7,6 +7,7 @@
 
 #include "core/construction_table.h"
 #include "core/kind_table.h"
+#include "core/visibility.h"
 #include "geometry/angles.h"
 #include "core/marks.h"
 #include "geometry/transforms.h"

@@ -8,6 +8,7 @@
 
 #include "core/class_table.h"
 #include "core/construct.h"
+#include "core/construction_rules.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"

@@ -7,11 +7,15 @@
 #include <array>
 #include <cstdint>
 
-#include "text/mfs_layout.h"
 #include "text/mfs_node.h"
-#include "text/mfs_write.h"
 
 namespace plinthora {
+
+// The operations' argument types belong to parsing, writing and layout; the table only names them.
+struct MfsDrawContext;
+struct MfsEdge;
+class MfsOutput;
+struct MfsWriteOptions;
 
 namespace mfs_detail {
 struct Parser;

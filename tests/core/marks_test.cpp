@@ -43,10 +43,10 @@ TEST_F(Marks, GroupsCompleteWithTheirLastSlot) {
   SketchObject* b = Point(10, 0);
   ASSERT_TRUE(Mark(sketch(), kMarkVectorEnd, *b, false));
   EXPECT_EQ(State(kMarkVector), 0);
-  EXPECT_FALSE(GroupComplete(sketch(), kMarkVector));
+  EXPECT_FALSE(GroupComplete(sketch().marks, kMarkVector));
   ASSERT_TRUE(Mark(sketch(), kMarkVectorStart, *a, false));
   EXPECT_EQ(State(kMarkVector), kSlotMarked);
-  EXPECT_TRUE(GroupComplete(sketch(), kMarkVector));
+  EXPECT_TRUE(GroupComplete(sketch().marks, kMarkVector));
   EXPECT_TRUE(a->markBits & kMarkSlotBit);
   // Marking the last slot while a member is empty clears the whole group.
   sketch().marks = {};

@@ -9,6 +9,7 @@
 #include "core/merge_split.h"
 #include "core/recompute.h"
 #include "core/undo.h"
+#include "core/visibility.h"
 #include "support/sketch_fixture.h"
 
 namespace plinthora {

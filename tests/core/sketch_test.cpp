@@ -4,6 +4,7 @@
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "core/visibility.h"
 #include "support/sketch_fixture.h"
 
 namespace plinthora {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/class_table.h"
+#include "core/construction_rules.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
 #include "shell/string_lists.h"

@@ -161,9 +161,9 @@ TEST(Undo, DiscardingFreesWhatTheStepsHold) {
   ASSERT_EQ(DeleteSelection(sketch), kOk);  // A and the segment are held by the done step
   ASSERT_EQ(Undo(sketch), kOk);
   ASSERT_EQ(Undo(sketch), kOk);  // the segment is held by the undone construction
-  DiscardSteps(sketch, 1);       // the oldest done step only
+  DiscardSteps(sketch.undo, 1);       // the oldest done step only
   EXPECT_EQ(sketch.undo.steps.size(), 3u);
-  DiscardSteps(sketch, 0);
+  DiscardSteps(sketch.undo, 0);
   EXPECT_TRUE(sketch.undo.steps.empty());
   EXPECT_EQ(Order(sketch).size(), 2u);
 }

@@ -4,6 +4,7 @@
 
 #include "core/kind_table.h"
 #include "core/sketch.h"
+#include "core/visibility.h"
 #include "support/sketch_fixture.h"
 #include "core/undo.h"
 #include "display/sketch_commands.h"

@@ -8,6 +8,7 @@
 #include "core/kind_table.h"
 #include "core/sketch.h"
 #include "core/undo.h"
+#include "core/visibility.h"
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "support/sketch_fixture.h"

@@ -5,6 +5,7 @@
 #include "core/class_table.h"
 #include "core/construction_table.h"
 #include "core/transfer.h"
+#include "core/undo.h"
 #include "geometry/point_maps.h"
 #include "support/sketch_fixture.h"
 

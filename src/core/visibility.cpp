@@ -1,0 +1,24 @@
+#include "core/visibility.h"
+
+#include "core/recompute.h"
+#include "core/sketch.h"
+
+namespace plinthora {
+
+void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, bool notify) {
+  if (!object.InSketch()) {
+    object.visibility = state;
+    return;
+  }
+  InvalidateObject(sketch, object);
+  const std::int32_t old = object.visibility;
+  object.visibility = state;
+  if (state == 1 && old != 1) ++sketch.hiddenCount;
+  if (state != 1 && old == 1) --sketch.hiddenCount;
+  if (state == 0 && object.toolSlot == -1) RecomputeObject(sketch, object, nullptr, false);
+  InvalidateObject(sketch, object);
+  (void)notify;  // hide and show events reach motions once they exist
+  NotifyChanged(sketch);
+}
+
+}  // namespace plinthora
