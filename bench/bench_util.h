@@ -7,7 +7,51 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "core/construct.h"
+#include "core/recompute.h"
+#include "core/sketch.h"
+
 namespace plinthora::bench {
+
+// An object of `construction` on these parents, computed at once.
+inline SketchObject* Add(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
+  ConstructRequest request;
+  request.construction = construction;
+  request.parents = std::move(parents);
+  SketchObject* object = Construct(sketch, std::move(request)).object;
+  RecomputeObject(sketch, *object, nullptr, true);
+  return object;
+}
+
+inline SketchObject* AddPoint(Sketch& sketch, double x, double y) {
+  SketchObject* point = Construct(sketch, ConstructRequest{}).object;
+  point->point() = {x, y};
+  RecomputeObject(sketch, *point, nullptr, true);
+  return point;
+}
+
+// The midpoint chain of `links` links between free points a and b: M0 = b, and Mk is the midpoint
+// of the segment M(k-1)a for odd k, of M(k-1)b for even k (so M1 is the midpoint of ab). Halving
+// alternately towards a and towards b keeps the chain near (2a + b) / 3 and (a + 2b) / 3, so every
+// segment is at least half as long as ab and every object exists at any length; a chain halving
+// towards b alone reaches b in double precision after some 55 links, and would time objects that
+// do not exist. Returns the last midpoint.
+inline SketchObject* MidpointChain(Sketch& sketch, SketchObject* a, SketchObject* b, std::size_t links) {
+  SketchObject* previous = b;
+  for (std::size_t k = 1; k <= links; ++k)
+    previous = Add(sketch, Construction::kMidpoint, {Add(sketch, Construction::kSegment, {previous, k % 2 == 1 ? a : b})});
+  return previous;
+}
+
+// Whether every object of the sketch exists: a workload whose objects stopped existing would time
+// the cheap path of a missing object.
+inline bool EveryObjectExists(const Sketch& sketch) {
+  for (const SketchObject* o : sketch.Objects())
+    if (!o->Exists()) return false;
+  return true;
+}
 
 // Resident memory of the process, in bytes.
 inline std::size_t ResidentBytes() {

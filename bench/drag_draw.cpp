@@ -1,13 +1,12 @@
-// A frame of dragging: one drag update of a free point with 10 000 dependents (a chain of segments
-// and their midpoints, each segment running from the previous midpoint to a fixed point), then
+// A frame of dragging: one drag update of a free point with 10 000 dependents (the midpoint chain of
+// W1, bench::MidpointChain), then
 // the redraw of a whole window through the draw loop into a surface that draws nothing. The
 // frames-per-second counter is what a user dragging such a sketch would see at best.
 
 #include <benchmark/benchmark.h>
 
-#include "core/construct.h"
+#include "bench_util.h"
 #include "core/drag.h"
-#include "core/recompute.h"
 #include "core/sketch.h"
 #include "display/draw_sketch.h"
 
@@ -33,37 +32,20 @@ class NullSurface : public DrawSurface {
   void SetTextColour(Colour) override {}
 };
 
-SketchObject* Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
-  ConstructRequest request;
-  request.construction = construction;
-  request.parents = std::move(parents);
-  SketchObject* object = Construct(sketch, std::move(request)).object;
-  RecomputeObject(sketch, *object, nullptr, true);
-  return object;
-}
-
-SketchObject* FreePoint(Sketch& sketch, double x, double y) {
-  SketchObject* point = Construct(sketch, ConstructRequest{}).object;
-  point->point() = {x, y};
-  RecomputeObject(sketch, *point, nullptr, true);
-  return point;
-}
-
 void DragFrameWithDependents(benchmark::State& state) {
-  constexpr int kSegment = 2, kMidpoint = 1;
   const int dependents = static_cast<int>(state.range(0));
   Document document;
   document.pages.push_back(CreateSketch(&document));
   Sketch& sketch = *document.pages.front();
   SetCurrentSketch(&sketch);
-  SketchObject* dragged = FreePoint(sketch, 100, 100);
-  SketchObject* fixed = FreePoint(sketch, 900, 500);
-  SketchObject* previous = dragged;
-  for (int i = 0; i < dependents / 2; ++i) previous = Make(sketch, kMidpoint, {Make(sketch, kSegment, {previous, fixed})});
+  SketchObject* dragged = bench::AddPoint(sketch, 100, 100);
+  SketchObject* fixed = bench::AddPoint(sketch, 900, 500);
+  bench::MidpointChain(sketch, dragged, fixed, static_cast<std::size_t>(dependents / 2));
 
   dragged->nextMoved = nullptr;
   DragPlan plan;
   if (PlanDrag(sketch, dragged, kDragTranslate, plan) != kOk) state.SkipWithError("the drag could not be planned");
+  if (!bench::EveryObjectExists(sketch)) state.SkipWithError("an object of the chain does not exist");
   NullSurface surface;
   const Rect16 window{0, 0, 1200, 800};
   const Vec2 start{100, 100};

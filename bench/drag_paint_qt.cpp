@@ -20,8 +20,7 @@
 #include <QPainter>
 
 #include "app/qt_draw_surface.h"
-#include "core/construct.h"
-#include "core/recompute.h"
+#include "bench_util.h"
 #include "core/sketch.h"
 #include "display/draw_sketch.h"
 #include "display/tracking.h"
@@ -30,8 +29,9 @@ namespace {
 
 using namespace plinthora;
 
-constexpr int kSegment = 2;
-constexpr int kMidpoint = 1;
+using bench::Add;
+using bench::AddPoint;
+using C = Construction;
 constexpr int kPairs = 5000;
 
 QGuiApplication& Application() {
@@ -43,32 +43,16 @@ QGuiApplication& Application() {
   return application;
 }
 
-SketchObject* Make(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
-  ConstructRequest request;
-  request.construction = construction;
-  request.parents = std::move(parents);
-  ConstructOutcome outcome = Construct(sketch, std::move(request));
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
-
-SketchObject* FreePoint(Sketch& sketch, double x, double y) {
-  ConstructOutcome outcome = Construct(sketch, ConstructRequest{});
-  outcome.object->point() = {x, y};
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
-
 // The corner triangles of (p, q, r) down to `depth`, each with its three sides and, while it is
 // subdivided, their midpoints.
 void Subdivide(Sketch& sketch, SketchObject* p, SketchObject* q, SketchObject* r, int depth) {
-  SketchObject* pq = Make(sketch, kSegment, {p, q});
-  SketchObject* qr = Make(sketch, kSegment, {q, r});
-  SketchObject* rp = Make(sketch, kSegment, {r, p});
+  SketchObject* pq = Add(sketch, C::kSegment, {p, q});
+  SketchObject* qr = Add(sketch, C::kSegment, {q, r});
+  SketchObject* rp = Add(sketch, C::kSegment, {r, p});
   if (depth == 0) return;
-  SketchObject* mpq = Make(sketch, kMidpoint, {pq});
-  SketchObject* mqr = Make(sketch, kMidpoint, {qr});
-  SketchObject* mrp = Make(sketch, kMidpoint, {rp});
+  SketchObject* mpq = Add(sketch, C::kMidpoint, {pq});
+  SketchObject* mqr = Add(sketch, C::kMidpoint, {qr});
+  SketchObject* mrp = Add(sketch, C::kMidpoint, {rp});
   Subdivide(sketch, p, mpq, mrp, depth - 1);
   Subdivide(sketch, mpq, q, mqr, depth - 1);
   Subdivide(sketch, mrp, mqr, r, depth - 1);
@@ -103,16 +87,16 @@ void DragTenThousandDependents(benchmark::State& state) {
   SetCurrentSketch(&sketch);
   SketchObject* dragged = nullptr;
   if (state.range(1) == 0) {
-    dragged = FreePoint(sketch, 400, 300);
-    Subdivide(sketch, dragged, FreePoint(sketch, 40, 580), FreePoint(sketch, 760, 580), 7);
+    dragged = AddPoint(sketch, 400, 300);
+    Subdivide(sketch, dragged, AddPoint(sketch, 40, 580), AddPoint(sketch, 760, 580), 7);
   } else {
-    dragged = FreePoint(sketch, 400, 300);
+    dragged = AddPoint(sketch, 400, 300);
     for (int i = 0; i < kPairs; ++i) {
       // Fixed ends on a ring around the dragged point, so every frame touches the whole picture.
       const double angle = 2 * std::numbers::pi * i / kPairs;
-      SketchObject* end = FreePoint(sketch, 400 + 280 * std::cos(angle), 300 + 260 * std::sin(angle));
-      SketchObject* segment = Make(sketch, kSegment, {dragged, end});
-      Make(sketch, kMidpoint, {segment});
+      SketchObject* end = AddPoint(sketch, 400 + 280 * std::cos(angle), 300 + 260 * std::sin(angle));
+      SketchObject* segment = Add(sketch, C::kSegment, {dragged, end});
+      Add(sketch, C::kMidpoint, {segment});
     }
   }
   DeselectAll(sketch);

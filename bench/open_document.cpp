@@ -1,7 +1,7 @@
 // Opening a document file as the program does: reading every record, building the objects and
-// recomputing the page. The document is the midpoint chain (free A and B; M1 = midpoint of AB;
-// Mk = midpoint of the segment M(k-1)B), written once to a temporary file; the argument is its
-// number of objects, rounded to two free points and whole segment-midpoint pairs. Reports the
+// recomputing the page. The document is the midpoint chain of W1 (bench::MidpointChain), written
+// once to a temporary file; the argument is its number of objects, rounded to two free points and
+// whole segment-midpoint pairs. Reports the
 // milliseconds per open, the file's size and the nanoseconds per object.
 
 #include <benchmark/benchmark.h>
@@ -14,32 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "core/construct.h"
-#include "core/recompute.h"
+#include "bench_util.h"
 #include "core/sketch.h"
 #include "persistence/document.h"
 
 namespace plinthora {
 namespace {
-
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-
-SketchObject* Add(Sketch& sketch, int construction, std::vector<SketchObject*> parents) {
-  ConstructRequest request;
-  request.construction = construction;
-  request.parents = std::move(parents);
-  ConstructOutcome outcome = Construct(sketch, std::move(request));
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
-
-SketchObject* AddPoint(Sketch& sketch, double x, double y) {
-  ConstructOutcome outcome = Construct(sketch, ConstructRequest{});
-  outcome.object->point() = {x, y};
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
 
 // The saved chains, one file per object count, in a folder removed when the process ends.
 class SavedChains {
@@ -63,11 +43,10 @@ class SavedChains {
     document->pages.push_back(CreateSketch(document.get()));
     Sketch& sketch = *document->pages.front();
     SetCurrentSketch(&sketch);
-    SketchObject* a = AddPoint(sketch, 0, 0);
-    SketchObject* b = AddPoint(sketch, 1000, 500);
-    SketchObject* previous = a;
-    for (std::int64_t k = 0; k < (objects - 2) / 2; ++k)
-      previous = Add(sketch, kMidpoint, {Add(sketch, kSegment, {previous, b})});
+    SketchObject* a = bench::AddPoint(sketch, 0, 0);
+    SketchObject* b = bench::AddPoint(sketch, 1000, 500);
+    bench::MidpointChain(sketch, a, b, static_cast<std::size_t>((objects - 2) / 2));
+    if (!bench::EveryObjectExists(sketch)) return path;
     SetCurrentSketch(nullptr);
     const std::string candidate = folder_ + "/chain-" + std::to_string(objects) + ".zyl";
     if (SaveDocumentFile(*document, candidate, false) == kOk) path = candidate;

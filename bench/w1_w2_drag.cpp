@@ -1,9 +1,5 @@
-// W1, the midpoint chain: free A and B; M0 = B, and Mk = midpoint of the segment M(k-1)A for odd k,
-// of M(k-1)B for even k (so M1 is the midpoint of AB). Halving alternately towards A and towards B
-// keeps the chain near (2A + B) / 3 and (A + 2B) / 3, so every segment is at least half as long as
-// AB and every object exists at any length; a chain halving towards B alone reaches B in double
-// precision after some 55 links, and would time objects that do not exist. Dragging A moves every
-// midpoint. W2, a lattice: every step draws the perpendicular to a fixed line through the previous
+// W1, the midpoint chain between free A and B (bench::MidpointChain): every object exists at any
+// length, and dragging A moves every midpoint. W2, a lattice: every step draws the perpendicular to a fixed line through the previous
 // point and the parallel through the point before it, and intersects them. Each benchmark times one
 // mouse movement (ApplyDrag), reports the planning time, the time to build the sketch, resident bytes
 // per object, and the ratio of W1 to the plain-array limit W0.
@@ -16,20 +12,16 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "core/construct.h"
 #include "core/drag.h"
-#include "core/recompute.h"
 #include "core/sketch.h"
 
 namespace plinthora {
 namespace {
 
-constexpr int kMidpoint = 1;
-constexpr int kSegment = 2;
-constexpr int kPerpendicular = 5;
-constexpr int kParallel = 6;
-constexpr int kIntersectLines = 9;
-constexpr int kLine = 67;
+using bench::Add;
+using bench::AddPoint;
+using bench::EveryObjectExists;
+using C = Construction;
 
 struct Built {
   std::unique_ptr<Document> document;
@@ -39,22 +31,6 @@ struct Built {
   double buildSeconds = 0;
   double bytesPerObject = 0;
 };
-
-SketchObject* Add(Sketch& sketch, Construction construction, std::vector<SketchObject*> parents) {
-  ConstructRequest request;
-  request.construction = construction;
-  request.parents = std::move(parents);
-  ConstructOutcome outcome = Construct(sketch, std::move(request));
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
-
-SketchObject* AddPoint(Sketch& sketch, double x, double y) {
-  ConstructOutcome outcome = Construct(sketch, ConstructRequest{});
-  outcome.object->point() = {x, y};
-  RecomputeObject(sketch, *outcome.object, nullptr, true);
-  return outcome.object;
-}
 
 template <typename Builder>
 Built Build(Builder&& builder) {
@@ -101,12 +77,6 @@ double ArraySecondsPerMidpoint(std::size_t n) {
   return (bench::ThreadCpuSeconds() - start) / static_cast<double>(rounds) / static_cast<double>(n);
 }
 
-bool EveryObjectExists(Sketch& sketch) {
-  for (const SketchObject* o : sketch.Objects())
-    if (o != nullptr && !o->Exists()) return false;
-  return true;
-}
-
 void RunDrag(benchmark::State& state, Built& built, double perObjectBaseline, std::size_t baselineUnits) {
   Sketch& sketch = *built.sketch;
   built.dragged->nextMoved = nullptr;
@@ -149,11 +119,7 @@ void W1MidpointChainDrag(benchmark::State& state) {
   Built built = Build([n](Sketch& sketch) {
     SketchObject* a = AddPoint(sketch, 0, 0);
     SketchObject* b = AddPoint(sketch, 1000, 500);
-    SketchObject* previous = b;
-    for (std::size_t k = 1; k <= n; ++k) {
-      SketchObject* end = k % 2 == 1 ? a : b;
-      previous = Add(sketch, kMidpoint, {Add(sketch, kSegment, {previous, end})});
-    }
+    bench::MidpointChain(sketch, a, b, n);
     return a;
   });
   const double baseline = ArraySecondsPerMidpoint(n);
@@ -170,13 +136,13 @@ void W2LatticeDrag(benchmark::State& state) {
   Built built = Build([n](Sketch& sketch) {
     SketchObject* l1 = AddPoint(sketch, 0, 0);
     SketchObject* l2 = AddPoint(sketch, 1000, 100);
-    SketchObject* line = Add(sketch, kLine, {l1, l2});
+    SketchObject* line = Add(sketch, C::kLine, {l1, l2});
     SketchObject* older = AddPoint(sketch, 100, 300);
     SketchObject* newer = AddPoint(sketch, 300, 200);
     for (std::size_t k = 0; k < n; ++k) {
-      SketchObject* perpendicular = Add(sketch, kPerpendicular, {newer, line});
-      SketchObject* parallel = Add(sketch, kParallel, {older, line});
-      SketchObject* crossing = Add(sketch, kIntersectLines, {perpendicular, parallel});
+      SketchObject* perpendicular = Add(sketch, C::kPerpendicular, {newer, line});
+      SketchObject* parallel = Add(sketch, C::kParallel, {older, line});
+      SketchObject* crossing = Add(sketch, C::kIntersectStraights, {perpendicular, parallel});
       older = newer;
       newer = crossing;
     }
