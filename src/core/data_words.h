@@ -26,7 +26,8 @@ namespace plinthora {
 
 inline void AppendDouble(std::vector<std::uint32_t>& words, double value) {
   const auto pair = DoubleToWords(value);
-  words.insert(words.end(), pair.begin(), pair.end());
+  words.push_back(pair[0]);
+  words.push_back(pair[1]);
 }
 
 }  // namespace plinthora

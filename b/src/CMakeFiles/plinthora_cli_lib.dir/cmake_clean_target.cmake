@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libplinthora_cli_lib.a"
+)

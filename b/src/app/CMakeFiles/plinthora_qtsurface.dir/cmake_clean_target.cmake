@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libplinthora_qtsurface.a"
+)

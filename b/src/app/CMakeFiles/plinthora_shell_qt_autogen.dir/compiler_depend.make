@@ -1,0 +1,2 @@
+# Empty custom commands generated dependencies file for plinthora_shell_qt_autogen.
+# This may be replaced when dependencies are built.

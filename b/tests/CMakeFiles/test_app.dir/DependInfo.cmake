@@ -1,0 +1,25 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/app/main.cpp" "tests/CMakeFiles/test_app.dir/app/main.cpp.o" "gcc" "tests/CMakeFiles/test_app.dir/app/main.cpp.o.d"
+  "/work/main/tests/app/main_window_test.cpp" "tests/CMakeFiles/test_app.dir/app/main_window_test.cpp.o" "gcc" "tests/CMakeFiles/test_app.dir/app/main_window_test.cpp.o.d"
+  "/work/main/tests/app/page_render_test.cpp" "tests/CMakeFiles/test_app.dir/app/page_render_test.cpp.o" "gcc" "tests/CMakeFiles/test_app.dir/app/page_render_test.cpp.o.d"
+  "/work/main/tests/app/qt_text_render_test.cpp" "tests/CMakeFiles/test_app.dir/app/qt_text_render_test.cpp.o" "gcc" "tests/CMakeFiles/test_app.dir/app/qt_text_render_test.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/b/src/app/CMakeFiles/plinthora_qtsurface.dir/DependInfo.cmake"
+  "/work/main/b/src/app/CMakeFiles/plinthora_shell_qt.dir/DependInfo.cmake"
+  "/work/main/b/src/CMakeFiles/plinthora_engine.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,25 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/text/mfs_corpus_test.cpp" "tests/CMakeFiles/test_text.dir/text/mfs_corpus_test.cpp.o" "gcc" "tests/CMakeFiles/test_text.dir/text/mfs_corpus_test.cpp.o.d"
+  "/work/main/tests/text/mfs_layout_test.cpp" "tests/CMakeFiles/test_text.dir/text/mfs_layout_test.cpp.o" "gcc" "tests/CMakeFiles/test_text.dir/text/mfs_layout_test.cpp.o.d"
+  "/work/main/tests/text/mfs_markup_test.cpp" "tests/CMakeFiles/test_text.dir/text/mfs_markup_test.cpp.o" "gcc" "tests/CMakeFiles/test_text.dir/text/mfs_markup_test.cpp.o.d"
+  "/work/main/tests/text/object_reference_test.cpp" "tests/CMakeFiles/test_text.dir/text/object_reference_test.cpp.o" "gcc" "tests/CMakeFiles/test_text.dir/text/object_reference_test.cpp.o.d"
+  "/work/main/tests/text/text_style_commands_test.cpp" "tests/CMakeFiles/test_text.dir/text/text_style_commands_test.cpp.o" "gcc" "tests/CMakeFiles/test_text.dir/text/text_style_commands_test.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/b/src/CMakeFiles/plinthora_cli_lib.dir/DependInfo.cmake"
+  "/work/main/b/src/CMakeFiles/plinthora_engine.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")
