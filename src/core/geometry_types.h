@@ -9,6 +9,13 @@
 
 namespace plinthora {
 
+// A point on the screen (16-bit, clamped to -30000..30000 by ToScreen).
+struct ScreenPoint {
+  std::int16_t h = 0;
+  std::int16_t v = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
 struct Vec2 {
   double x = 0;
   double y = 0;

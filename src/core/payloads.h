@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "core/geometry_types.h"
+#include "text/mfs_node.h"
 
 namespace plinthora {
-
-struct ScreenPoint {
-  std::int16_t h = 0;
-  std::int16_t v = 0;
-  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
 
 struct PointPayload {
   double x = 0;
@@ -70,6 +65,23 @@ struct ArcPayload {
   friend bool operator==(const ArcPayload&, const ArcPayload&) = default;
 };
 
+// Text-like objects (captions, measurements, calculations): the formatted text they show. The text's
+// box has its top-left corner at the top-left of the object's bounds, which hold where the text is
+// (the payload's saved state, which moves and is copied); layout gives the box its size.
+struct TextPayload {
+  MfsTree text;
+
+  TextPayload() = default;
+  TextPayload(const TextPayload& other) : text(other.text ? MfsClone(*other.text) : MfsTree{}) {}
+  TextPayload(TextPayload&&) noexcept = default;
+  TextPayload& operator=(const TextPayload& other) {
+    if (this != &other) text = other.text ? MfsClone(*other.text) : MfsTree{};
+    return *this;
+  }
+  TextPayload& operator=(TextPayload&&) noexcept = default;
+  friend bool operator==(const TextPayload& a, const TextPayload& b) { return MfsTreesEqual(a.text.get(), b.text.get()); }
+};
+
 // A payload kept on the heap, with value semantics: large, rarer payloads live here so that every
 // object stays small (objects are walked by the hundred thousand on every drag movement).
 template <typename T>
@@ -96,7 +108,7 @@ class Boxed {
 
 // Every payload; which one an object holds follows from its class (see PayloadForClass).
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
-                             Boxed<PolygonPayload>, Boxed<ArcPayload>>;
+                             Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>>;
 
 // The arc or polygon payload, or null when the payload is another one.
 [[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
@@ -113,6 +125,15 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
 }
 [[nodiscard]] inline const PolygonPayload* PolygonIf(const Payload& payload) {
   const auto* boxed = std::get_if<Boxed<PolygonPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+
+[[nodiscard]] inline TextPayload* TextIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<TextPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const TextPayload* TextIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<TextPayload>>(&payload);
   return boxed ? &**boxed : nullptr;
 }
 

@@ -12,6 +12,8 @@
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
 #include "geometry/transforms.h"
+#include "persistence/text_records.h"
+#include "text/text_objects.h"
 
 namespace plinthora {
 
@@ -27,6 +29,15 @@ using K = Kind;
 
 namespace {
 
+// Captions, measurements and calculations: a formatted text at its bounds.
+constexpr ClassOps kTextOps{.draw = DrawTextObject,
+                            .drawSelection = DrawTextObjectSelection,
+                            .drawTransformed = DrawTextObjectTransformed,
+                            .refreshScreenGeometry = RefreshTextObject,
+                            .hitTestPoint = HitTextObjectPoint,
+                            .hitTestRect = HitTextObjectRect,
+                            .transferPayload = TransferBoundsPayload,
+                            .mapPoints = MapBoundsPoints};
 constexpr ClassOps kPointOps{.draw = DrawPoint,
                              .drawSelection = DrawPointSelection,
                              .drawTransformed = DrawPointTransformed,
@@ -100,9 +111,10 @@ constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
 // One row per class, in class order. Classes whose payloads arrive later get their operations and
 // document routines then; until then their objects are skipped on reading and left out on writing.
 constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
-    {.number = OC::kText, .name = "Text", .family = OC::kText, .layer = 8, .hasLineStyle = true,
+    {.number = OC::kText, .name = "Text", .ops = kTextOps, .family = OC::kText, .layer = 8, .hasLineStyle = true,
      .usesExtentBounds = true, .category = kCategoryText, .attributeGroup = 0, .colourSlot = 9,
-     .hasState = true, .hasDefinition = true, .kindRoots = {K::kText}},
+     .built = true, .hasState = true, .hasDefinition = true, .readDefinition = TransferCaptionRecord,
+     .kindRoots = {K::kText}},
     {.number = OC::kPoint, .name = "Point", .shape = kShapePoint, .ops = kPointOps, .family = OC::kPoint,
      .labelFollows = LabelFollows::kAlways, .layer = 11, .traceable = true, .colourSlot = 0,
      .built = true, .hasState = true, .kindRoots = {K::kPoint}},
@@ -166,12 +178,6 @@ constexpr bool ClassNumbersArePositions() {
 }
 static_assert(ClassNumbersArePositions(), "class numbers equal their positions");
 
-constexpr bool BuiltClassesReadTheirDefinitions() {
-  for (const ObjectClassInfo& row : kObjectClassTable)
-    if (row.built && row.hasDefinition && row.readDefinition == nullptr) return false;
-  return true;
-}
-static_assert(BuiltClassesReadTheirDefinitions(), "a class built from documents moves its definition record");
 
 }  // namespace
 

@@ -19,6 +19,7 @@ Payload PayloadForClass(ObjectClass objectClass) {
     case kShapeNone: break;
   }
   if (objectClass == ObjectClass::kAxis) return StraightPayload{};
+  if (objectClass == ObjectClass::kText) return Boxed<TextPayload>();
   return std::monostate{};
 }
 

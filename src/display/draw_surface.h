@@ -13,7 +13,6 @@
 
 #include "core/geometry_types.h"
 #include "core/options.h"
-#include "core/payloads.h"
 
 namespace plinthora {
 

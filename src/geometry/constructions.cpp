@@ -75,8 +75,9 @@ void SetTrueArc(SketchObject& object, Vec2 centre, double radius, Vec2 start, Ve
 }  // namespace
 
 void RecomputeFreeObject(Sketch&, SketchObject& object, std::span<SketchObject* const>) {
-  // The position is the object's own data; only its screen values follow from it.
-  if (ClassInfo(object.objectClass).category == kCategoryGeometric) Refresh(object);
+  // The position is the object's own data; only its screen values (for texts, the size of their
+  // box) follow from it.
+  Refresh(object);
 }
 
 void RecomputeMidpoint(Sketch&, SketchObject& object, std::span<SketchObject* const> parents) {

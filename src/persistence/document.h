@@ -7,6 +7,7 @@
 // Reading is built for hostile input: every length is checked against what remains, counts are
 // proved by the data before they size anything, and every byte sequence ends in a result code.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct SectionFormat {
   bool davuvizozu = false;  // the handheld edition's restricted format (".zy4")
   int formatVersion = 4;    // the document header's format version: objects end in 2007 above 1
   int sectionVersion = 4;   // the section descriptor's writer version: object styles are 2008 above 2
+  // While reading: the section's font k (from 1) -> the program's font number, as its font records
+  // gave them. Writing numbers fonts as the program's font list does.
+  std::span<const int> fontMap;
 };
 
 [[nodiscard]] SectionFormat WriterFormat(bool davuvizozu);

@@ -189,6 +189,7 @@ Result ReadOptionalRecords(SectionReader& r) {
           TransferFontRecord(t, font);
           if (!t.Ok()) step = kErrDamaged;
           else r.fontMap.push_back(TheFontList().Find(font.face, font.charset));
+          r.format.fontMap = r.fontMap;
         }
         break;
       case kTagTextStyle:

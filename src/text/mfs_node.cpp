@@ -55,6 +55,64 @@ MfsNode* MfsNode::LastChild() const {
 
 void MfsNodeDeleter::operator()(MfsNode* node) const { MfsFreeNode(node); }
 
+namespace {
+
+// Copies `node` with its subtree under `parent`; false (with what was made freed by the caller's
+// tree) when memory is short or the tree is deeper than markup can be.
+bool CloneInto(const MfsNode& node, MfsNode* parent, MfsNode** out, int depth) {
+  *out = nullptr;
+  if (depth > kMfsMaxDepth) return false;
+  MfsNode* copy = new (std::nothrow) MfsNode;
+  if (copy == nullptr) return false;
+  try {
+    copy->kind = node.kind;
+    copy->tag = node.tag;
+    copy->needsNormalising = node.needsNormalising;
+    if (node.Is(kMfsChoice)) {
+      MfsChoiceData data;
+      data.selector = node.choice().selector;
+      copy->payload = std::move(data);
+    } else {
+      copy->payload = node.payload;
+    }
+  } catch (const std::bad_alloc&) {
+    delete copy;
+    return false;
+  }
+  MfsAppendChild(parent, copy);
+  MfsMarkDirty(copy);
+  *out = copy;
+  for (const MfsNode* child = node.firstChild; child != nullptr; child = child->nextSibling) {
+    MfsNode* made = nullptr;
+    if (!CloneInto(*child, copy, &made, depth + 1)) return false;
+  }
+  if (node.Is(kMfsChoice)) {
+    for (const MfsChoiceAlternative& alternative : node.choice().alternatives) {
+      MfsNode* made = nullptr;
+      if (alternative.node == nullptr) continue;
+      if (!CloneInto(*alternative.node, nullptr, &made, depth + 1)) {
+        MfsFreeNode(made);
+        return false;
+      }
+      if (!MfsChoiceAppend(copy, made)) {
+        MfsFreeNode(made);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+MfsTree MfsClone(const MfsNode& node) {
+  MfsNode* root = nullptr;
+  const bool complete = CloneInto(node, nullptr, &root, 0);
+  MfsTree tree(root);
+  if (!complete) tree.reset();
+  return tree;
+}
+
 MfsNode* MfsNewNode(int kind, MfsNode* parent, std::uint32_t tag) {
   if (kind < 0 || kind >= kMfsKindCount || kind == kMfsParameter || kind == kMfsLegacyFormat) return nullptr;
   MfsNode* node = new (std::nothrow) MfsNode;

@@ -201,6 +201,10 @@ void MfsSetChoice(MfsNode* choice, std::int32_t selector);
 // Replaces a Text's bytes and marks it dirty when they change.
 void MfsSetText(MfsNode* text, std::string_view bytes);
 
+// A deep copy of the node and its subtree (children and alternatives), parentless and marked dirty;
+// null when memory is short. Trees deeper than parsing accepts are not copied.
+[[nodiscard]] MfsTree MfsClone(const MfsNode& node);
+
 // Whether two trees say the same thing in markup: kinds, texts, styles, stack alignments, symbol
 // codes, choice selectors, tags and alternatives, children in order. Layout results and the soft
 // line breaks of stacks (which markup does not carry) are not compared.

@@ -353,6 +353,10 @@ TEST(ClassTable, ShapesAndFamilies) {
     // Every class's objects can be told apart from a document's class code, and its kinds fit it.
     EXPECT_EQ(ClassFromFileCode(static_cast<int>(c)), info.number);
     EXPECT_NE(info.kindRoots[0], K::kNone);
+    // A class that documents build moves its definition record.
+    if (info.built && info.hasDefinition) {
+      EXPECT_NE(info.readDefinition, nullptr);
+    }
   }
   EXPECT_EQ(ClassFromFileCode(kObjectClassCount), std::nullopt);
   EXPECT_EQ(ClassInfo(ObjectClass::kAxis).family, ObjectClass::kStraight);

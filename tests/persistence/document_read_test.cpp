@@ -330,10 +330,10 @@ std::vector<ReadCase> SectionCases() {
   cases.push_back({"an object of a class this version does not build", [] {
                      return OnePage(
                          [](DocumentBytes& d) {
-                           DocumentBytes::Object caption;
-                           caption.objectClass = 0;
-                           caption.kind = 19;
-                           d.ObjectHeader(caption).Record(2300, {1, 2, 3, 4}).Record(2200, std::vector<std::uint8_t>(8)).Empty(2007);
+                           DocumentBytes::Object table;
+                           table.objectClass = 17;
+                           table.kind = 83;  // a table of values
+                           d.ObjectHeader(table).Record(2317, {1, 2, 3, 4}).Record(2217, std::vector<std::uint8_t>(8)).Empty(2007);
                            d.FreePoint(10, 20).FreePoint(30, 40).Segment(2, 3);
                          },
                          4);
