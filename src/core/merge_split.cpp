@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <numbers>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -53,6 +55,78 @@ struct Rewire {
   std::vector<SketchObject*> other;  // exchanged with the child's current parent list
 };
 
+// One object moved later in construction order, with the object it followed before the move (null:
+// it was the first), so that moving them back from the last to the first restores the old order.
+struct OrderMove {
+  SketchObject* object;
+  SketchObject* previous;
+};
+
+// Construction order must stay a topological order of the dependency graph: recomputing walks it,
+// and deleting the sketch frees objects from the last to the first. Giving an object a parent that
+// was made after it breaks that, so the objects that now wait for a later parent move to just after
+// the last object they wait for, keeping their relative order; everything else stays where it was.
+// Of the orders that keep the graph's edges, this is the one that takes at each place the earliest
+// object (in the old order) whose parents are all placed. The moves are appended to `moves`.
+void RestoreConstructionOrder(Sketch& sketch, std::vector<OrderMove>& moves) {
+  std::vector<SketchObject*> order;
+  std::unordered_map<const SketchObject*, std::size_t> indexOf;
+  for (SketchObject* o : sketch.Objects()) {
+    indexOf[o] = order.size();
+    order.push_back(o);
+  }
+  // Parent entries not placed yet, one per occurrence, as children lists hold one entry per
+  // occurrence too.
+  std::vector<std::size_t> waiting(order.size(), 0);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    for (const SketchObject* parent : order[i]->parents)
+      if (indexOf.count(parent)) ++waiting[i];
+  std::vector<bool> held(order.size(), false);
+  std::size_t heldCount = 0;
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;  // held, earliest first
+  std::vector<std::size_t> placed;
+  placed.reserve(order.size());
+  auto place = [&](std::size_t i) {
+    placed.push_back(i);
+    for (const SketchObject* child : order[i]->children) {
+      auto it = indexOf.find(child);
+      if (it == indexOf.end()) continue;
+      if (--waiting[it->second] == 0 && held[it->second]) ready.push(it->second);
+    }
+  };
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (waiting[i] > 0) {
+      held[i] = true;
+      ++heldCount;
+      continue;
+    }
+    place(i);
+    while (!ready.empty()) {
+      const std::size_t next = ready.top();
+      ready.pop();
+      place(next);
+    }
+  }
+  // A cycle leaves objects waiting for ever; no order can keep it, so none is forced on it.
+  if (heldCount == 0 || placed.size() != order.size()) return;
+  moves.reserve(moves.size() + heldCount);
+  // In the new order, so that the object each one moves behind is already at its final place.
+  SketchObject* previous = nullptr;
+  for (std::size_t i : placed) {
+    SketchObject* o = order[i];
+    if (held[i] && o->prevInSketch != previous) {
+      moves.push_back({o, o->prevInSketch});
+      MoveInConstructionOrder(sketch, o, previous);
+    }
+    previous = o;
+  }
+}
+
+void UndoOrderMoves(Sketch& sketch, std::vector<OrderMove>& moves) {
+  for (auto it = moves.rbegin(); it != moves.rend(); ++it) MoveInConstructionOrder(sketch, it->object, it->previous);
+  moves.clear();
+}
+
 // A merge: the objects merged away with what each merged into, the rewired children and the
 // reversed objects. `other` parent lists hold the lists not currently in effect.
 struct MergeData : UndoEntryData {
@@ -67,6 +141,8 @@ struct MergeData : UndoEntryData {
   // The construction data of the reversed objects before the merge: 1 - (1 - t) need not give t
   // back, so undoing restores a point's parameter from here rather than reversing it again.
   std::vector<std::vector<std::uint32_t>> dataBeforeReversal;
+  // The moves that kept construction order topological, while the merge is done.
+  std::vector<OrderMove> moves;
 };
 
 // A point whose definition (construction, kind, parents, construction data and payload) is
@@ -78,6 +154,9 @@ struct DefinitionData : UndoEntryData {
   std::vector<SketchObject*> parents;
   std::vector<std::uint32_t> data;
   Payload payload;
+  // The moves that kept construction order topological when the new definition took a parent made
+  // after the point, while the step is done.
+  std::vector<OrderMove> moves;
 };
 
 // A split point: the new points (held here while out of the sketch), the rewired children and the
@@ -139,7 +218,11 @@ Result ExecuteMergeEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
         }
         if (it->away->InSketch()) TakeOutOfSketch(sketch, it->away);
       }
+      merge->moves.clear();
+      RestoreConstructionOrder(sketch, merge->moves);
     } else {
+      // Back to the order the objects merged away were taken out of.
+      UndoOrderMoves(sketch, merge->moves);
       for (MergeData::Pair& pair : merge->pairs) {
         Result result = PutBackIntoSketch(sketch, pair.away);
         if (IsFailure(result)) return result;
@@ -175,11 +258,12 @@ void DiscardMergeEntry(UndoEntry& entry, bool stepDone) {
   merge->pairs.clear();
 }
 
-Result ExecuteDefinitionEntry(Sketch& sketch, UndoEntry& entry, bool) {
+Result ExecuteDefinitionEntry(Sketch& sketch, UndoEntry& entry, bool redo) {
   auto* definition = dynamic_cast<DefinitionData*>(entry.data.get());
   if (!definition) return kOk;
   SketchObject& o = *definition->object;
   try {
+    if (!redo) UndoOrderMoves(sketch, definition->moves);
     InvalidateObject(sketch, o);
     std::swap(o.construction, definition->construction);
     std::swap(o.kind, definition->kind);
@@ -188,6 +272,11 @@ Result ExecuteDefinitionEntry(Sketch& sketch, UndoEntry& entry, bool) {
     o.constructionData = DataListHandle::FromSpan(std::span<const std::uint32_t>(definition->data));
     definition->data = std::move(data);
     std::swap(o.payload, definition->payload);
+    // Undoing only gives parents back that came before the point, or takes them away.
+    if (redo) {
+      definition->moves.clear();
+      RestoreConstructionOrder(sketch, definition->moves);
+    }
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
   }

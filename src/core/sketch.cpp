@@ -186,6 +186,21 @@ ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object) {
   return ObjectPtr(object);
 }
 
+void MoveInConstructionOrder(Sketch& sketch, SketchObject* object, SketchObject* after) {
+  if (object == after || object->prevInSketch == after) return;
+  if (object->prevInSketch) object->prevInSketch->nextInSketch = object->nextInSketch;
+  else sketch.firstObject = object->nextInSketch;
+  if (object->nextInSketch) object->nextInSketch->prevInSketch = object->prevInSketch;
+  else sketch.lastObject = object->prevInSketch;
+  object->prevInSketch = after;
+  object->nextInSketch = after ? after->nextInSketch : sketch.firstObject;
+  if (object->nextInSketch) object->nextInSketch->prevInSketch = object;
+  else sketch.lastObject = object;
+  if (after) after->nextInSketch = object;
+  else sketch.firstObject = object;
+  ++sketch.structureCounter;
+}
+
 void DeleteObject(Sketch& sketch, SketchObject* object, bool unlinkFromSketch) {
   if (object->IsSelected() && object->InSketch()) Deselect(sketch, *object);
   for (SketchObject* parent : object->parents) parent->children.Remove(object, true);

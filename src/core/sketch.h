@@ -205,6 +205,9 @@ void SetPageName(Sketch& sketch, const std::string* text);
 SketchObject* InsertObject(Sketch& sketch, ObjectPtr object, SketchObject* after = kUnlinked);
 // Unlinks the object from construction order and its layer ring; the caller takes ownership.
 [[nodiscard]] ObjectPtr RemoveObject(Sketch& sketch, SketchObject* object);
+// Moves an object of the sketch to just behind `after` (null: to the front) in construction order
+// only: its place in its layer ring, that is in drawing order, stays.
+void MoveInConstructionOrder(Sketch& sketch, SketchObject* object, SketchObject* after);
 
 // The layer an object draws in (0..11).
 [[nodiscard]] int ObjectLayer(const SketchObject& object);

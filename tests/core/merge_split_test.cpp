@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -60,6 +61,86 @@ TEST(Merge, DuplicateSegmentsMergeIntoOne) {
   EXPECT_FALSE(a->InSketch());
   EXPECT_FALSE(mac->InSketch());
   EXPECT_EQ(SelectionArray(sketch), (std::vector<SketchObject*>{b}));
+}
+
+// Moves free points and recomputes what depends on them, in construction order, as a drag does.
+void MoveFreePoints(Sketch& sketch, std::vector<std::pair<SketchObject*, PointPayload>> moves) {
+  std::vector<SketchObject*> moved;
+  for (auto& [point, at] : moves) {
+    point->point() = at;
+    moved.push_back(point);
+  }
+  RecomputeChanged(sketch, moved);
+}
+
+// A merge may give an object a parent made after it: the object, and what is built on it, then
+// move to just after that parent in construction order, so that construction order stays
+// topological and recomputing follows the new parent; nothing else moves.
+TEST(Merge, IntoAnIntersectionMadeAfterTheFreePointsChildren) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = FreePoint(sketch, 0, 0);
+  SketchObject* c = FreePoint(sketch, 100, 50);
+  SketchObject* s = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* p = FreePoint(sketch, -100, 0);
+  SketchObject* q = FreePoint(sketch, 100, 0);
+  SketchObject* r = FreePoint(sketch, 0, -100);
+  SketchObject* t = FreePoint(sketch, 0, 100);
+  SketchObject* horizontal = Make(sketch, C::kLine, {p, q}).object;
+  SketchObject* vertical = Make(sketch, C::kLine, {r, t}).object;
+  SketchObject* x = Make(sketch, C::kIntersectStraights, {horizontal, vertical}).object;
+  ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *x); }));
+  EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{c, p, q, r, t, horizontal, vertical, x, s}));
+  EXPECT_EQ(s->Parent(0), x);
+  MoveFreePoints(sketch, {{r, {10, -100}}, {t, {10, 100}}});
+  EXPECT_NEAR(x->point().x, 10, 1e-9);
+  EXPECT_NEAR(x->point().y, 0, 1e-9);
+  const auto& segment = std::get<StraightPayload>(s->payload);
+  EXPECT_EQ(segment.x1, x->point().x);
+  EXPECT_EQ(segment.y1, x->point().y);
+}
+
+TEST(Merge, IntoADuplicateMadeAfterTheChildrenItTakesOver) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = FreePoint(sketch, 0, 0);
+  SketchObject* c = FreePoint(sketch, 100, 50);
+  SketchObject* ac = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* m = Make(sketch, C::kMidpoint, {ac}).object;
+  SketchObject* mc = Make(sketch, C::kSegment, {m, c}).object;
+  SketchObject* u = FreePoint(sketch, 30, 30);
+  SketchObject* b = FreePoint(sketch, 0, 0);
+  SketchObject* bc = Make(sketch, C::kSegment, {b, c}).object;
+  ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *a, *b); }));
+  // AC merged into BC: its midpoint and the segment on it follow BC, in their old order.
+  EXPECT_FALSE(ac->InSketch());
+  EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{c, u, b, bc, m, mc}));
+  EXPECT_EQ(m->Parent(0), bc);
+  MoveFreePoints(sketch, {{b, {40, 10}}});
+  EXPECT_EQ(m->point(), (PointPayload{70, 30}));
+  EXPECT_EQ(std::get<StraightPayload>(mc->payload).x1, 70);
+}
+
+TEST(Merge, OntoAPathMadeAfterTheFreePointsChildren) {
+  TestDocument doc;
+  Sketch& sketch = doc.sketch();
+  SketchObject* a = FreePoint(sketch, 0, 0);
+  SketchObject* c = FreePoint(sketch, 100, 50);
+  SketchObject* s = Make(sketch, C::kSegment, {a, c}).object;
+  SketchObject* centre = FreePoint(sketch, 0, 100);
+  SketchObject* d = FreePoint(sketch, 50, 100);
+  SketchObject* circle = Make(sketch, C::kCircleByCentreAndPoint, {centre, d}).object;
+  const SplitMergeChoice choice = SplitMergeState(sketch, {a, circle});
+  ASSERT_EQ(choice.command, SplitMergeCommand::kMergeToPath);
+  ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return RunSplitMerge(sketch, choice); }));
+  EXPECT_EQ(Order(sketch), (std::vector<SketchObject*>{c, centre, d, circle, a, s}));
+  EXPECT_EQ(a->construction, C::kPointOnPath);
+  EXPECT_NEAR(a->point().y, 50, 1e-9);
+  MoveFreePoints(sketch, {{centre, {0, 200}}, {d, {50, 200}}});
+  // The whole circle moved down by 100: so did the point on it, and the segment from it.
+  EXPECT_NEAR(a->point().x, 0, 1e-9);
+  EXPECT_NEAR(a->point().y, 150, 1e-9);
+  EXPECT_EQ(std::get<StraightPayload>(s->payload).y1, a->point().y);
 }
 
 TEST(Merge, ReversedDuplicateReversesPointsOnIt) {
@@ -148,12 +229,15 @@ TEST(Merge, CoincidentPointsMergeWithoutMovingAnything) {
   }
 }
 
-// Random sketches whose free points share a few places: merging a free point into another one at
-// its place moves nothing that exists and stays, and undo and redo restore the sketch exactly. The
-// sketches are made in layers (free points; segments, lines and circles on them, some straight
-// objects also the other way round to a twin of their first point; intersections, midpoints and
-// points on those; segments from those points), so that whatever a merge keeps comes before what
-// it takes over in construction order.
+// Random sketches whose free points share a few places: merging a free point into another point at
+// its place moves nothing that exists and stays, construction order stays topological, and undo
+// and redo restore the sketch exactly. The sketches are made in layers (free points; segments,
+// lines and circles on them, some straight objects also the other way round to a twin of their
+// first point; intersections, midpoints and points on those; segments from those points), then
+// points made after all that at places of free points: late twins with copies of the straight
+// objects and circles of the originals (duplicates made after the children a merge hands them),
+// and intersections of the straight objects. Each sketch merges a free point into another of the
+// first free points, then, from the same sketch again, a free point into one of the late points.
 class RandomMerges : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomMerges, MoveNothing) {
@@ -202,24 +286,59 @@ TEST_P(RandomMerges, MoveNothing) {
     // Something built on every point that a merge may take away, to see where its place goes.
     for (SketchObject* point : derived)
       if (point) Make(sketch, C::kSegment, {point, pick(free)});
+    std::vector<SketchObject*> late;
+    for (SketchObject* p : free) {
+      if (chance(2)) continue;
+      SketchObject* twin = FreePoint(sketch, p->point().x, p->point().y);
+      late.push_back(twin);
+      const std::vector<SketchObject*> children(p->children.begin(), p->children.end());
+      for (SketchObject* child : children) {
+        const Construction copied = child->construction;
+        if (copied != C::kSegment && copied != C::kLine && copied != C::kCircleByCentreAndPoint) continue;
+        std::vector<SketchObject*> parents(child->parents.begin(), child->parents.end());
+        std::replace(parents.begin(), parents.end(), p, twin);
+        if (chance(2)) Make(sketch, copied, std::move(parents));
+      }
+    }
+    for (std::size_t i = 0; i < straights.size(); ++i)
+      for (std::size_t j = i + 1; j < straights.size(); ++j) {
+        const ConstructOutcome made = Make(sketch, C::kIntersectStraights, {straights[i], straights[j]});
+        if (made.object && made.flags == 0) late.push_back(made.object);
+      }
     RecomputeAll(sketch, false);
-    std::vector<std::pair<SketchObject*, SketchObject*>> pairs;
-    for (SketchObject* a : free)
-      for (SketchObject* b : free)
-        if (a != b && Where(*a) == Where(*b)) pairs.push_back({a, b});
-    if (pairs.empty()) continue;
-    const auto [away, kept] = pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(random)];
-    std::vector<std::pair<SketchObject*, std::vector<double>>> before;
-    for (SketchObject* o : Order(sketch)) before.push_back({o, Where(*o)});
-    ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *away, *kept); }));
-    // (An object that did not exist may come to: a point on a segment whose ends became one
-    // merges into that point.)
-    for (const auto& [o, where] : before) {
-      if (!o->InSketch() || where.empty()) continue;
-      SCOPED_TRACE(o->uid);
-      const std::vector<double> now = Where(*o);
-      ASSERT_EQ(now.size(), where.size()) << "an object stopped existing";
-      for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], where[i], 1e-9);
+    auto mergeMovesNothing = [&](SketchObject* away, SketchObject* kept) {
+      std::vector<std::pair<SketchObject*, std::vector<double>>> before;
+      for (SketchObject* o : Order(sketch)) before.push_back({o, Where(*o)});
+      ASSERT_NO_FATAL_FAILURE(CheckUndoRestores(sketch, [&] { return MergePoints(sketch, *away, *kept); }));
+      // (An object that did not exist may come to: a point on a segment whose ends became one
+      // merges into that point.)
+      for (const auto& [o, where] : before) {
+        if (!o->InSketch() || where.empty()) continue;
+        SCOPED_TRACE(o->uid);
+        const std::vector<double> now = Where(*o);
+        ASSERT_EQ(now.size(), where.size()) << "an object stopped existing";
+        for (std::size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], where[i], 1e-9);
+      }
+    };
+    auto pairsAt = [&](const std::vector<SketchObject*>& targets) {
+      std::vector<std::pair<SketchObject*, SketchObject*>> pairs;
+      for (SketchObject* a : free)
+        for (SketchObject* b : targets)
+          if (a != b && !Where(*a).empty() && Where(*a) == Where(*b) && !DependsOn(*b, *a)) pairs.push_back({a, b});
+      return pairs;
+    };
+    const auto earlier = pairsAt(free);
+    if (!earlier.empty()) {
+      SCOPED_TRACE("into an earlier free point");
+      const auto [away, kept] = earlier[std::uniform_int_distribution<std::size_t>(0, earlier.size() - 1)(random)];
+      ASSERT_NO_FATAL_FAILURE(mergeMovesNothing(away, kept));
+      ASSERT_EQ(Undo(sketch), kOk);
+    }
+    const auto later = pairsAt(late);
+    if (!later.empty()) {
+      SCOPED_TRACE("into a later point");
+      const auto [away, kept] = later[std::uniform_int_distribution<std::size_t>(0, later.size() - 1)(random)];
+      ASSERT_NO_FATAL_FAILURE(mergeMovesNothing(away, kept));
     }
   }
 }
