@@ -28,7 +28,7 @@
 #include "app/tool_icons.h"
 #include "core/sketch.h"
 #include "shell/command_line.h"
-#include "shell/result_table.h"
+#include "shell/alerts.h"
 #include "shell/string_lists.h"
 #include "values/units.h"
 
@@ -123,12 +123,13 @@ int main(int argc, char** argv) {
     TheEngine().preferences.screenResolution = TheEngine().preferences.resolutionInEffect;
   }
 
-  // 7: the main window; a toolbox definition that cannot be loaded ends the program.
+  // 7: the main window, which shows the engine's alerts from here on; a toolbox definition that
+  // cannot be loaded ends the program.
   CMainFrame frame(settings);
+  const ScopedAlertHost alerts(frame);
   const Result created = frame.Create();
   if (created != kOk) {
-    QMessageBox::critical(nullptr, QString::fromStdString(std::string(ResultTitle(created))),
-                          QString::fromStdString(std::string(ResultMessage(created))));
+    ReportResult(created);
     return 1;
   }
   if (picture.path.isEmpty()) instance.Listen([&frame] { return frame.BringToFront(); });

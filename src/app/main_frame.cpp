@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,7 +15,9 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
+#include "app/alert_box.h"
 #include "app/child_frame.h"
 #include "app/file_dialogs.h"
 #include "app/page_render.h"
@@ -26,7 +29,6 @@
 #include "persistence/document.h"
 #include "persistence/record_stream.h"
 #include "shell/idle_work.h"
-#include "shell/result_table.h"
 #include "shell/string_lists.h"
 #include "shell/toolbox_palette.h"
 
@@ -278,24 +280,26 @@ void CMainFrame::RunCommand(ShellCommand command) {
   view->MakeCurrent();
   const Result result = RunShellCommand(command, view->Page(), currentTool_);
   view->FlushDirty();
-  ShowAlert(result);
+  ReportResult(result);
   RefreshCommands();
   view->HoverAtCursor();
   ScheduleIdle();
 }
 
-void CMainFrame::ShowAlert(Result code) {
-  if (!ResultIsShown(code)) return;
+bool CMainFrame::Show(const Alert& alert) {
   if (quietAlerts_) {
-    collectedAlerts_.push_back(code);
-    return;
+    collectedAlerts_.push_back(alert.code);
+    return true;
   }
-  QMessageBox box(IsNotice(code) ? QMessageBox::Information : QMessageBox::Warning,
-                  QString::fromStdString(std::string(ResultTitle(code))),
-                  QString::fromStdString(std::string(ResultMessage(code))), QMessageBox::Ok, this);
+  const std::unique_ptr<QMessageBox> box = MakeAlertBox(alert, this);
   StartModalTimer();
-  box.exec();
+  const bool answer = RunAlertBox(*box, alert, [this](const std::string& address) { OpenHelpPage(address); });
   StopModalTimer();
+  return answer;
+}
+
+void CMainFrame::OpenHelpPage(const std::string& address) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
@@ -312,7 +316,6 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   });
   connect(view, &CZYLView::modifiedChanged, this, &CMainFrame::RefreshCommands);
   connect(view, &CZYLView::contextMenuWanted, this, &CMainFrame::ShowContextMenu);
-  connect(view, &CZYLView::resultToShow, this, [this](int code) { ShowAlert(ResultFromNumber(code)); });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   view->SetTool(currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();
@@ -352,7 +355,7 @@ CChildFrame* CMainFrame::OpenDocument(const QString& path) {
   OpenedDocument opened;
   const Result result = OpenDocumentFile(full.toStdString(), open, opened);
   if (IsFailure(result) || opened.document == nullptr) {
-    ShowAlert(IsFailure(result) ? result : kErrNotDocument);
+    ReportResult(IsFailure(result) ? result : kErrNotDocument);
     if (!opened.message.empty() && !quietAlerts_)
       QMessageBox::information(this, Text(kAppTitleString), QString::fromStdString(opened.message));
     return nullptr;
@@ -360,7 +363,7 @@ CChildFrame* CMainFrame::OpenDocument(const QString& path) {
   CChildFrame* child = AddChild(std::make_unique<CScribbleDoc>(std::move(opened.document), full.toStdString()));
   lastFolder_ = QFileInfo(full).absolutePath();
   AddRecentFile(full);
-  ShowAlert(result);
+  ReportResult(result);
   if (!opened.message.empty() && !quietAlerts_)
     QMessageBox::information(this, Text(kAppTitleString), QString::fromStdString(opened.message));
   return child;
@@ -403,10 +406,10 @@ bool CMainFrame::SaveDocument(CChildFrame& child, bool askForName) {
   child.View().MakeCurrent();
   const Result result = document.SaveAs(path, format);
   if (IsFailure(result)) {
-    ShowAlert(result);
+    ReportResult(result);
     return false;
   }
-  ShowAlert(result);
+  ReportResult(result);
   child.UpdateTitle();
   AddRecentFile(QString::fromStdString(path));
   RefreshCommands();
@@ -418,7 +421,7 @@ bool CMainFrame::ExportPicture(CChildFrame& child, const QString& path) {
   child.View().MakeCurrent();
   const std::string file = path.toStdString();
   if (!WritePagePicture(child.Document().ShownPage(), file, PictureFormatForPath(file), 0, 0, error)) {
-    ShowAlert(kErrIO);
+    ReportResult(kErrIO);
     return false;
   }
   return true;

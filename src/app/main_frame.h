@@ -3,16 +3,18 @@
 // status bar with the tracking hints, the docking palettes (Text Palette, Motion Controller,
 // Script View: created docked and hidden), the 1-second timer and the idle turns that run the
 // engine's idle work. It routes opening, saving, exporting and closing of documents to the engine
-// and shows failures through the result table's alerts.
+// and is the engine's alert host: alerts are its message boxes, shown while the idle work goes on.
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 
 #include "core/result.h"
+#include "shell/alerts.h"
 #include "shell/command_line.h"
 #include "shell/shell_menus.h"
 
@@ -31,7 +33,7 @@ class CScribbleDoc;
 class CToolbox;
 class CZYLView;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public AlertHost {
   Q_OBJECT
  public:
   explicit CMainFrame(StartupSettings settings, QWidget* parent = nullptr);
@@ -66,9 +68,9 @@ class CMainFrame : public QMainWindow {
 
   // Runs an Edit, Construct or Transform command on the active page.
   void RunCommand(ShellCommand command);
-  // Shows a result's alert (notices and failures); 0 and cancellations show nothing.
-  void ShowAlert(Result code);
-  // Alerts are collected instead of shown (tests).
+  // An engine alert as a message box owned by this window (AlertHost).
+  bool Show(const Alert& alert) override;
+  // Alerts are collected instead of shown, and questions take their default answer (tests).
   void SetQuietAlerts(bool quiet) { quietAlerts_ = quiet; }
   [[nodiscard]] const std::vector<Result>& CollectedAlerts() const { return collectedAlerts_; }
 
@@ -94,6 +96,7 @@ class CMainFrame : public QMainWindow {
   void StartModalTimer();
   void StopModalTimer();
   void SetHint(const QString& text);
+  void OpenHelpPage(const std::string& address);
   void Shutdown();
 
   StartupSettings settings_;

@@ -11,6 +11,7 @@
 
 #include "app/qt_draw_surface.h"
 #include "display/draw_sketch.h"
+#include "shell/alerts.h"
 #include "shell/page_picture.h"
 
 namespace plinthora {
@@ -311,7 +312,7 @@ void CZYLView::ScrollBy(int dx, int dy) {
 
 void CZYLView::ShowResult(Result code) {
   // Alerts wait until the event that caused them is over (the mouse may still be captured).
-  QTimer::singleShot(0, this, [this, code] { emit resultToShow(NumberOf(code)); });
+  QTimer::singleShot(0, this, [code] { ReportResult(code); });
 }
 
 void CZYLView::ShowContextMenu(bool onObject) {

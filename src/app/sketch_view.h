@@ -50,7 +50,6 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void commandStatesChanged();
   void modifiedChanged();
   void contextMenuWanted(bool onObject, const QPoint& globalPosition);
-  void resultToShow(int code);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,9 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "cli/alert_printer.h"
 #include "cli/mfs_command.h"
 #include "cli/script.h"
 #include "persistence/document.h"
+#include "shell/alerts.h"
 #include "shell/result_table.h"
 #ifdef PLINTHORA_HAVE_QT
 #include "cli/document_render.h"
@@ -164,6 +166,9 @@ int Info(const char* path) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
+  // The engine's alerts, outside a script's own lines, as "alert CODE: TITLE: MESSAGE".
+  plinthora::cli::AlertPrinter alerts(std::cerr, &std::cout);
+  const plinthora::ScopedAlertHost installed(alerts);
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "run") == 0 && argc == 3) return RunScript(argv[2]);
   if (std::strcmp(argv[1], "info") == 0 && argc == 3) return Info(argv[2]);

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/alert_printer.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -313,11 +314,15 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+  // Alerts of the engine go to `err` with the line of the statement that caused them.
+  AlertPrinter alerts(err, &out);
+  const ScopedAlertHost installed(alerts);
   int status = 0;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
+    alerts.SetLine(number);
     std::string error;
     Result notice = kOk;
     Result question = kOk;

@@ -68,8 +68,9 @@ class ScriptRunner {
   ScriptRunner();
   ~ScriptRunner();
 
-  // Runs every line; failures are reported on `err` as "line N: message". Returns the exit status:
-  // 2 when any statement failed, 0 otherwise.
+  // Runs every line; failures are reported on `err` as "line N: message", and so are the engine's
+  // alerts while the run lasts ("line N: alert CODE: TITLE: MESSAGE"). Returns the exit status: 2
+  // when any statement failed, 0 otherwise.
   int Run(std::istream& in, std::ostream& out, std::ostream& err);
   // Runs one statement (without line bookkeeping); false when it failed.
   bool RunStatement(std::string_view line, std::ostream& out, std::string& error, Result& notice);

@@ -1,7 +1,9 @@
 #pragma once
-// The result table: the alert title and message (items of string list 9) of each result code that
-// reaches the user. A code without a row shows the generic "Error" alert; 0 and 104 (cancelled)
-// show nothing.
+// The result table: the alert title and message (items of string list 9), help page (an item of
+// string list 21) and notice flag of each result code that reaches the user. A code without a row
+// shows the generic "Error" alert; 0 and 104 (cancelled) show nothing. The notice flag chooses the
+// alert's icon: every code below 17 has it, and a few failures that only inform (a restart needed,
+// derivatives made approximate) have it too.
 
 #include <span>
 #include <string_view>

@@ -25,6 +25,7 @@
 #include "core/sketch.h"
 #include "display/tracking.h"
 #include "core/marks.h"
+#include "shell/alerts.h"
 
 namespace plinthora {
 namespace {
@@ -88,6 +89,7 @@ class MainWindow : public ::testing::Test {
   }
 
   CMainFrame frame_;
+  const ScopedAlertHost alerts_{frame_};  // as the program installs it at start-up
   CChildFrame* child_ = nullptr;
 };
 
