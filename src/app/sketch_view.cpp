@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/qt_draw_surface.h"
 #include "display/draw_sketch.h"
@@ -325,5 +326,11 @@ void CZYLView::HintChanged(const std::string& text) { emit hintChanged(QString::
 void CZYLView::FeedbackChanged() { viewport()->update(); }
 
 void CZYLView::CommandStatesChanged() { ScheduleCommandRefresh(); }
+
+void CZYLView::ShowObjectInformation(SketchObject&, const std::string& description) {
+  // A balloon at the click that stays until the pointer leaves it; rich text so that it wraps.
+  const QString text = QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(QString::fromStdString(description).toHtmlEscaped());
+  QToolTip::showText(lastGlobalPress_, text, viewport(), QRect(), 20000);
+}
 
 }  // namespace plinthora

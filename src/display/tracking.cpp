@@ -21,6 +21,7 @@
 #include "core/marks.h"
 #include "geometry/path_types.h"
 #include "geometry/straight.h"
+#include "text/descriptions.h"
 
 namespace plinthora {
 
@@ -344,8 +345,16 @@ struct ToolTracker::Impl {
     else if (IsArrow()) ArrowDown(point);
     else if (IsConstructionTool()) ConstructDown(point);
     else if (tool == kToolText) state = TrackingState::kTextPressed;
-    // The information tool opens the object's description, and a custom tool's step is applied by
-    // the custom tools; tool 11 without a chosen tool only shows hints.
+    else if (tool == kToolInformation) InformationDown(point);
+    // A custom tool's step is applied by the custom tools; tool 11 without a chosen tool only
+    // shows hints.
+  }
+
+  // The information tool shows the clicked object's description sentence.
+  void InformationDown(Vec2 point) {
+    const HitResult hit = HitTest(sketch, point, false, false);
+    if (hit.object == nullptr) return;
+    if (std::optional<std::string> text = DescribeObject(sketch, *hit.object)) host.ShowObjectInformation(*hit.object, *text);
   }
 
   void Move(unsigned modifiers, Vec2 point, std::int64_t time) {

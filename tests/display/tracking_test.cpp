@@ -12,7 +12,7 @@
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "support/sketch_fixture.h"
-#include "support/sketch_fixture.h"
+#include "text/descriptions.h"
 #include "recording_surface.h"
 
 namespace plinthora::test {
@@ -36,6 +36,9 @@ class RecordingHost : public TrackingHost {
   void ShowContextMenu(bool onObject) override { contextMenus.push_back(onObject); }
   void HintChanged(const std::string& text) override { hints.push_back(text); }
   void FeedbackChanged() override { ++feedbackChanges; }
+  void ShowObjectInformation(SketchObject& object, const std::string& description) override {
+    informed.emplace_back(&object, description);
+  }
 
   ToolTracker* tracker = nullptr;
   ViewTransform view;
@@ -44,6 +47,7 @@ class RecordingHost : public TrackingHost {
   std::vector<bool> contextMenus;
   std::vector<std::string> hints;
   int feedbackChanges = 0;
+  std::vector<std::pair<SketchObject*, std::string>> informed;
 };
 
 class TrackingTest : public SketchTest {
@@ -612,6 +616,27 @@ TEST(ViewTransform, MapsBetweenWindowAndSketch) {
   EXPECT_EQ(view.ToWindow({20, -5}), (Vec2{10, 10}));
   EXPECT_EQ(view.ToSketch(11, 11), (Vec2{21, -4})) << "halves round up";
   EXPECT_EQ(view.ToSketch(1e6, -1e6), (Vec2{30000, -30000}));
+}
+
+}  // namespace
+}  // namespace plinthora::test
+
+namespace plinthora::test {
+namespace {
+
+TEST_F(TrackingTest, TheInformationToolDescribesTheClickedObjectOnly) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 100);
+  SketchObject* segment = Make(Construction::kSegment, {a, b});
+  SketchObject* middle = Make(Construction::kMidpoint, {segment});
+  tracker_.SetTool(kToolInformation);
+  Click(At(middle));
+  Click({200, 400});
+  ASSERT_EQ(host_.informed.size(), 1u);
+  EXPECT_EQ(host_.informed[0].first, middle);
+  EXPECT_EQ(host_.informed[0].second, *DescribeObject(sketch(), *middle));
+  EXPECT_NE(host_.informed[0].second.find("is the midpoint of"), std::string::npos);
+  EXPECT_EQ(Steps(), 0u);
 }
 
 }  // namespace
