@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "app/sketch_view.h"
@@ -20,6 +21,10 @@ constexpr int kSaveChangesString = 1387;
 CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<bool(CChildFrame&)> save, QWidget* parent)
     : QMdiSubWindow(parent), document_(std::move(document)), save_(std::move(save)) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The sub-window's system menu brings its own Close (Ctrl+W) and other shortcuts, which would make
+  // the menu bar's File > Close ambiguous: the menu bar owns the keys.
+  if (QMenu* system = systemMenu())
+    for (QAction* action : system->actions()) action->setShortcut(QKeySequence());
   view_ = new CZYLView(document_->ShownPage(), this);
   setWidget(view_);
   const plinthora::Document& doc = document_->Doc();
@@ -42,21 +47,19 @@ void CChildFrame::UpdateTitle() {
   setWindowModified(document_->IsModified());
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event) {
-  if (skipQuestion_ || !document_->IsModified()) {
-    event->accept();
-    return;
-  }
+bool CChildFrame::ConfirmClose() {
+  if (skipQuestion_ || !document_->IsModified()) return true;
   const QString question =
       QString::fromStdString(FillCaretA(StringById(kSaveChangesString), document_->Title()));
   const auto answer = QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))), question,
                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                             QMessageBox::Save);
-  if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_(*this))) {
-    event->ignore();
-    return;
-  }
-  event->accept();
+  return answer != QMessageBox::Cancel && (answer != QMessageBox::Save || save_(*this));
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (ConfirmClose()) event->accept();
+  else event->ignore();
 }
 
 }  // namespace plinthora

@@ -26,6 +26,8 @@ class CChildFrame : public QMdiSubWindow {
   void UpdateTitle();
   // Closing without the question (tests, and after the question was answered elsewhere).
   void SetSkipSaveQuestion(bool skip) { skipQuestion_ = skip; }
+  // Asks whether to save changes (saving when asked to); false when the user cancels.
+  [[nodiscard]] bool ConfirmClose();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -568,15 +568,19 @@ bool CMainFrame::BringToFront() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Documents close newest first; one that is kept (Cancel) keeps the program running.
+  // Every document is asked first, newest first; only when none was kept (Cancel) do they close,
+  // so cancelling leaves every window open.
   std::vector<CChildFrame*> children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     mdi_->setActiveSubWindow(*it);
-    if (!(*it)->close()) {
+    if (!(*it)->ConfirmClose()) {
+      for (CChildFrame* child : children) child->SetSkipSaveQuestion(false);
       event->ignore();
       return;
     }
+    (*it)->SetSkipSaveQuestion(true);
   }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
   Shutdown();
   event->accept();
 }

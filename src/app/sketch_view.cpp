@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -206,7 +207,8 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
     const int tool = tracker_.CurrentTool();
     // Only the arrows have context menus; other tools leave the right button alone.
     if (tool < kToolTranslateArrow || tool > kToolDilateArrow || buttonDown_) return;
-    modifiers |= kModContext | kModShift;
+    // The context press selects the object alone unless Shift is held, as a left press does.
+    modifiers |= kModContext;
   } else if (event->button() != Qt::LeftButton) {
     return;
   }
@@ -238,6 +240,18 @@ void CZYLView::mouseReleaseEvent(QMouseEvent* event) {
   FlushDirty();
   UpdateScrollRange();
   event->accept();
+}
+
+void CZYLView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    MakeCurrent();
+    if (tracker_.Escape()) {
+      FlushDirty();
+      event->accept();
+      return;
+    }
+  }
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CZYLView::leaveEvent(QEvent* event) {

@@ -956,6 +956,15 @@ void ToolTracker::DrawFeedback(DrawSurface& surface) const {
   }
 }
 
+bool ToolTracker::Escape() {
+  if (impl_->state != TrackingState::kIdle || impl_->sketch.firstSelected == nullptr) return false;
+  Guarded(*impl_, [&] {
+    DeselectAll(impl_->sketch);
+    impl_->host.CommandStatesChanged();
+  });
+  return true;
+}
+
 TrackingState ToolTracker::State() const { return impl_->state; }
 std::string ToolTracker::HintText() const { return impl_->hintText; }
 

@@ -148,6 +148,9 @@ class ToolTracker {
   void ToolHover(unsigned modifiers, Vec2 point);
   // Ends tracking as a release at the last point (the window lost the mouse capture).
   void EndTracking();
+  // The Escape key: with nothing being tracked, deselects everything; false when there was nothing
+  // to do (no selection, or a press or drag in progress).
+  bool Escape();
 
   // Draws the tracking feedback (the selection rectangle, the object being constructed) over the
   // sketch, in sketch coordinates like DrawSketch.

@@ -618,6 +618,35 @@ TEST(ViewTransform, MapsBetweenWindowAndSketch) {
   EXPECT_EQ(view.ToSketch(1e6, -1e6), (Vec2{30000, -30000}));
 }
 
+TEST_F(TrackingTest, EscapeDeselectsOnlyWhenIdle) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 100);
+  Click(At(a));
+  Click(At(b), kModShift);
+  ASSERT_EQ(Selected().size(), 2u);
+  Press(At(b));
+  EXPECT_FALSE(tracker_.Escape()) << "a press in progress keeps its selection";
+  Release(At(b));
+  EXPECT_TRUE(tracker_.Escape());
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_FALSE(tracker_.Escape());
+  EXPECT_EQ(Steps(), 0u);
+}
+
+TEST_F(TrackingTest, AContextPressSelectsTheObjectAloneUnlessShiftIsHeld) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 100);
+  SketchObject* c = Point(500, 100);
+  Click(At(a));
+  Press(At(b), kModContext);
+  Release(At(b), kModContext);
+  EXPECT_EQ(Selected(), std::vector<SketchObject*>{b});
+  ASSERT_EQ(host_.contextMenus, std::vector<bool>{true});
+  Press(At(c), kModContext | kModShift);
+  Release(At(c), kModContext | kModShift);
+  EXPECT_EQ(Selected().size(), 2u);
+}
+
 }  // namespace
 }  // namespace plinthora::test
 
