@@ -328,7 +328,7 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   EXPECT_FALSE(ComputeTransform(sketch(), *scaled.results[1], circleParents, record, zero));
 }
 
-TEST_F(Transforms, ImagesFollowTheMeasurementsTheyWereMadeBy) {
+TEST_F(Transforms, AnImageGoesWhileItsMeasuredAngleIsUndefined) {
   sketch().options.distanceUnit = kUnitPixels;
   sketch().options.angleUnit = kUnitDegrees;
   SketchObject* centre = Point(0, 0);
@@ -349,14 +349,11 @@ TEST_F(Transforms, ImagesFollowTheMeasurementsTheyWereMadeBy) {
   EXPECT_LE(Distance(At(image), {-50, 0}), 1e-9);
   MovePoint(c, 0, 0);
   EXPECT_FALSE(image->Exists());
-  // A circle by a measured radius follows its distance.
-  SketchObject* q = Point(30, 40);
-  SketchObject* distance = Make(C::kMeasureDistance, {centre, q});
-  SketchObject* circle = Make(C::kCircleByCentreAndRadius, {Point(200, 200), distance});
-  ASSERT_TRUE(circle->Exists());
-  EXPECT_DOUBLE_EQ(circle->circle().radius, 50);
-  MovePoint(q, 60, 80);
-  EXPECT_DOUBLE_EQ(circle->circle().radius, 100);
+  // It comes back with its value; degrees are never negative, so a clockwise quarter turn still
+  // rotates counter-clockwise.
+  MovePoint(c, 0, 100);
+  ASSERT_TRUE(image->Exists());
+  EXPECT_LE(Distance(At(image), {0, -50}), 1e-9);
 }
 
 TEST_F(Transforms, FixedVerticalDistanceMovesUp) {
