@@ -140,6 +140,10 @@ TEST_F(Measuring, ARightAngleInRadiansShowsHalfWithThePiSign) {
   EXPECT_EQ(TextOf(angle), "mAngle ABC = -0.50pi radians");
   Units(kUnitCentimetres, kUnitDegrees);
   EXPECT_EQ(TextOf(angle), "mAngle ABC = 90.00deg");
+  EXPECT_EQ(MeasurementIf(angle->payload)->angleInPi, 0);
+  // Back to radians: the text is built again in the pi form.
+  Units(kUnitCentimetres, kUnitRadians);
+  EXPECT_EQ(TextOf(angle), "mAngle ABC = -0.50pi radians");
 }
 
 // The signed area by the trapezoid rule, an independent form of the shoelace sum.
