@@ -45,6 +45,21 @@ inline SketchObject* MidpointChain(Sketch& sketch, SketchObject* a, SketchObject
   return previous;
 }
 
+// The corner triangles of (p, q, r) down to `depth`, each with its three sides and, while it is
+// subdivided, their midpoints: depth 7 makes some 13 000 objects, most of them depending on p.
+inline void Subdivide(Sketch& sketch, SketchObject* p, SketchObject* q, SketchObject* r, int depth) {
+  SketchObject* pq = Add(sketch, Construction::kSegment, {p, q});
+  SketchObject* qr = Add(sketch, Construction::kSegment, {q, r});
+  SketchObject* rp = Add(sketch, Construction::kSegment, {r, p});
+  if (depth == 0) return;
+  SketchObject* mpq = Add(sketch, Construction::kMidpoint, {pq});
+  SketchObject* mqr = Add(sketch, Construction::kMidpoint, {qr});
+  SketchObject* mrp = Add(sketch, Construction::kMidpoint, {rp});
+  Subdivide(sketch, p, mpq, mrp, depth - 1);
+  Subdivide(sketch, mpq, q, mqr, depth - 1);
+  Subdivide(sketch, mrp, mqr, r, depth - 1);
+}
+
 // Whether every object of the sketch exists: a workload whose objects stopped existing would time
 // the cheap path of a missing object.
 inline bool EveryObjectExists(const Sketch& sketch) {

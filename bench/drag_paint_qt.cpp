@@ -8,12 +8,16 @@
 //     the dependents of the dragged corner; short segments, as iterated figures have);
 //   1 a stress case: 5 000 segments from the dragged point to a ring of fixed points and their
 //     5 000 midpoints, long lines all over the picture (1.4 million line pixels a frame).
+// DragWithLabelsAndMeasurements drags the first sketch again with every point's label shown and 100
+// distance measurements from the dragged corner whose texts are rewritten every frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +28,7 @@
 #include "core/sketch.h"
 #include "display/draw_sketch.h"
 #include "display/tracking.h"
+#include "text/text_objects.h"
 
 namespace {
 
@@ -31,6 +36,7 @@ using namespace plinthora;
 
 using bench::Add;
 using bench::AddPoint;
+using bench::Subdivide;
 using C = Construction;
 constexpr int kPairs = 5000;
 
@@ -41,21 +47,6 @@ QGuiApplication& Application() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication application(argc, argv);
   return application;
-}
-
-// The corner triangles of (p, q, r) down to `depth`, each with its three sides and, while it is
-// subdivided, their midpoints.
-void Subdivide(Sketch& sketch, SketchObject* p, SketchObject* q, SketchObject* r, int depth) {
-  SketchObject* pq = Add(sketch, C::kSegment, {p, q});
-  SketchObject* qr = Add(sketch, C::kSegment, {q, r});
-  SketchObject* rp = Add(sketch, C::kSegment, {r, p});
-  if (depth == 0) return;
-  SketchObject* mpq = Add(sketch, C::kMidpoint, {pq});
-  SketchObject* mqr = Add(sketch, C::kMidpoint, {qr});
-  SketchObject* mrp = Add(sketch, C::kMidpoint, {rp});
-  Subdivide(sketch, p, mpq, mrp, depth - 1);
-  Subdivide(sketch, mpq, q, mqr, depth - 1);
-  Subdivide(sketch, mrp, mqr, r, depth - 1);
 }
 
 std::size_t DependentsOf(Sketch& sketch, SketchObject* point) {
@@ -134,6 +125,81 @@ void DragTenThousandDependents(benchmark::State& state) {
   state.counters["dependents"] = static_cast<double>(dependents);
   SetCurrentSketch(nullptr);
 }
+void DragWithLabelsAndMeasurements(benchmark::State& state) {
+  Application();
+  const bool painting = state.range(0) != 0;
+  const bool antialiasing = state.range(0) == 2;
+  Document document;
+  document.pages.push_back(CreateSketch(&document));
+  Sketch& sketch = *document.pages.front();
+  SetCurrentSketch(&sketch);
+  SketchObject* dragged = AddPoint(sketch, 400, 300);
+  Subdivide(sketch, dragged, AddPoint(sketch, 40, 580), AddPoint(sketch, 760, 580), 7);
+  std::vector<SketchObject*> points;
+  int number = 0;
+  for (SketchObject* object : sketch.Objects()) {
+    if (object->objectClass != ObjectClass::kPoint) continue;
+    object->label.text = "P[" + std::to_string(++number) + "]";
+    object->label.source = 7;
+    object->label.shown = 1;
+    if (object != dragged) points.push_back(object);
+  }
+  // 100 distances from the dragged corner to points spread over the triangle, their texts in
+  // columns down the left of the window.
+  constexpr int kMeasurements = 100;
+  for (int i = 0; i < kMeasurements; ++i) {
+    SketchObject* m = Add(sketch, C::kMeasureDistance, {dragged, points[points.size() * static_cast<std::size_t>(i) / kMeasurements]});
+    MoveTextTo(*m, 5 + 130 * (i / 34), 5 + 17 * (i % 34));
+    RecomputeObject(sketch, *m, nullptr, true);
+  }
+  DeselectAll(sketch);
+  if (!bench::EveryObjectExists(sketch)) {
+    state.SkipWithError("an object does not exist");
+    return;
+  }
+  const std::size_t dependents = DependentsOf(sketch, dragged);
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  (void)TakeDirtyRect(sketch);
+  {
+    QPainter painter(&image);
+    QtDrawSurface surface(painter);
+    DrawSketch(sketch, surface, kWholeRect);
+  }
+
+  struct Host : TrackingHost {} host;
+  ToolTracker tracker(sketch, host);
+  tracker.SetTool(kToolTranslateArrow);
+  std::int64_t time = 0;
+  tracker.ToolMouseDown(0, {400, 300}, time);
+  tracker.ToolMouseMove(0, {420, 300}, time += 16);
+  if (tracker.State() != TrackingState::kDragging) {
+    state.SkipWithError("the drag did not start");
+    return;
+  }
+  Repaint(sketch, image, antialiasing);
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    const Vec2 pointer{400 + 40 * std::cos(step * 0.05), 300 + 40 * std::sin(step * 0.05)};
+    tracker.ToolMouseMove(0, {std::round(pointer.x), std::round(pointer.y)}, time += 16);
+    if (painting) Repaint(sketch, image, antialiasing);
+    else (void)TakeDirtyRect(sketch);
+  }
+  tracker.ToolMouseUp(0, {400, 300}, time += 16);
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["dependents"] = static_cast<double>(dependents);
+  state.counters["measurements"] = kMeasurements;
+  SetCurrentSketch(nullptr);
+}
+BENCHMARK(DragWithLabelsAndMeasurements)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("painting")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(DragTenThousandDependents)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->ArgNames({"painting", "sketch"})

@@ -10,7 +10,12 @@
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "values/number_format.h"
 #include "shell/result_table.h"
+#include "text/labels.h"
+#include "text/mfs_write.h"
+#include "text/text_objects.h"
+#include "values/measurements.h"
 
 namespace plinthora::cli {
 
@@ -98,6 +103,22 @@ std::string_view StripComment(std::string_view line) {
 
 }  // namespace
 
+std::string JsonEscaped(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      escaped += '\\';
+      escaped += c;
+    } else if (byte < 0x20) {
+      escaped += FormatC("\\u%04x", byte);
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 std::string JsonNumber(double value) {
   if (std::isnan(value)) return "null";
   if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";
@@ -171,13 +192,8 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
       << "\", \"construction\": " << NumberOf(object.construction) << ", \"exists\": " << (object.Exists() ? "true" : "false")
       << ", \"visible\": " << (object.IsShown() ? "true" : "false");
   if (!object.Exists()) {
-    std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
-    std::string escaped;
-    for (char c : reason) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    out << ", \"reason\": \"" << escaped << "\"";
+    const std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
+    out << ", \"reason\": \"" << JsonEscaped(reason) << "\"";
   }
   auto field = [&](const char* name, double value) { out << ", \"" << name << "\": " << JsonNumber(value); };
   if (const auto* p = std::get_if<PointPayload>(&object.payload)) {
@@ -211,6 +227,11 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
       out << (i ? ", " : "") << "[" << JsonNumber(polygon->vertices[i].x) << ", " << JsonNumber(polygon->vertices[i].y) << "]";
     out << "]";
   }
+  if (object.objectClass == ObjectClass::kMeasurement) {
+    const MeasurementReading reading = MeasurementValue(object);
+    out << ", \"value\": " << (reading.hasValue ? JsonNumber(reading.value) : std::string("null"));
+  }
+  if (const MfsNode* text = TextTreeOf(object)) out << ", \"text\": \"" << JsonEscaped(MfsPlainTextString(text)) << "\"";
   out << "}\n";
 }
 
@@ -269,6 +290,9 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       return false;
     }
     Bind(tokens[0].text, made);
+    // The name becomes the label as if the user had typed it; "_" names are left to automatic naming.
+    if (made.size() == 1 && tokens[0].text.front() != '_')
+      EnsureLabel(ctx.sketch, *made.front(), kLabelUser, tokens[0].text);
     notice = ctx.result;
     question = ctx.question;
     return true;

@@ -104,5 +104,7 @@ class ScriptRunner {
 [[nodiscard]] SketchObject* ArgObject(ScriptContext& ctx, const ScriptValue& arg);
 [[nodiscard]] std::optional<double> ArgNumber(ScriptContext& ctx, const ScriptValue& arg);
 [[nodiscard]] std::string JsonNumber(double value);
+// The text inside a JSON string: quotes and backslashes escaped, control bytes as \u00XX.
+[[nodiscard]] std::string JsonEscaped(std::string_view text);
 
 }  // namespace plinthora::cli

@@ -17,6 +17,8 @@
 #include "geometry/path_types.h"
 #include "geometry/transform_commands.h"
 #include "geometry/value_parents.h"
+#include "values/measure_commands.h"
+#include "values/measurements.h"
 #include "shell/string_lists.h"
 #include "persistence/document.h"
 #include "shell/result_table.h"
@@ -301,6 +303,34 @@ bool MakeReflection(ScriptContext& ctx, std::span<const ScriptValue> args, std::
   return RunTransform(ctx, args[0], TransformKind::kReflect, made);
 }
 
+// --- Measurements ---------------------------------------------------------------------------------
+
+// A Measure command on the objects given, in the order given.
+template <MeasureCommand kCommand>
+bool MakeMeasurement(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, args, objects)) return false;
+  if (!MeasureEnabled(ctx.sketch, kCommand, objects)) {
+    static constexpr std::string_view kNeeds[] = {
+        "segments",
+        "two points, or a point and a straight object",
+        "polygon or arc interiors",
+        "circles or circle interiors",
+        "three points, the vertex second",
+        "interiors, arc interiors or circles",
+        "arcs, or a circle and two or three points on it",
+        "arcs, or a circle and two or three points on it",
+        "straight objects",
+        "circles, circle interiors or arcs",
+        "two segments, or three collinear points",
+    };
+    const auto index = static_cast<std::size_t>(kCommand);
+    ctx.error = "this measurement needs " + std::string(index < std::size(kNeeds) ? kNeeds[index] : "other objects");
+    return false;
+  }
+  return TakeBatch(ctx, RunMeasure(ctx.sketch, kCommand, objects), made);
+}
+
 constexpr ScriptConstruction kConstructions[] = {
     {"Point", MakeFreePoint},
     {"Segment", MakeStraight<Construction::kSegment>},
@@ -325,6 +355,17 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Rotate", MakeRotation},
     {"Dilate", MakeDilation},
     {"Reflect", MakeReflection},
+    {"Length", MakeMeasurement<MeasureCommand::kLength>},
+    {"Distance", MakeMeasurement<MeasureCommand::kDistance>},
+    {"Perimeter", MakeMeasurement<MeasureCommand::kPerimeter>},
+    {"Circumference", MakeMeasurement<MeasureCommand::kCircumference>},
+    {"Angle", MakeMeasurement<MeasureCommand::kAngle>},
+    {"Area", MakeMeasurement<MeasureCommand::kArea>},
+    {"ArcAngle", MakeMeasurement<MeasureCommand::kArcAngle>},
+    {"ArcLength", MakeMeasurement<MeasureCommand::kArcLength>},
+    {"Slope", MakeMeasurement<MeasureCommand::kGeometricSlope>},
+    {"Radius", MakeMeasurement<MeasureCommand::kRadius>},
+    {"Ratio", MakeMeasurement<MeasureCommand::kRatio>},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -554,8 +595,32 @@ bool CommandUnits(ScriptContext& ctx, std::span<const ScriptValue> args) {
     }
     angleUnit = angle->second;
   }
-  ctx.sketch.options.distanceUnit = distance->second;
-  ctx.sketch.options.angleUnit = angleUnit;
+  ChangeUnits(ctx.sketch, distance->second, angleUnit);
+  return true;
+}
+
+// precision distance|angle|other N: the digits after the point (0..5) of new measurements of that
+// kind of value.
+bool CommandPrecision(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  static constexpr std::string_view kWhich[] = {"distance", "angle", "other"};
+  if (args.size() != 2) {
+    ctx.error = "expected precision distance|angle|other N";
+    return false;
+  }
+  const auto* which = std::find_if(std::begin(kWhich), std::end(kWhich), [&](std::string_view w) { return IsWord(args[0], w); });
+  if (which == std::end(kWhich)) {
+    ctx.error = "unknown precision " + args[0].text + " (distance, angle or other)";
+    return false;
+  }
+  const std::optional<double> digits = ArgNumber(ctx, args[1]);
+  if (!digits) return false;
+  if (*digits < 0 || *digits > 5 || *digits != std::floor(*digits)) {
+    ctx.error = "a precision is a whole number of digits from 0 to 5";
+    return false;
+  }
+  OptionsBlock& options = ctx.sketch.options;
+  std::int32_t* fields[] = {&options.distancePrecision, &options.anglePrecision, &options.otherPrecision};
+  *fields[which - std::begin(kWhich)] = static_cast<std::int32_t>(*digits);
   return true;
 }
 
@@ -692,6 +757,7 @@ constexpr ScriptCommand kCommands[] = {
     {"marks", CommandMarks},
     {"set", CommandSet},
     {"units", CommandUnits},
+    {"precision", CommandPrecision},
     {"drag", CommandDrag},
     {"rotate-drag", CommandTurnDrag<kDragRotate>},
     {"dilate-drag", CommandTurnDrag<kDragDilate>},

@@ -82,6 +82,86 @@ struct TextPayload {
   friend bool operator==(const TextPayload& a, const TextPayload& b) { return MfsTreesEqual(a.text.get(), b.text.get()); }
 };
 
+// Scalar measurements (class Measurement): the last computed value and the text that shows it, a
+// Row of the name and a Choice holding " = ", the number and the units. The slots point into the
+// text so that the number, the units and the name can be replaced without parsing again; they are
+// null while there is no text, and a copy points them into its own copy of the text.
+struct MeasurementPayload {
+  enum Slot : int {
+    kSlotName = 0,       // the name (mode 0: the template parsed, 1 empty, 2 the custom name, 3 the label)
+    kSlotUnits = 1,      // the Choice around the units, selected only with a value
+    kSlotValue = 2,      // the Choice holding " = ", the number and the units; always selected
+    kSlotNumber = 3,     // the number Text ("undefined" without a value)
+    kSlotHolder = 4,     // the number's exponent holder (plain, scientific or infinity form)
+    kSlotExponent = 5,   // the exponent Text of the scientific form
+    kSlotCount = 6,
+  };
+  static constexpr std::int32_t kPrecisionNotChosen = -1;  // the first computation gives the default
+
+  MfsTree text;
+  double value = 0;                  // in display units: the document's distance and angle units
+  std::int32_t hasValue = 0;         // 1 also for +inf and -inf
+  std::int32_t precision = kPrecisionNotChosen;  // digits after the point, 0..5
+  std::int32_t nameMode = 0;         // 0 from the template, 1 no name, 2 custom, 3 the object's label
+  MfsTree customName;                // present only in name mode 2
+  std::int16_t templateItem = -1;    // list 6 item of the name template; -1 none
+  std::int32_t distanceUnitAtBuild = -1;  // the document's units when the text was built
+  std::int32_t angleUnitAtBuild = -1;
+  std::int32_t angleInPi = 0;        // the number is shown divided by pi, followed by the pi sign
+  std::int32_t building = 0;         // the text is being rebuilt: recomputation does nothing
+  std::array<MfsNode*, kSlotCount> slotNodes{};
+
+  MeasurementPayload() = default;
+  MeasurementPayload(const MeasurementPayload& other);
+  MeasurementPayload(MeasurementPayload&&) noexcept = default;
+  MeasurementPayload& operator=(const MeasurementPayload& other);
+  MeasurementPayload& operator=(MeasurementPayload&&) noexcept = default;
+  // The stored state and the text; the slots and the build bookkeeping follow from them.
+  friend bool operator==(const MeasurementPayload& a, const MeasurementPayload& b);
+};
+
+// Analytic measurements (class Text: coordinates and equations of a point, line or circle on a
+// coordinate system): up to four numbers laid out by a form. The text is a Choice whose alternatives
+// are the forms of the object's group; each alternative keeps its number nodes by letter (a..l),
+// so a change of form only selects another alternative.
+struct AnalyticPayload {
+  static constexpr int kLetterCount = 12;       // the number letters a..l of the form templates
+  static constexpr int kAlternativeCount = 5;   // the most forms a group has (circles)
+
+  MfsTree text;
+  std::array<double, 4> numbers{};
+  std::array<std::int32_t, 4> precisions{};
+  std::int32_t form = -1;             // 0..9; -1 before the first computation
+  std::int32_t angleUnitAtBuild = -1;
+  std::int32_t building = 0;
+  // Per letter: the number Text, its exponent holder and the exponent Text; then per alternative
+  // the Choice that shows the label; then the Choice of the forms.
+  static constexpr int kLabelSlots = 3 * kLetterCount;
+  static constexpr int kFormSlot = kLabelSlots + kAlternativeCount;
+  std::array<MfsNode*, kFormSlot + 1> slotNodes{};
+
+  AnalyticPayload() = default;
+  AnalyticPayload(const AnalyticPayload& other);
+  AnalyticPayload(AnalyticPayload&&) noexcept = default;
+  AnalyticPayload& operator=(const AnalyticPayload& other);
+  AnalyticPayload& operator=(AnalyticPayload&&) noexcept = default;
+  friend bool operator==(const AnalyticPayload& a, const AnalyticPayload& b);
+};
+
+// Coordinate systems: the frame that coordinates, equations and slopes are measured against. The
+// origin is in sketch pixels; ux and uy are the pixels of one unit along x (to the right) and along
+// y (upwards on the screen, so a coordinate y is -(py - oy) / uy). Both units are positive while
+// the system exists.
+struct CoordinateSystemPayload {
+  double ox = 0, oy = 0;
+  double ux = 1, uy = 1;
+  double gridStepX = 0, gridStepY = 0;  // pixels
+  std::int32_t gridType = 1;            // 0 polar, 1 square, 2 rectangular
+  std::int32_t existed = 0;             // existence seen at the last recomputation
+  std::int32_t gridShown = 0;
+  friend bool operator==(const CoordinateSystemPayload&, const CoordinateSystemPayload&) = default;
+};
+
 // A payload kept on the heap, with value semantics: large, rarer payloads live here so that every
 // object stays small (objects are walked by the hundred thousand on every drag movement).
 template <typename T>
@@ -108,7 +188,8 @@ class Boxed {
 
 // Every payload; which one an object holds follows from its class (see PayloadForClass).
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
-                             Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>>;
+                             Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>,
+                             Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload>;
 
 // The arc or polygon payload, or null when the payload is another one.
 [[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
@@ -137,9 +218,34 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
   return boxed ? &**boxed : nullptr;
 }
 
+[[nodiscard]] inline MeasurementPayload* MeasurementIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const MeasurementPayload* MeasurementIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline AnalyticPayload* AnalyticIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<AnalyticPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const AnalyticPayload* AnalyticIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<AnalyticPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const CoordinateSystemPayload* CoordinateSystemIf(const Payload& payload) {
+  return std::get_if<CoordinateSystemPayload>(&payload);
+}
+
 enum class ObjectClass : std::int32_t;
+
+enum class Construction : std::int32_t;
 
 // A fresh, zeroed payload for an object of class `objectClass`.
 [[nodiscard]] Payload PayloadForClass(ObjectClass objectClass);
+// The same for an object of `construction`: texts that show coordinates and equations keep the
+// analytic payload.
+[[nodiscard]] Payload PayloadForObject(ObjectClass objectClass, Construction construction);
 
 }  // namespace plinthora

@@ -19,8 +19,25 @@ Payload PayloadForClass(ObjectClass objectClass) {
     case kShapeNone: break;
   }
   if (objectClass == ObjectClass::kAxis) return StraightPayload{};
-  if (objectClass == ObjectClass::kText) return Boxed<TextPayload>();
-  return std::monostate{};
+  switch (objectClass) {
+    case ObjectClass::kText: return Boxed<TextPayload>();
+    case ObjectClass::kMeasurement: return Boxed<MeasurementPayload>();
+    case ObjectClass::kCoordinateSystem: return CoordinateSystemPayload{};
+    default: return std::monostate{};
+  }
+}
+
+Payload PayloadForObject(ObjectClass objectClass, Construction construction) {
+  if (objectClass == ObjectClass::kText) {
+    switch (construction) {
+      case Construction::kCoordinatesText:
+      case Construction::kCoordinatesTextOnSystem:
+      case Construction::kLinearEquationText:
+      case Construction::kQuadraticEquationText: return Boxed<AnalyticPayload>();
+      default: break;
+    }
+  }
+  return PayloadForClass(objectClass);
 }
 
 ObjectPtr AllocateObject(ObjectClass objectClass, const ObjectTemplate& objectTemplate) {
@@ -33,7 +50,7 @@ ObjectPtr AllocateObject(ObjectClass objectClass, const ObjectTemplate& objectTe
   object->visibility = objectTemplate.visibility;
   object->lineStyle = objectTemplate.lineStyle;
   object->colour = objectTemplate.colour;
-  object->payload = PayloadForClass(objectClass);
+  object->payload = PayloadForObject(objectClass, objectTemplate.construction);
   return object;
 }
 

@@ -6,7 +6,11 @@
 
 namespace plinthora {
 
-std::optional<double> ObjectValue(const SketchObject&) { return std::nullopt; }
+std::optional<double> ObjectValue(const SketchObject& object) {
+  const MeasurementPayload* measurement = MeasurementIf(object.payload);
+  if (measurement == nullptr || !object.Exists() || measurement->hasValue == 0) return std::nullopt;
+  return measurement->value;
+}
 
 double PixelsPerDistanceUnit(int distanceUnit) { return PixelsPerUnit(distanceUnit); }
 

@@ -9,8 +9,8 @@
 
 namespace plinthora {
 
-// The object's current value in its display units, or no value. Infinities are values. Value
-// objects answer through here once they exist; until then no object has a value.
+// The object's current value in its display units, or no value: a measurement's when it exists and
+// has one. Infinities are values.
 [[nodiscard]] std::optional<double> ObjectValue(const SketchObject& object);
 
 // A source of values: ObjectValue, or another answer where a caller supplies one.

@@ -1,5 +1,6 @@
 #include "persistence/text_records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/transfer.h"
@@ -41,6 +42,37 @@ std::int16_t MapFont(std::int16_t fontNumber, const MfsResolver& resolver) {
   return static_cast<std::int16_t>(map[static_cast<std::size_t>(fontNumber - 1)]);
 }
 
+// Parses a stored text: markup (mapping the section's font numbers) or plain text.
+Result ParseStoredText(const std::string& body, bool markup, const SectionFormat& format, MfsTree& tree) {
+  if (markup) {
+    FontMapResolver resolver;
+    resolver.fontMapper = MapFont;
+    resolver.fontMap = format.fontMap;
+    MfsParseResult parsed = MfsParse(body, &resolver);
+    if (parsed.code == MfsNoMemory) return kErrNoMemory;
+    if (MfsFailed(parsed.code)) return kErrDamaged;
+    tree = std::move(parsed.tree);
+  } else {
+    tree.reset(MfsNewText(nullptr, body));
+    if (!tree) return kErrNoMemory;
+  }
+  return kOk;
+}
+
+std::string StoredText(const MfsNode* text, bool markup) {
+  if (markup) return MfsWriteString(text);
+  std::string plain(MfsPlainText(text, nullptr), '\0');
+  MfsPlainText(text, plain.data());
+  return plain;
+}
+
+void PutI16(std::vector<std::uint8_t>& head, std::size_t at, std::int16_t value) { std::memcpy(head.data() + at, &value, 2); }
+std::int16_t GetI16(const std::vector<std::uint8_t>& head, std::size_t at) {
+  std::int16_t value = 0;
+  std::memcpy(&value, head.data() + at, 2);
+  return value;
+}
+
 }  // namespace
 
 Result TransferTextBlock(Transfer& transfer, TextBlock& block, const SectionFormat& format) {
@@ -80,14 +112,7 @@ Result TransferCaptionRecord(SketchObject& object, Transfer& transfer, const Sec
     block.head.resize(4);
     std::memcpy(block.head.data(), &object.bounds.left, 2);
     std::memcpy(block.head.data() + 2, &object.bounds.top, 2);
-    const MfsNode* text = TextTreeOf(object);
-    if (markup) {
-      block.body = MfsWriteString(text);
-    } else {
-      const std::size_t size = MfsPlainText(text, nullptr);
-      block.body.assign(size, '\0');
-      MfsPlainText(text, block.body.data());
-    }
+    block.body = StoredText(TextTreeOf(object), markup);
   }
   if (Result result = TransferTextBlock(transfer, block, format); result != kOk) return result;
   if (!transfer.Reading()) return kOk;
@@ -96,21 +121,40 @@ Result TransferCaptionRecord(SketchObject& object, Transfer& transfer, const Sec
   std::memcpy(&left, block.head.data(), 2);
   std::memcpy(&top, block.head.data() + 2, 2);
   MfsTree tree;
-  if (markup) {
-    FontMapResolver resolver;
-    resolver.fontMapper = MapFont;
-    resolver.fontMap = format.fontMap;
-    MfsParseResult parsed = MfsParse(block.body, &resolver);
-    if (parsed.code == MfsNoMemory) return kErrNoMemory;
-    if (MfsFailed(parsed.code)) return kErrDamaged;
-    tree = std::move(parsed.tree);
-  } else {
-    tree.reset(MfsNewText(nullptr, block.body));
-    if (!tree) return kErrNoMemory;
-  }
+  if (Result parsed = ParseStoredText(block.body, markup, format, tree); parsed != kOk) return parsed;
   object.bounds.left = left;
   object.bounds.top = top;
   SetObjectText(object, std::move(tree));
+  return kOk;
+}
+
+Result TransferMeasurementRecord(SketchObject& object, Transfer& transfer, const SectionFormat& format) {
+  MeasurementPayload* m = MeasurementIf(object.payload);
+  if (m == nullptr) return kErrDamaged;
+  const bool markup = format.sectionVersion >= 3;
+  TextBlock placed, attributes;
+  if (!transfer.Reading()) {
+    placed.head.resize(4);
+    PutI16(placed.head, 0, object.bounds.left);
+    PutI16(placed.head, 2, object.bounds.top);
+    if (m->nameMode == 2 && m->customName) placed.body = StoredText(m->customName.get(), markup);
+    attributes.head.resize(4);
+    PutI16(attributes.head, 0, static_cast<std::int16_t>(m->precision));
+    PutI16(attributes.head, 2, static_cast<std::int16_t>(m->nameMode));
+  }
+  if (Result result = TransferTextBlock(transfer, placed, format); result != kOk) return result;
+  if (Result result = TransferTextBlock(transfer, attributes, format); result != kOk) return result;
+  if (!transfer.Reading()) return kOk;
+  if (placed.head.size() < 4 || attributes.head.size() < 4) return kErrDamaged;
+  const std::int16_t precision = GetI16(attributes.head, 0);
+  const std::int16_t nameMode = GetI16(attributes.head, 2);
+  m->precision = precision < 0 ? MeasurementPayload::kPrecisionNotChosen : std::min<int>(precision, 5);
+  m->nameMode = nameMode < 0 ? 0 : std::min<int>(nameMode, 3);
+  m->customName.reset();
+  if (m->nameMode == 2) {
+    if (Result parsed = ParseStoredText(placed.body, markup, format, m->customName); parsed != kOk) return parsed;
+  }
+  MoveTextTo(object, GetI16(placed.head, 0), GetI16(placed.head, 2));
   return kOk;
 }
 

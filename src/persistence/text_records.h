@@ -30,4 +30,11 @@ struct TextBlock {
 // text below).
 [[nodiscard]] Result TransferCaptionRecord(SketchObject& object, Transfer& transfer, const SectionFormat& format);
 
+// Record 2307, a measurement: two text blocks. The first's 4-byte head is the text's position (left
+// and top of its bounds) and its body the custom name (markup in sections of version 3 and above,
+// plain text below; empty unless the name mode is 2); the second's head is the precision and the
+// name mode (16-bit each) and its body is empty. Reading clamps the precision to 5 (a negative one
+// is left for the first computation to choose) and reads a name mode above 2 as 3.
+[[nodiscard]] Result TransferMeasurementRecord(SketchObject& object, Transfer& transfer, const SectionFormat& format);
+
 }  // namespace plinthora

@@ -14,6 +14,7 @@
 #include "geometry/construct_commands.h"
 #include "core/marks.h"
 #include "shell/string_lists.h"
+#include "values/measure_commands.h"
 
 namespace plinthora {
 namespace {
@@ -40,6 +41,22 @@ std::optional<SelectionCommand> SelectionCommandOf(ShellCommand command) {
     case ShellCommand::kParallel: return SelectionCommand::kParallel;
     case ShellCommand::kPerpendicular: return SelectionCommand::kPerpendicular;
     case ShellCommand::kCircle: return SelectionCommand::kCircleByCentreAndPoint;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<MeasureCommand> MeasureCommandOf(ShellCommand command) {
+  switch (command) {
+    case ShellCommand::kMeasureLength: return MeasureCommand::kLength;
+    case ShellCommand::kMeasureDistance: return MeasureCommand::kDistance;
+    case ShellCommand::kMeasurePerimeter: return MeasureCommand::kPerimeter;
+    case ShellCommand::kMeasureCircumference: return MeasureCommand::kCircumference;
+    case ShellCommand::kMeasureAngle: return MeasureCommand::kAngle;
+    case ShellCommand::kMeasureArea: return MeasureCommand::kArea;
+    case ShellCommand::kMeasureArcAngle: return MeasureCommand::kArcAngle;
+    case ShellCommand::kMeasureArcLength: return MeasureCommand::kArcLength;
+    case ShellCommand::kMeasureRadius: return MeasureCommand::kRadius;
+    case ShellCommand::kMeasureRatio: return MeasureCommand::kRatio;
     default: return std::nullopt;
   }
 }
@@ -74,7 +91,7 @@ bool AnyPointSelected(const Sketch& sketch) {
 
 }  // namespace
 
-const std::array<ShellCommandRow, 24> kShellCommandTable = {{
+const std::array<ShellCommandRow, 34> kShellCommandTable = {{
     /* New Sketch      */ {ShellCommand::kNew, ShellMenu::kFile, false, 171, -1},
     /* Open...         */ {ShellCommand::kOpen, ShellMenu::kFile, false, 172, -1},
     /* Save            */ {ShellCommand::kSave, ShellMenu::kFile, true, kItemSave, -1},
@@ -97,6 +114,16 @@ const std::array<ShellCommandRow, 24> kShellCommandTable = {{
     /* Perpendicular   */ {ShellCommand::kPerpendicular, ShellMenu::kConstruct, false, 192, -1},
     /* Circle          */ {ShellCommand::kCircle, ShellMenu::kConstruct, true, 193, -1},
     /* Mark Center     */ {ShellCommand::kMarkCentre, ShellMenu::kTransform, false, 194, -1},
+    /* Length          */ {ShellCommand::kMeasureLength, ShellMenu::kMeasure, false, 150, -1},
+    /* Distance        */ {ShellCommand::kMeasureDistance, ShellMenu::kMeasure, false, 151, -1},
+    /* Perimeter       */ {ShellCommand::kMeasurePerimeter, ShellMenu::kMeasure, false, 152, -1},
+    /* Circumference   */ {ShellCommand::kMeasureCircumference, ShellMenu::kMeasure, false, 153, -1},
+    /* Angle           */ {ShellCommand::kMeasureAngle, ShellMenu::kMeasure, false, 154, -1},
+    /* Area            */ {ShellCommand::kMeasureArea, ShellMenu::kMeasure, false, 155, -1},
+    /* Arc Angle       */ {ShellCommand::kMeasureArcAngle, ShellMenu::kMeasure, false, 156, -1},
+    /* Arc Length      */ {ShellCommand::kMeasureArcLength, ShellMenu::kMeasure, false, 157, -1},
+    /* Radius          */ {ShellCommand::kMeasureRadius, ShellMenu::kMeasure, false, 158, -1},
+    /* Ratio           */ {ShellCommand::kMeasureRatio, ShellMenu::kMeasure, false, 159, -1},
     /* Cascade         */ {ShellCommand::kCascade, ShellMenu::kWindow, false, 196, -1},
     /* Tile            */ {ShellCommand::kTile, ShellMenu::kWindow, false, 197, -1},
 }};
@@ -166,6 +193,10 @@ MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const Docu
     default:
       break;
   }
+  if (const auto measure = MeasureCommandOf(command)) {
+    state.enabled = MeasureEnabled(*sketch, *measure, SelectionArray(*sketch));
+    return state;
+  }
   if (const auto selection = SelectionCommandOf(command)) {
     state.enabled = CommandApplies(*sketch, *selection);
     if (state.enabled && row.pluralItem >= 0 && Plural(command, *sketch)) state.text = Item(row.pluralItem);
@@ -198,6 +229,10 @@ Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool) {
       }
       default:
         break;
+    }
+    if (const auto measure = MeasureCommandOf(command)) {
+      const std::vector<SketchObject*> list = SelectionArray(sketch);
+      return RunMeasure(sketch, *measure, list).result;
     }
     if (const auto selection = SelectionCommandOf(command)) return RunSelectionCommand(sketch, *selection);
     return kErrCancelled;

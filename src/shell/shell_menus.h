@@ -1,5 +1,5 @@
 #pragma once
-// The program's first menus: File, Edit, Construct, Transform and Window with the commands the
+// The program's first menus: File, Edit, Construct, Transform, Measure and Window with the commands the
 // engine already offers, their texts (string lists 1 and 2) and simple enable rules over the
 // selection, until the data-driven menus take over. One row per command; the window builds its
 // menus from the table and asks for each item's state after every change.
@@ -14,7 +14,7 @@ namespace plinthora {
 struct Sketch;
 struct SketchObject;
 
-enum class ShellMenu : int { kFile = 0, kEdit = 1, kConstruct = 3, kTransform = 4, kWindow = 8 };
+enum class ShellMenu : int { kFile = 0, kEdit = 1, kConstruct = 3, kTransform = 4, kMeasure = 5, kWindow = 8 };
 
 enum class ShellCommand : int {
   kNew,
@@ -39,6 +39,16 @@ enum class ShellCommand : int {
   kPerpendicular,
   kCircle,
   kMarkCentre,
+  kMeasureLength,
+  kMeasureDistance,
+  kMeasurePerimeter,
+  kMeasureCircumference,
+  kMeasureAngle,
+  kMeasureArea,
+  kMeasureArcAngle,
+  kMeasureArcLength,
+  kMeasureRadius,
+  kMeasureRatio,
   kCascade,
   kTile,
 };
@@ -50,7 +60,7 @@ struct ShellCommandRow {
   int textItem;     // string list 1; -1: the text is computed (undo, redo, split/merge)
   int pluralItem;   // for several objects; -1: none
 };
-extern const std::array<ShellCommandRow, 24> kShellCommandTable;
+extern const std::array<ShellCommandRow, 34> kShellCommandTable;
 
 // What the menus need to know of the active document; `open` false: no document window.
 struct DocumentFlags {
@@ -68,7 +78,7 @@ struct MenuItemState {
 [[nodiscard]] MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const DocumentFlags& document,
                                               int currentTool);
 
-// Runs an Edit, Construct or Transform command on the page (the page is made current first).
+// Runs an Edit, Construct, Transform or Measure command on the page (the page is made current first).
 // Commands that do not apply return kErrCancelled; file and window commands belong to the window.
 [[nodiscard]] Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool);
 

@@ -105,6 +105,51 @@ bool CloneInto(const MfsNode& node, MfsNode* parent, MfsNode** out, int depth) {
 
 }  // namespace
 
+MfsNode* MfsCorrespondingNode(const MfsNode& original, const MfsNode* node, MfsNode& copy) {
+  // The way down from the root: at each level the position among the children, or among the
+  // alternatives (counting those a clone keeps) for a node that is a Choice's alternative.
+  struct Step {
+    bool alternative;
+    int index;
+  };
+  std::vector<Step> path;
+  for (const MfsNode* at = node; at != &original; at = at->parent) {
+    if (at == nullptr || at->parent == nullptr || path.size() > static_cast<std::size_t>(kMfsMaxDepth) + 1) return nullptr;
+    const MfsNode* parent = at->parent;
+    int index = 0;
+    bool found = false;
+    for (const MfsNode* c = parent->firstChild; c != nullptr && !found; c = c->nextSibling, ++index)
+      if (c == at) {
+        found = true;
+        path.push_back({false, index});
+      }
+    if (!found && parent->Is(kMfsChoice)) {
+      index = 0;
+      for (const MfsChoiceAlternative& alternative : parent->choice().alternatives) {
+        if (alternative.node == nullptr) continue;
+        if (alternative.node == at) {
+          found = true;
+          path.push_back({true, index});
+          break;
+        }
+        ++index;
+      }
+    }
+    if (!found) return nullptr;
+  }
+  MfsNode* at = &copy;
+  for (auto step = path.rbegin(); step != path.rend() && at != nullptr; ++step) {
+    if (!step->alternative) {
+      at = at->Child(step->index);
+    } else if (at->Is(kMfsChoice) && step->index < static_cast<int>(at->choice().alternatives.size())) {
+      at = at->choice().alternatives[static_cast<std::size_t>(step->index)].node;
+    } else {
+      at = nullptr;
+    }
+  }
+  return at;
+}
+
 MfsTree MfsClone(const MfsNode& node) {
   MfsNode* root = nullptr;
   const bool complete = CloneInto(node, nullptr, &root, 0);

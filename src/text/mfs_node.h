@@ -205,6 +205,11 @@ void MfsSetText(MfsNode* text, std::string_view bytes);
 // null when memory is short. Trees deeper than parsing accepts are not copied.
 [[nodiscard]] MfsTree MfsClone(const MfsNode& node);
 
+// The node of `copy` that stands where `node` stands in `original`, when `copy` is a clone of
+// `original` (MfsClone keeps children and alternatives in order); null when `node` is not in
+// `original` or the copy has no such node.
+[[nodiscard]] MfsNode* MfsCorrespondingNode(const MfsNode& original, const MfsNode* node, MfsNode& copy);
+
 // Whether two trees say the same thing in markup: kinds, texts, styles, stack alignments, symbol
 // codes, choice selectors, tags and alternatives, children in order. Layout results and the soft
 // line breaks of stacks (which markup does not carry) are not compared.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/sketch.h"
 #include "core/transfer.h"
 #include "display/class_draw.h"
 #include "text/mfs_layout.h"
@@ -28,12 +30,13 @@ MfsStyle StyleWithColour(const MfsStyle& style, Colour colour) {
 }  // namespace
 
 MfsNode* TextTreeOf(SketchObject& object) {
-  if (TextPayload* text = TextIf(object.payload)) return text->text.get();
-  return nullptr;
+  return const_cast<MfsNode*>(TextTreeOf(static_cast<const SketchObject&>(object)));
 }
 
 const MfsNode* TextTreeOf(const SketchObject& object) {
   if (const TextPayload* text = TextIf(object.payload)) return text->text.get();
+  if (const MeasurementPayload* measurement = MeasurementIf(object.payload)) return measurement->text.get();
+  if (const AnalyticPayload* analytic = AnalyticIf(object.payload)) return analytic->text.get();
   return nullptr;
 }
 
@@ -108,6 +111,61 @@ void DrawTextObjectTransformed(DrawSurface& surface, const DrawContext& context,
   mfs.penY = Clamp16(ToScreen(at.y) + text->metrics.boxAscent);
   MfsDraw(text, mfs);
   MfsMarkDirty(text);
+}
+
+namespace {
+
+// The placement of new objects of an attribute group: the default corner, the gap left below an
+// object, and the size of the box that must stay clear.
+struct PlacementRule {
+  int left, top, gap, width, height;
+};
+constexpr PlacementRule kTextPlacement{10, 5, 1, 60, 15};
+constexpr PlacementRule kButtonPlacement{10, 5, 3, 50, 15};
+
+Rect16 BoxAt(int left, int top, const PlacementRule& rule) {
+  return {Clamp16(left), Clamp16(top), Clamp16(left + rule.width), Clamp16(top + rule.height)};
+}
+
+// Moves the trial box down past the shown objects it meets, and to the next fifth of the visible
+// width when it runs out of the visible area; nothing when it runs out to the right.
+std::optional<ScreenPoint> SearchFrom(const Sketch& sketch, int left, int top, const PlacementRule& rule) {
+  const Rect16& visible = sketch.visibleArea;
+  const int step = std::max(1, (visible.right - visible.left) / 5);
+  // Each round moves the box down or to the right, so the visible area bounds the rounds.
+  for (int round = 0; round < 200000; ++round) {
+    if (top + rule.height > visible.bottom) {
+      left += step;
+      top = rule.top + visible.top;
+      if (left + rule.width > visible.right) return std::nullopt;
+      continue;
+    }
+    const Rect16 box = BoxAt(left, top, rule);
+    const SketchObject* blocking = nullptr;
+    for (const SketchObject* o = sketch.lastObject; o != nullptr && blocking == nullptr; o = o->prevInSketch)
+      if (o->IsShown() && ClassInfo(o->objectClass).category != kCategoryButton && RectsIntersect(o->bounds, box))
+        blocking = o;
+    if (blocking == nullptr) return ScreenPoint{Clamp16(left), Clamp16(top)};
+    left = std::max(left, static_cast<int>(blocking->bounds.left));
+    top = blocking->bounds.bottom + rule.gap;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScreenPoint PlaceNewObject(const Sketch& sketch, int attributeGroup) {
+  const PlacementRule& rule = attributeGroup == 1 ? kButtonPlacement : kTextPlacement;
+  if (sketch.window == nullptr) return {Clamp16(rule.left), Clamp16(rule.top)};
+  const Rect16& visible = sketch.visibleArea;
+  for (const SketchObject* o = sketch.lastObject; o != nullptr; o = o->prevInSketch) {
+    if (ClassInfo(o->objectClass).attributeGroup != attributeGroup || !o->IsShown() || !RectsIntersect(o->bounds, visible))
+      continue;
+    if (const auto found = SearchFrom(sketch, o->bounds.left, o->bounds.bottom + rule.gap, rule)) return *found;
+    break;
+  }
+  if (const auto found = SearchFrom(sketch, rule.left + visible.left, rule.top + visible.top, rule)) return *found;
+  return {Clamp16(rule.left + visible.left), Clamp16(rule.top + visible.top)};
 }
 
 bool HitTextObjectPoint(const SketchObject&, int, int) { return true; }

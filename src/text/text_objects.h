@@ -18,6 +18,7 @@
 namespace plinthora {
 
 class Transfer;
+struct Sketch;
 
 // The formatted text the object shows, or null (an object that is not text-like, or has no text).
 [[nodiscard]] MfsNode* TextTreeOf(SketchObject& object);
@@ -32,6 +33,13 @@ void MoveTextTo(SketchObject& object, int left, int top);
 // The style the object's text starts from: its text style, with the object's colour when the style
 // names none.
 [[nodiscard]] MfsStyle BaseTextStyle(const SketchObject& object, Colour colour);
+
+// The top-left corner for a new text-like object of attribute group `attributeGroup` (0 texts,
+// measurements, calculations and tables; 1 buttons and pictures): the default corner (10, 5) when
+// the page is not in a window; otherwise the first place below the most recent shown object of the
+// group in view (or from the visible area's top-left corner) where a trial box meets no shown
+// object other than a button, searching down and then in columns a fifth of the view wide.
+[[nodiscard]] ScreenPoint PlaceNewObject(const Sketch& sketch, int attributeGroup);
 
 // Class operations shared by the text-like classes.
 void RefreshTextObject(SketchObject& object);

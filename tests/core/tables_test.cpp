@@ -211,13 +211,15 @@ TEST(ConstructionTable, CompanionCodes) {
   }
 }
 
-TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnes) {
+TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesAndTheMeasurements) {
   std::set<int> built;
   for (const ConstructionInfo& info : kConstructionTable)
     if (info.built) built.insert(NumberOf(info.number));
   std::set<int> expected;
   for (int n = 0; n <= 15; ++n) expected.insert(n);
   for (int n = 20; n <= 38; ++n) expected.insert(n);
+  // The measurements that need no coordinate system (those wait for systems in documents).
+  for (int n = NumberOf(C::kMeasureLength); n <= NumberOf(C::kMeasureRatio); ++n) expected.insert(n);
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
   EXPECT_EQ(built, expected);
 }

@@ -281,8 +281,9 @@ TEST_F(Transforms, ArcsAndCirclesUnderReflectionAndNegativeDilation) {
 
 TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   SketchObject* centre = Point(0, 0);
+  // The angle's first arm has no length, so it has no value.
   SketchObject* a = Point(0, 0);
-  SketchObject* b = Point(1, 0);
+  SketchObject* b = Point(0, 0);
   SketchObject* angle = Make(C::kMeasureAngle, {a, b, centre});
   SketchObject* distance = Make(C::kMeasureLength, {a, b});
   SketchObject* p = Point(100, 0);
@@ -325,6 +326,34 @@ TEST_F(Transforms, MeasuredAmountsFollowTheirValues) {
   const std::vector<SketchObject*> circleParents(scaled.results[1]->parents.begin(), scaled.results[1]->parents.end());
   EXPECT_TRUE(ComputeTransform(sketch(), *scaled.results[0], pointParents, record, zero));
   EXPECT_FALSE(ComputeTransform(sketch(), *scaled.results[1], circleParents, record, zero));
+}
+
+TEST_F(Transforms, AnImageGoesWhileItsMeasuredAngleIsUndefined) {
+  sketch().options.distanceUnit = kUnitPixels;
+  sketch().options.angleUnit = kUnitDegrees;
+  SketchObject* centre = Point(0, 0);
+  SketchObject* c = Point(0, -100);
+  // A quarter turn counter-clockwise (up the screen from the right).
+  SketchObject* angle = Make(C::kMeasureAngle, {Point(100, 0), centre, c});
+  SketchObject* p = Point(50, 0);
+  ASSERT_TRUE(Mark(sketch(), kMarkCentre, *centre, false));
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kAngle, std::vector<SketchObject*>{angle}));
+  sketch().transformValues.rotateMarked = true;
+  SketchObject* image = Apply(TransformKind::kRotate, {p}).results.front();
+  EXPECT_EQ(asked, kOk) << "a measured angle with a value asks nothing";
+  ASSERT_TRUE(image->Exists());
+  EXPECT_LE(Distance(At(image), {0, -50}), 1e-9);
+  // Half a turn: the image goes to the other side; no value: it stops existing.
+  MovePoint(c, -100, 0);
+  ASSERT_TRUE(image->Exists());
+  EXPECT_LE(Distance(At(image), {-50, 0}), 1e-9);
+  MovePoint(c, 0, 0);
+  EXPECT_FALSE(image->Exists());
+  // It comes back with its value; degrees are never negative, so a clockwise quarter turn still
+  // rotates counter-clockwise.
+  MovePoint(c, 0, 100);
+  ASSERT_TRUE(image->Exists());
+  EXPECT_LE(Distance(At(image), {0, -50}), 1e-9);
 }
 
 TEST_F(Transforms, FixedVerticalDistanceMovesUp) {

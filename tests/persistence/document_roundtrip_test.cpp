@@ -12,12 +12,17 @@
 #include "core/data_words.h"
 #include "core/construct.h"
 #include "core/construction_table.h"
+#include "core/transfer.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "persistence/compact_transform.h"
 #include "persistence/document.h"
 #include "persistence/test_files.h"
+#include "persistence/text_records.h"
+#include "support/measurement_sketch.h"
 #include "support/printers.h"
+#include "text/mfs_parse.h"
+#include "values/measurements.h"
 
 namespace plinthora {
 namespace {
@@ -169,7 +174,8 @@ class RandomDocumentBuilder {
     const std::vector<SketchObject*> segments = OfKind(sketch, Kind::kSegment);
     const std::vector<SketchObject*> straights = OfKind(sketch, Kind::kStraightObject);
     const std::vector<SketchObject*> circles = OfKind(sketch, Kind::kCircle);
-    const int choice = points.size() < 3 ? 0 : Between(0, handheldOnly_ ? 11 : 17);
+    // The handheld format keeps no units or precisions, which a measurement's value and text follow.
+    const int choice = points.size() < 3 ? 0 : Between(0, handheldOnly_ ? 11 : 19);
     switch (choice) {
       case 0:
       case 1: MakeFree(sketch, ObjectClass::kPoint, Chance(3) ? Kind::kPointOnPath : Kind::kPoint); return;
@@ -237,11 +243,24 @@ class RandomDocumentBuilder {
           Make(sketch, C::kPointOnPath, {Pick(segments)}, {t.begin(), t.end()});
         }
         return;
-      default: {
+      case 17: {
         SketchObject* a = Pick(points);
         SketchObject* b = Pick(points);
         SketchObject* c = Pick(points);
         if (a != b && b != c && a != c) Make(sketch, C::kArcByCentre, {a, b, c});
+        return;
+      }
+      case 18: {
+        SketchObject* a = Pick(points);
+        SketchObject* b = Pick(points);
+        SketchObject* c = Pick(points);
+        if (Chance(2)) Make(sketch, C::kMeasureDistance, {a, b});
+        else if (a != b && b != c && a != c) Make(sketch, C::kMeasureAngle, {a, b, c});
+        return;
+      }
+      default: {
+        if (!segments.empty() && Chance(2)) Make(sketch, Chance(2) ? C::kMeasureLength : C::kMeasureGeometricSlope, {Pick(segments)});
+        else if (!circles.empty()) Make(sketch, Chance(2) ? C::kMeasureArea : C::kMeasureRadius, {Pick(circles)});
         return;
       }
     }
@@ -257,12 +276,21 @@ class RandomDocumentBuilder {
     object.traced = Between(0, 1);
     object.attributes = static_cast<std::uint8_t>(Between(0, 255));
     object.persistent = Between(0, 1);
+    if (MeasurementPayload* measurement = MeasurementIf(object.payload)) {
+      measurement->precision = Between(0, 5);
+      const int mode = Between(0, 3);
+      MfsTree custom;
+      if (mode == 2) custom = MfsParse("<T'n" + std::to_string(Between(0, 99)) + "'>").tree;
+      measurement->nameMode = mode;
+      measurement->customName = std::move(custom);
+    }
     for (int field = 0; field < MfsStyle::kLevel; ++field) object.textStyle[field] = static_cast<std::int16_t>(Between(0, 3));
     object.textStyle[MfsStyle::kFont] = static_cast<std::int16_t>(Between(0, 4));
     if (Chance(2)) {
       LabelBlock& label = object.label;
       label.source = Between(0, 8);
-      const std::vector<std::uint8_t> text = Bytes(Between(0, 12));
+      // Documents keep label texts of sources above 2 only; the others are made again when needed.
+      const std::vector<std::uint8_t> text = Bytes(label.source > 2 ? Between(0, 12) : 0);
       label.text.assign(text.begin(), text.end());
       label.shown = Between(0, 1);
       label.setting = static_cast<std::uint16_t>(Between(0, 0xFFFF));
@@ -465,6 +493,67 @@ TEST(DocumentRoundTrip, TheHandheldFormatKeepsWhatItCanHold) {
   }
 }
 
+TEST(DocumentRoundTrip, MeasurementsSurviveSaveOpenSave) {
+  TempFolder folder;
+  auto original = std::make_unique<Document>();
+  original->pages.push_back(CreateSketch(original.get()));
+  Sketch& page = *original->pages.front();
+  SetCurrentSketch(&page);
+  page.options.distanceUnit = kUnitInches;
+  page.options.angleUnit = kUnitRadians;
+  const std::vector<SketchObject*> measurements = test::BuildMeasurementSketch(page);
+  ASSERT_GE(measurements.size(), 20u);
+  const std::string first = folder.Path("measured.zyl");
+  const std::vector<std::uint8_t> saved = SaveToBytes(*original, first, false);
+  std::unique_ptr<Document> reopened = Open(first);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_FALSE(reopened->isCopy);
+  // Values, precisions, name modes, custom names and the texts built from them all come back.
+  ExpectSameDocument(*original, *reopened);
+  const Sketch& back = *reopened->pages.front();
+  std::size_t positions = 0;
+  for (const SketchObject* object : back.Objects()) {
+    if (object->objectClass != ObjectClass::kMeasurement) continue;
+    const SketchObject* was = measurements.at(positions++);
+    EXPECT_EQ(object->bounds.left, was->bounds.left);
+    EXPECT_EQ(object->bounds.top, was->bounds.top);
+  }
+  EXPECT_EQ(positions, measurements.size());
+  EXPECT_EQ(SaveToBytes(*reopened, folder.Path("again.zyl"), false), saved);
+  SetCurrentSketch(nullptr);
+}
+
+TEST(DocumentRoundTrip, MeasurementRecordsReadBackClampedAndDamagedOnes) {
+  auto document = std::make_unique<Document>();
+  document->pages.push_back(CreateSketch(document.get()));
+  Sketch& page = *document->pages.front();
+  SetCurrentSketch(&page);
+  SketchObject* m = test::BuildMeasurementSketch(page).front();
+  MeasurementPayload& payload = *MeasurementIf(m->payload);
+  payload.precision = 9;
+  payload.nameMode = 2;
+  payload.customName = MfsParse("<T'q'>").tree;
+  SectionFormat format;
+  std::vector<std::uint8_t> bytes;
+  Transfer write = Transfer::Write(bytes);
+  ASSERT_EQ(TransferMeasurementRecord(*m, write, format), kOk);
+  // A later writer's larger name modes read as "the object's label".
+  bytes[bytes.size() - 6] = 7;
+  Transfer read = Transfer::Read(bytes);
+  ASSERT_EQ(TransferMeasurementRecord(*m, read, format), kOk);
+  EXPECT_EQ(payload.precision, 5);
+  EXPECT_EQ(payload.nameMode, 3);
+  EXPECT_FALSE(payload.customName);
+  // Cut short: damaged.
+  for (std::size_t keep : {std::size_t{0}, std::size_t{10}, bytes.size() - 1}) {
+    SCOPED_TRACE(keep);
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+    Transfer t = Transfer::Read(cut);
+    EXPECT_NE(TransferMeasurementRecord(*m, t, format), kOk);
+  }
+  SetCurrentSketch(nullptr);
+}
+
 TEST(DocumentRoundTrip, ObjectsTheHandheldFormatCannotHoldAreLeftOut) {
   auto document = std::make_unique<Document>();
   document->pages.push_back(CreateSketch(document.get()));
@@ -559,10 +648,14 @@ TEST(DocumentRoundTrip, CompactTransformationDataRebuildTheWholeValues) {
 }
 
 TEST(DocumentRoundTrip, TheSampleDocumentsRewriteToTheSameBytes) {
-  const std::filesystem::path examples = std::filesystem::path(PLINTHORA_SOURCE_DIR) / "examples";
+  const std::filesystem::path source(PLINTHORA_SOURCE_DIR);
   TempFolder folder;
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+  // The examples, and the fuzzer's seed documents (measurements with every name mode among them).
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const auto& folderName : {source / "examples", source / "fuzz" / "seeds" / "document"})
+    for (const auto& entry : std::filesystem::directory_iterator(folderName)) entries.push_back(entry);
+  for (const auto& entry : entries) {
     if (entry.path().extension() != ".zyl") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++count;
@@ -652,6 +745,14 @@ TEST(DocumentRoundTrip, DISABLED_WriteFuzzSeeds) {
     }
     ++written;
   }
+  // A page of every measurement, in both formats.
+  auto measured = std::make_unique<Document>();
+  measured->pages.push_back(CreateSketch(measured.get()));
+  SetCurrentSketch(measured->pages.front().get());
+  test::BuildMeasurementSketch(*measured->pages.front());
+  for (const bool handheld : {false, true})
+    (void)SaveDocumentFile(*measured, std::string(folder) + "/measurements" + (handheld ? ".zy4" : ".zyl"), handheld);
+  SetCurrentSketch(nullptr);
 }
 
 }  // namespace

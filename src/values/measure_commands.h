@@ -1,0 +1,58 @@
+#pragma once
+// The Measure commands: which measurements a selection asks for, and making them. Each command
+// takes the selection as a list in the order of selection and makes all its measurements with one
+// ConstructBatch (the results selected, one undo step "Construct ..."), each placed as a new text
+// and, when the page's preference asks for it, showing the labels of what it measures.
+
+#include <span>
+#include <vector>
+
+#include "core/construct.h"
+#include "core/sketch.h"
+
+namespace plinthora {
+
+enum class MeasureCommand {
+  kLength,              // one or more segments
+  kDistance,            // two points, or one point and one straight object
+  kPerimeter,           // polygon or arc interiors
+  kCircumference,       // circles or circle interiors
+  kAngle,               // three points, the vertex second
+  kArea,                // interiors, arc interiors or circles
+  kArcAngle,            // arcs; or a circle with two or three points on it
+  kArcLength,           // as Arc Angle
+  kGeometricSlope,      // straight objects
+  kRadius,              // circles, circle interiors or arcs
+  kRatio,               // two segments, or three collinear points
+  kCoordinates,         // points (on a coordinate system)
+  kAbscissa,            // points (on a coordinate system)
+  kOrdinate,            // points (on a coordinate system)
+  kCoordinateDistance,  // two points (on a coordinate system)
+  kSlope,               // straight objects (on a coordinate system)
+  kEquation,            // lines or circles (on a coordinate system)
+};
+
+// Whether the selection fits the command (the commands on a coordinate system only look at the
+// selection: the system is found or made when they run).
+[[nodiscard]] bool MeasureEnabled(const Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection);
+
+// The measurements the command makes from the selection: constructions with their parents. The
+// commands on a coordinate system need `system` (they make nothing without one); its grid chooses
+// rectangular or polar coordinates.
+struct MeasureRequest {
+  Construction construction;
+  std::vector<SketchObject*> parents;
+};
+[[nodiscard]] std::vector<MeasureRequest> MeasureRequests(const Sketch& sketch, MeasureCommand command,
+                                                          std::span<SketchObject* const> selection,
+                                                          SketchObject* system = nullptr);
+
+// Runs the command as one undo step; kErrCancelled when the selection makes nothing.
+[[nodiscard]] BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
+                                      SketchObject* system = nullptr);
+
+// Shows the labels of what a new measurement measures (its parents other than a coordinate system;
+// for a parent named after its own parents, such as a segment AB, the labels of those parents).
+void ShowMeasuredLabels(Sketch& sketch, const SketchObject& measurement);
+
+}  // namespace plinthora
