@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libplinthora_cli_lib.a"
-)

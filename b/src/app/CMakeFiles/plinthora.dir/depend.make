@@ -1,2 +1,0 @@
-# Empty dependencies file for plinthora.
-# This may be replaced when dependencies are built.

@@ -1,2 +1,0 @@
-# Empty dependencies file for plinthora_qtsurface.
-# This may be replaced when dependencies are built.

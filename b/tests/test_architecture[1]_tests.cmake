@@ -1,7 +1,0 @@
-add_test([=[Architecture.TheLayerTableIsReadable]=]  /work/main/b/tests/test_architecture [==[--gtest_filter=Architecture.TheLayerTableIsReadable]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[Architecture.TheLayerTableIsReadable]=]  PROPERTIES WORKING_DIRECTORY /work/main/b/tests SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] ENVIRONMENT [==[PLINTHORA_SOURCE_DIR=/work/main]==])
-add_test([=[Architecture.EveryFileIncludesOnlyItsLayerOrLowerOnes]=]  /work/main/b/tests/test_architecture [==[--gtest_filter=Architecture.EveryFileIncludesOnlyItsLayerOrLowerOnes]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[Architecture.EveryFileIncludesOnlyItsLayerOrLowerOnes]=]  PROPERTIES WORKING_DIRECTORY /work/main/b/tests SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] ENVIRONMENT [==[PLINTHORA_SOURCE_DIR=/work/main]==])
-add_test([=[Architecture.NoTwoUnitsDependOnEachOther]=]  /work/main/b/tests/test_architecture [==[--gtest_filter=Architecture.NoTwoUnitsDependOnEachOther]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[Architecture.NoTwoUnitsDependOnEachOther]=]  PROPERTIES WORKING_DIRECTORY /work/main/b/tests SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==] ENVIRONMENT [==[PLINTHORA_SOURCE_DIR=/work/main]==])
-set(  test_architecture_TESTS Architecture.TheLayerTableIsReadable Architecture.EveryFileIncludesOnlyItsLayerOrLowerOnes Architecture.NoTwoUnitsDependOnEachOther)
