@@ -27,7 +27,7 @@ run: build-release
 		echo "Wrote $(RELEASE_DIR)/welcome.png"; \
 	fi
 
-# The program, plinthora-cli, the desktop entry, the document types and the icon under PREFIX;
+# The program, plinthora-cli, the desktop entry, the document types, the icon and the help pages under PREFIX;
 # the desktop's caches are refreshed when their tools are there (not when staging into DESTDIR).
 install: build-release
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
