@@ -1,13 +1,17 @@
 #pragma once
-// The program's first menus: File, Edit, Construct, Transform and Window with the commands the
-// engine already offers, their texts (string lists 1 and 2) and simple enable rules over the
-// selection, until the data-driven menus take over. One row per command; the window builds its
-// menus from the table and asks for each item's state after every change.
+// The desktop window's present menus: File, Edit, Construct, Transform and Window with a few of the
+// commands, until the window builds its menus from the menu definitions (display/menus.h). Each
+// row names a command of the command table; its text, enabled state and what running it does come
+// from that table (display/menus.h ComputeCommandState and CommandRunNumber). Export, Cascade and
+// Tile are the window's own.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/result.h"
+#include "display/command_ids.h"
+#include "display/enable_functions.h"
 
 namespace plinthora {
 
@@ -49,6 +53,7 @@ struct ShellCommandRow {
   bool separatorBefore;
   int textItem;     // string list 1; -1: the text is computed (undo, redo, split/merge)
   int pluralItem;   // for several objects; -1: none
+  std::optional<Command> tableCommand;  // the command of the command table; none: the window's own
 };
 extern const std::array<ShellCommandRow, 24> kShellCommandTable;
 
@@ -75,8 +80,6 @@ struct MenuItemState {
 // The title of a menu (string list 2).
 [[nodiscard]] std::string ShellMenuTitle(ShellMenu menu);
 
-// An object's name in menu texts: its label, else its kind name.
-[[nodiscard]] std::string ObjectMenuName(const SketchObject& object);
 // The kind name of the selection: the common kind of the selected objects, plural for several.
 [[nodiscard]] std::string SelectionKindName(const Sketch& sketch);
 // `text` with "^A" replaced by `a`.
