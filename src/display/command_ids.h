@@ -506,8 +506,10 @@ enum MenuText : std::uint8_t {
   kTextExportPicture = 188,  // the window layer's own items
   kTextCascade = 189,
   kTextTile = 190,
+  kTextOpenRecent = 191,
+  kTextStepProgress = 192,   // ^A the command, ^B the number of steps taken so far
 };
-inline constexpr int kMenuTextCount = 191;
+inline constexpr int kMenuTextCount = 193;
 
 // Menu titles of string list 2; a menu definition's title word w names item w - 1.
 enum MenuTitle : std::uint8_t {

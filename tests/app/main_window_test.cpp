@@ -80,7 +80,7 @@ class MainWindow : public ::testing::Test {
     QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, at);
     QApplication::processEvents();
   }
-  void Trigger(ShellCommand command) {
+  void Trigger(Command command) {
     frame_.RefreshCommands();
     QAction* action = frame_.CommandAction(command);
     ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
@@ -101,8 +101,8 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("Sketch1[*]"));
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_TRUE(ObjectsOf(Page()).empty());
-  EXPECT_FALSE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save..."));
+  EXPECT_FALSE(frame_.CommandAction(Command::kUndo)->isEnabled());
+  EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save..."));
 }
 
 TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
@@ -138,19 +138,19 @@ TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
   EXPECT_DOUBLE_EQ(end->point().x, 300);
   EXPECT_DOUBLE_EQ(end->point().y, 200);
   EXPECT_TRUE(child_->isWindowModified());
-  EXPECT_TRUE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
+  EXPECT_TRUE(frame_.CommandAction(Command::kUndo)->isEnabled());
 
   // The translation arrow drags the endpoint; the segment follows.
   frame_.ChooseTool(kToolTranslateArrow);
   Drag({300, 200}, {350, 260});
   EXPECT_DOUBLE_EQ(end->point().x, 350);
   EXPECT_DOUBLE_EQ(end->point().y, 260);
-  EXPECT_NE(frame_.CommandAction(ShellCommand::kUndo)->text(), QStringLiteral("&Undo"));
+  EXPECT_NE(frame_.CommandAction(Command::kUndo)->text(), QStringLiteral("&Undo"));
 
-  Trigger(ShellCommand::kUndo);
+  Trigger(Command::kUndo);
   EXPECT_DOUBLE_EQ(end->point().x, 300);
   EXPECT_DOUBLE_EQ(end->point().y, 200);
-  Trigger(ShellCommand::kRedo);
+  Trigger(Command::kRedo);
   EXPECT_DOUBLE_EQ(end->point().x, 350);
 
   // The view shows the drag's result: the endpoint's colour at its new place.
@@ -216,7 +216,7 @@ TEST_F(MainWindow, RotationArrowTurnsAboutTheMarkedCentre) {
   SketchObject* moving = centre == points[0] ? points[1] : points[0];
   frame_.ChooseTool(kToolTranslateArrow);
   Click({200, 200});
-  Trigger(ShellCommand::kMarkCentre);
+  Trigger(Command::kMarkCentre);
   EXPECT_EQ(Page().marks[kMarkCentre].object, centre);
 
   frame_.ChooseTool(kToolRotateArrow);
@@ -241,8 +241,8 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   Click({250, 150}, Qt::ShiftModifier);
   ASSERT_EQ(SelectionCount(Page()), 2u);
   frame_.RefreshCommands();
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kMidpoint)->text(), QStringLiteral("&Midpoints"));
-  Trigger(ShellCommand::kMidpoint);
+  EXPECT_EQ(frame_.CommandAction(Command::kMidpoint)->text(), QStringLiteral("&Midpoints"));
+  Trigger(Command::kMidpoint);
   ASSERT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 2u);
   for (const SketchObject* m : OfKind(Page(), Kind::kMidpoint)) {
     EXPECT_DOUBLE_EQ(m->point().x, 200);
@@ -253,7 +253,7 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   Click({130, 130});
   Click({130, 270}, Qt::ShiftModifier);
   ASSERT_EQ(SelectionCount(Page()), 2u);
-  Trigger(ShellCommand::kIntersection);
+  Trigger(Command::kIntersection);
   const std::vector<SketchObject*> crossings = OfKind(Page(), Kind::kIntersection);
   ASSERT_EQ(crossings.size(), 1u);
   EXPECT_NEAR(crossings[0]->point().x, 200, 1e-9);
@@ -273,7 +273,7 @@ TEST_F(MainWindow, SavesReopensAndExports) {
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("circle.zyl[*]"));
   frame_.RefreshCommands();
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save"));
+  EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save"));
 
   // Opening the same file again brings its window forward.
   EXPECT_EQ(frame_.OpenDocument(QString::fromStdString(path)), child_);
