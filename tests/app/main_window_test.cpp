@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "app/sketch_view.h"
 #include "app/toolbox.h"
 #include "core/kind_table.h"
+#include "core/undo.h"
 #include "core/sketch.h"
 #include "display/tracking.h"
 #include "core/marks.h"
@@ -103,6 +105,73 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_TRUE(ObjectsOf(Page()).empty());
   EXPECT_FALSE(frame_.CommandAction(Command::kUndo)->isEnabled());
   EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save..."));
+}
+
+// The menu bar comes from the default menu definition, followed by the window's own menu.
+TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
+  QStringList titles;
+  for (QAction* action : frame_.menuBar()->actions()) titles << action->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Window"}));
+  // Every command item of the built menus has its action, with its shortcut where it has one.
+  QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
+  ASSERT_NE(midpoint, nullptr);
+  EXPECT_EQ(midpoint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  EXPECT_EQ(frame_.CommandAction(Command::kClear)->shortcut(), QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(frame_.CommandAction(Command::kCalculate)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Equal));
+  EXPECT_EQ(frame_.CommandAction(Command::kDelete), nullptr) << "Delete is in no default menu";
+  auto* construct = qobject_cast<QMenu*>(midpoint->parent());
+  ASSERT_NE(construct, nullptr);
+  EXPECT_EQ(construct->title(), QStringLiteral("&Construct"));
+}
+
+// Selecting one segment enables Construct > Midpoint; its action adds the midpoint as one undo
+// step; Ctrl+Z takes it back and Ctrl+Shift+Z (as Ctrl+Y) does it again.
+TEST_F(MainWindow, MidpointFromTheMenuUndoAndRedoByKeys) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({100, 100}, {300, 100});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
+  EXPECT_FALSE(midpoint->isEnabled());
+  Click({200, 100});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  EXPECT_TRUE(midpoint->isEnabled()) << "the selection change refreshed the item";
+  EXPECT_EQ(midpoint->text(), QStringLiteral("&Midpoint"));
+  const std::size_t steps = Page().undo.doneCount;
+  midpoint->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+  EXPECT_EQ(Page().undo.doneCount, steps + 1);
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).front()->point().x, 200);
+
+  frame_.activateWindow();
+  View().setFocus();
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(OfKind(Page(), Kind::kMidpoint).empty());
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+  EXPECT_EQ(Page().undo.doneCount, steps + 1) << "Ctrl+Shift+Z redoes one step";
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Viewport(), Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+}
+
+// Undo All takes back every step, one at a time with a pause between them.
+TEST_F(MainWindow, UndoAllStepsBackToTheStart) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({100, 100}, {300, 100});
+  Drag({100, 200}, {300, 200});
+  Drag({100, 300}, {300, 300});
+  ASSERT_EQ(Page().undo.doneCount, 3u);
+  frame_.RunCommand(Command::kUndo, true);
+  EXPECT_EQ(Page().undo.doneCount, 0u);
+  EXPECT_TRUE(ObjectsOf(Page()).empty());
+  frame_.RunCommand(Command::kRedo, true);
+  EXPECT_EQ(Page().undo.doneCount, 3u);
+  EXPECT_EQ(OfKind(Page(), Kind::kSegment).size(), 3u);
 }
 
 TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
