@@ -308,11 +308,10 @@ void CMainFrame::BuildMenuBar() {
     insert(menu, at + 1 < actions.size() ? actions[at + 1] : nullptr);
     return true;
   };
-  if (insertAfter(CommandAction(Command::kOpen), [this](QMenu* menu, QAction* before) {
-        menu->insertMenu(before, recentMenu_);
-        fileMenu_ = menu;
-      })) {
-  }
+  (void)insertAfter(CommandAction(Command::kOpen), [this](QMenu* menu, QAction* before) {
+    menu->insertMenu(before, recentMenu_);
+    fileMenu_ = menu;
+  });
   (void)insertAfter(CommandAction(Command::kSaveAs), [this](QMenu* menu, QAction* before) {
     menu->insertAction(before, exportAction_);
   });
@@ -367,7 +366,7 @@ void CMainFrame::AddShortcutAliases() {
     action->setShortcut(alias.key);
     addAction(action);
     connect(action, &QAction::triggered, this, [this, alias] { RunCommand(alias.command, alias.shift); });
-    aliasActions_.push_back(action);
+    aliasActions_.push_back({action, alias.command});
   }
 }
 
@@ -451,13 +450,18 @@ void CMainFrame::ChooseTool(int tool) {
 void CMainFrame::RefreshCommands() {
   UpdateEnvironment(false);
   for (int changed : MenuRefreshAll(commands_)) ApplyItem(changed);
-  for (QAction* alias : aliasActions_) alias->setEnabled(commands_.environment.sketch != nullptr);
+  ApplyAliases();
   if (CChildFrame* child = ActiveChild()) child->UpdateTitle();
 }
 
 void CMainFrame::RefreshGroup(int group) {
   UpdateEnvironment(false);
   for (int changed : MenuRefresh(commands_, group)) ApplyItem(changed);
+  ApplyAliases();
+}
+
+void CMainFrame::ApplyAliases() {
+  for (const auto& [action, command] : aliasActions_) action->setEnabled(CommandEnabled(commands_, RowOf(command)));
 }
 
 void CMainFrame::SetHint(const QString& text) {
@@ -493,6 +497,7 @@ void CMainFrame::AfterCommand(Result result) {
   UpdateEnvironment(false);
   (void)MenuRefreshAll(commands_);
   for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
+  ApplyAliases();
   if (view) view->HoverAtCursor();
   ScheduleIdle();
 }
@@ -779,6 +784,12 @@ void CMainFrame::ModalTick() {
     return;
   }
   modalTickClock_.start();
+  // A menu that is open follows the Shift key: its items show their Shift forms while it is held.
+  if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr && contextMenu_ != QApplication::activePopupWidget() &&
+      ShiftHeld() != commands_.environment.shift) {
+    UpdateEnvironment(ShiftHeld());
+    for (int changed : MenuRefreshAll(commands_)) ApplyItem(changed);
+  }
   (void)EngineIdleWork();
   for (CChildFrame* child : Children()) child->View().FlushDirty();
   skipModalTick_ = modalTickClock_.elapsed() > kModalTickMs;

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -93,6 +94,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QMenu* BuildMenu(int menu, QWidget* parent);
   void AddShortcutAliases();
   void ApplyItem(int item);
+  void ApplyAliases();
   void UpdateEnvironment(bool shift);
   void RunItem(int item, bool shift);
   void BeforeCommand(Command command, bool shift);
@@ -133,7 +135,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   const void* menusDocument_ = nullptr;  // the document whose menu block the menus come from
   std::vector<QMenu*> barMenus_;          // the engine's menus of the bar, in bar order
   std::vector<QAction*> itemActions_;     // by item of the built menus; null for non-commands
-  std::vector<QAction*> aliasActions_;    // shortcuts that run an item other than by its menu
+  std::vector<std::pair<QAction*, Command>> aliasActions_;  // keys that run a command beside its item's
   QAction* exportAction_ = nullptr;
   QAction* cascadeAction_ = nullptr;
   QAction* tileAction_ = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
-// The desktop window's present menus: File, Edit, Construct, Transform and Window with a few of the
-// commands, until the window builds its menus from the menu definitions (display/menus.h). Each
-// row names a command of the command table; its text, enabled state and what running it does come
-// from that table (display/menus.h ComputeCommandState and CommandRunNumber). Export, Cascade and
-// Tile are the window's own.
+// The commands by the names the first desktop menus gave them, for the callers that still name
+// commands this way. Each row names a command of the command table; its text, enabled state and
+// what running it does come from that table (display/menus.h ComputeCommandState and
+// CommandRunNumber). Export, Cascade and Tile are the window's own. The desktop's menus are built
+// from the menu definitions (display/menus.h MenuBuild).
 
 #include <array>
 #include <optional>
