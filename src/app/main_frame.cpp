@@ -23,6 +23,7 @@
 #include "app/alert_box.h"
 #include "app/child_frame.h"
 #include "app/file_dialogs.h"
+#include "app/help_pages.h"
 #include "app/page_render.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
@@ -267,6 +268,11 @@ void CMainFrame::CreateMenus() {
   tileAction_ = windowMenu_->addAction(ListItemText(kTextTile));
   connect(tileAction_, &QAction::triggered, this, [this] { mdi_->tileSubWindows(); });
   connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildWindowMenu);
+  helpMenu_ = new QMenu(MenuTitleText(kTitleHelp), this);
+  for (const auto& [text, address] : HelpMenuItems()) {
+    QAction* page = helpMenu_->addAction(text);
+    connect(page, &QAction::triggered, this, [this, address] { OpenHelpPage(address.toStdString()); });
+  }
 
   AddShortcutAliases();
   UpdateEnvironment(false);
@@ -316,6 +322,7 @@ void CMainFrame::BuildMenuBar() {
     menu->insertAction(before, exportAction_);
   });
   menuBar()->addMenu(windowMenu_);
+  menuBar()->addMenu(helpMenu_);
   for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
 }
 
@@ -531,7 +538,12 @@ bool CMainFrame::Show(const Alert& alert) {
 }
 
 void CMainFrame::OpenHelpPage(const std::string& address) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  const QUrl page = HelpPageUrl(QString::fromStdString(address));
+  if (page.isEmpty()) {
+    ReportResult(kErrHelpNotFound);
+    return;
+  }
+  QDesktopServices::openUrl(page);
 }
 
 CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {

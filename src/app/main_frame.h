@@ -142,6 +142,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
   QString runningText_;  // the command running, for the progress of its steps
   int stepsTaken_ = 0;
   bool stopSteps_ = false;

@@ -13,12 +13,14 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/child_frame.h"
+#include "app/help_pages.h"
 #include "app/main_frame.h"
 #include "app/sketch_view.h"
 #include "app/toolbox.h"
@@ -111,7 +113,8 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
 TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
   QStringList titles;
   for (QAction* action : frame_.menuBar()->actions()) titles << action->text();
-  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Window"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Window",
+                                 "&Help"}));
   // Every command item of the built menus has its action, with its shortcut where it has one.
   QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
   ASSERT_NE(midpoint, nullptr);
@@ -122,6 +125,28 @@ TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
   auto* construct = qobject_cast<QMenu*>(midpoint->parent());
   ASSERT_NE(construct, nullptr);
   EXPECT_EQ(construct->title(), QStringLiteral("&Construct"));
+}
+
+// Every Help item names a page of the help folder, and the pages' links lead to pages that exist.
+TEST(HelpPages, TheHelpMenuOpensPagesThatExist) {
+  const std::vector<std::pair<QString, QString>> items = HelpMenuItems();
+  ASSERT_GE(items.size(), 5u);
+  for (const auto& [text, address] : items) {
+    SCOPED_TRACE(address.toStdString());
+    const QUrl page = HelpPageUrl(address);
+    ASSERT_TRUE(page.isLocalFile());
+    QFile file(page.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1>")));
+    // Links between the pages stay inside the folder.
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (auto match = link.globalMatch(html); match.hasNext();) {
+      const QString target = match.next().captured(1);
+      EXPECT_TRUE(QFile::exists(QDir(HelpFolder()).filePath(target))) << target.toStdString();
+    }
+  }
+  EXPECT_EQ(HelpPageUrl(QStringLiteral("https://example.org/")), QUrl(QStringLiteral("https://example.org/")));
 }
 
 // Selecting one segment enables Construct > Midpoint; its action adds the midpoint as one undo
