@@ -42,21 +42,22 @@ void CChildFrame::UpdateTitle() {
   setWindowModified(document_->IsModified());
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event) {
-  if (skipQuestion_ || !document_->IsModified()) {
-    event->accept();
-    return;
-  }
+bool CChildFrame::MayClose() {
+  if (skipQuestion_ || answered_ || !document_->IsModified()) return true;
   const QString question =
       QString::fromStdString(FillCaretA(StringById(kSaveChangesString), document_->Title()));
-  const auto answer = QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))), question,
-                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                            QMessageBox::Save);
-  if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_(*this))) {
-    event->ignore();
-    return;
-  }
-  event->accept();
+  const int answer = saveAnswer_ ? *saveAnswer_
+                                 : QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))),
+                                                         question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                         QMessageBox::Save);
+  if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_(*this))) return false;
+  answered_ = true;
+  return true;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (MayClose()) event->accept();
+  else event->ignore();
 }
 
 }  // namespace plinthora

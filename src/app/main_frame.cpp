@@ -821,10 +821,18 @@ bool CMainFrame::BringToFront() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Documents close newest first; one that is kept (Cancel) keeps the program running.
+  // Every modified document is asked about first, newest first; Cancel on any of them keeps every
+  // window open. Only then do the windows close.
   std::vector<CChildFrame*> children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     mdi_->setActiveSubWindow(*it);
+    if (!(*it)->MayClose()) {
+      for (CChildFrame* child : children) child->ForgetAnswer();
+      event->ignore();
+      return;
+    }
+  }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (!(*it)->close()) {
       event->ignore();
       return;

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -205,7 +206,9 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
     const int tool = tracker_.CurrentTool();
     // Only the arrows have context menus; other tools leave the right button alone.
     if (tool < kToolTranslateArrow || tool > kToolDilateArrow || buttonDown_) return;
-    modifiers |= kModContext | kModShift;
+    // Without Shift the object under the pointer replaces the selection, so the menu's commands
+    // act on what was right-clicked.
+    modifiers |= kModContext;
   } else if (event->button() != Qt::LeftButton) {
     return;
   }
@@ -219,6 +222,18 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
 void CZYLView::mousePressEvent(QMouseEvent* event) { Press(event, 0); }
 
 void CZYLView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, kModDoubleClick); }
+
+void CZYLView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !buttonDown_) {
+    MakeCurrent();
+    DeselectAll(page_);
+    FlushDirty();
+    ScheduleCommandRefresh();
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
 
 void CZYLView::mouseMoveEvent(QMouseEvent* event) {
   MakeCurrent();

@@ -61,6 +61,7 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // SketchListener

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -197,6 +198,54 @@ TEST_F(MainWindow, UndoAllStepsBackToTheStart) {
   frame_.RunCommand(Command::kRedo, true);
   EXPECT_EQ(Page().undo.doneCount, 3u);
   EXPECT_EQ(OfKind(Page(), Kind::kSegment).size(), 3u);
+}
+
+// A right-click on an object that is not selected selects it alone; Escape deselects.
+TEST_F(MainWindow, RightClickSelectsTheObjectAloneAndEscapeDeselects) {
+  frame_.ChooseTool(kToolPoint);
+  Click({100, 100});
+  Click({200, 100});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  Click({100, 100});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  // The context menu is modal: a timer closes it.
+  QTimer::singleShot(50, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  QTest::mouseClick(Viewport(), Qt::RightButton, Qt::NoModifier, {200, 100});
+  QApplication::processEvents();
+  const std::vector<SketchObject*> selected = SelectionArray(Page());
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_DOUBLE_EQ(selected.front()->point().x, 200);
+  View().setFocus();
+  QTest::keyClick(Viewport(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(SelectionCount(Page()), 0u);
+}
+
+// Cancelling Quit on one modified document leaves every window open, also those answered before.
+TEST_F(MainWindow, CancellingQuitKeepsEveryWindow) {
+  frame_.ChooseTool(kToolPoint);
+  Click({100, 100});
+  CChildFrame* older = child_;
+  CChildFrame* newer = frame_.NewDocument();
+  newer->showMaximized();
+  QApplication::processEvents();
+  child_ = newer;
+  Click({150, 150});
+  ASSERT_TRUE(older->Document().IsModified());
+  ASSERT_TRUE(newer->Document().IsModified());
+  // Documents are asked about newest first: the newer is given up, the older kept.
+  newer->SetSaveAnswer(QMessageBox::Discard);
+  older->SetSaveAnswer(QMessageBox::Cancel);
+  EXPECT_FALSE(frame_.close());
+  QApplication::processEvents();
+  EXPECT_EQ(frame_.Children().size(), 2u);
+  // The newer document's answer was for that quit only: closing it alone asks again.
+  newer->SetSaveAnswer(QMessageBox::Cancel);
+  EXPECT_FALSE(newer->close());
+  EXPECT_EQ(frame_.Children().size(), 2u);
 }
 
 TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
