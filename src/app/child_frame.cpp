@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "app/sketch_view.h"
@@ -25,6 +27,14 @@ CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<b
   const plinthora::Document& doc = document_->Doc();
   resize(std::clamp(doc.windowWidth, 200, 4000), std::clamp(doc.windowHeight, 150, 3000));
   connect(view_, &CZYLView::modifiedChanged, this, &CChildFrame::UpdateTitle);
+  // The window's own system menu would claim the platform's Close key (Ctrl+W), which File > Close
+  // answers: two actions on one key leave the key ambiguous and doing nothing.
+  if (QMenu* system = systemMenu()) {
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* action : system->actions())
+      if (std::any_of(closeKeys.begin(), closeKeys.end(), [action](const QKeySequence& key) { return action->shortcuts().contains(key); }))
+        action->setShortcuts({});
+  }
   UpdateTitle();
 }
 

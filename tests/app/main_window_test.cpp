@@ -248,6 +248,21 @@ TEST_F(MainWindow, CancellingQuitKeepsEveryWindow) {
   EXPECT_EQ(frame_.Children().size(), 2u);
 }
 
+// Ctrl+W closes the active document (File > Close), and only that one.
+TEST_F(MainWindow, CtrlWClosesTheActiveDocument) {
+  CChildFrame* second = frame_.NewDocument();
+  QApplication::processEvents();
+  ASSERT_EQ(frame_.ActiveChild(), second);
+  frame_.activateWindow();
+  second->View().setFocus();
+  QTest::keyClick(second->View().viewport(), Qt::Key_W, Qt::ControlModifier);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::vector<CChildFrame*> children = frame_.Children();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children.front(), child_);
+}
+
 TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
   CToolButton* straightedges = frame_.Toolbox()->ButtonAt(3);
   // The pop-up is modal: a timer picks the ray in it.
