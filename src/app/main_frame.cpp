@@ -284,7 +284,8 @@ void CMainFrame::CreateMenus() {
 
 void CMainFrame::BuildMenuBar() {
   menuBar()->clear();
-  for (QMenu* menu : barMenus_) delete menu;
+  // Later: a menu's own action may be what is running now.
+  for (QMenu* menu : barMenus_) menu->deleteLater();
   barMenus_.clear();
   itemActions_.assign(commands_.bar.items.size(), nullptr);
   fileMenu_ = nullptr;
@@ -416,6 +417,11 @@ void CMainFrame::UpdateEnvironment(bool shift) {
 }
 
 void CMainFrame::UpdateMenusForDocument() {
+  // A command that opens or closes documents finishes on the menus it was run from.
+  if (commandRunning_) {
+    QTimer::singleShot(0, this, &CMainFrame::UpdateMenusForDocument);
+    return;
+  }
   CChildFrame* child = ActiveChild();
   const Document* document = child ? &child->Document().Doc() : nullptr;
   const bool carriesMenus = document != nullptr && !document->menuBlocks.empty();
@@ -489,6 +495,7 @@ void CMainFrame::RunCommand(Command command, bool shift) {
 }
 
 void CMainFrame::BeforeCommand(Command command, bool shift) {
+  commandRunning_ = true;
   UpdateEnvironment(shift);
   stepsTaken_ = 0;
   stopSteps_ = false;
@@ -496,6 +503,7 @@ void CMainFrame::BeforeCommand(Command command, bool shift) {
 }
 
 void CMainFrame::AfterCommand(Result result) {
+  commandRunning_ = false;
   if (stepsTaken_ > 0) statusBar()->clearMessage();
   CZYLView* view = ActiveView();
   if (view) view->FlushDirty();

@@ -145,6 +145,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QMenu* helpMenu_ = nullptr;
   QString runningText_;  // the command running, for the progress of its steps
   int stepsTaken_ = 0;
+  bool commandRunning_ = false;
   bool stopSteps_ = false;
   QMenu* contextMenu_ = nullptr;
   int currentTool_ = 1;

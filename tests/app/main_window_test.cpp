@@ -28,6 +28,7 @@
 #include "core/kind_table.h"
 #include "core/undo.h"
 #include "core/sketch.h"
+#include "display/menus.h"
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "shell/alerts.h"
@@ -123,9 +124,41 @@ TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
   EXPECT_EQ(frame_.CommandAction(Command::kClear)->shortcut(), QKeySequence(Qt::Key_Delete));
   EXPECT_EQ(frame_.CommandAction(Command::kCalculate)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Equal));
   EXPECT_EQ(frame_.CommandAction(Command::kDelete), nullptr) << "Delete is in no default menu";
+  // Open Recent follows Open in the File menu.
+  auto* file = qobject_cast<QMenu*>(frame_.CommandAction(Command::kOpen)->parent());
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> fileItems = file->actions();
+  const qsizetype open = fileItems.indexOf(frame_.CommandAction(Command::kOpen));
+  ASSERT_LT(open + 1, fileItems.size());
+  EXPECT_EQ(fileItems[open + 1]->text(), QStringLiteral("Open &Recent"));
   auto* construct = qobject_cast<QMenu*>(midpoint->parent());
   ASSERT_NE(construct, nullptr);
   EXPECT_EQ(construct->title(), QStringLiteral("&Construct"));
+}
+
+// A document that carries menus of its own shows them while it is active.
+TEST_F(MainWindow, ADocumentWithMenusOfItsOwnShowsThem) {
+  const auto titles = [this] {
+    QStringList list;
+    for (QAction* action : frame_.menuBar()->actions()) list << action->text();
+    return list;
+  };
+  MenuDefinitionWriter own;
+  own.BeginMenu(-1);
+  own.BeginMenu(kTitleConstruct);
+  own.Command(NumberOf(Command::kMidpoint));
+  child_->Document().Doc().menuBlocks.push_back(own.Finish());
+  CChildFrame* other = frame_.NewDocument();
+  QApplication::processEvents();
+  EXPECT_EQ(titles().size(), 9);
+  frame_.MdiArea()->setActiveSubWindow(child_);
+  QApplication::processEvents();
+  EXPECT_EQ(titles(), (QStringList{"&Construct", "&Window", "&Help"}));
+  ASSERT_NE(frame_.CommandAction(Command::kMidpoint), nullptr);
+  EXPECT_EQ(frame_.CommandAction(Command::kUndo), nullptr);
+  frame_.MdiArea()->setActiveSubWindow(other);
+  QApplication::processEvents();
+  EXPECT_EQ(titles().size(), 9) << "the program's menus again";
 }
 
 // Every Help item names a page of the help folder, and the pages' links lead to pages that exist.
