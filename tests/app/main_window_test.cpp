@@ -231,6 +231,10 @@ TEST_F(MainWindow, UndoAllStepsBackToTheStart) {
   frame_.RunCommand(Command::kRedo, true);
   EXPECT_EQ(Page().undo.doneCount, 3u);
   EXPECT_EQ(OfKind(Page(), Kind::kSegment).size(), 3u);
+  // Escape during the first pause stops Undo All after one step (the timer can only fire there).
+  QTimer::singleShot(10, this->Viewport(), [this] { QTest::keyClick(Viewport(), Qt::Key_Escape); });
+  frame_.RunCommand(Command::kUndo, true);
+  EXPECT_EQ(Page().undo.doneCount, 2u);
 }
 
 // A right-click on an object that is not selected selects it alone; Escape deselects.
