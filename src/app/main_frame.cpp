@@ -856,6 +856,7 @@ void CMainFrame::Shutdown() {
   // The document windows go with the frame's children, after this object is no longer a frame:
   // nothing they signal may reach it any more.
   if (mdi_ != nullptr) disconnect(mdi_, nullptr, this, nullptr);
+  for (QDockWidget* dock : docks_) disconnect(dock, nullptr, this, nullptr);
   // In reverse order of creation: the engine's state, the timers, the toolbox, the palettes.
   SetCurrentSketch(nullptr);
   MakeCurrentActive();

@@ -161,6 +161,28 @@ TEST_F(MainWindow, ADocumentWithMenusOfItsOwnShowsThem) {
   EXPECT_EQ(titles().size(), 9) << "the program's menus again";
 }
 
+// The palette items show and hide their palettes and say which they will do.
+TEST_F(MainWindow, PaletteItemsShowAndHideThePalettes) {
+  const auto plain = [](QAction* action) { return action->text().remove(QLatin1Char('&')); };
+  QAction* palette = frame_.CommandAction(Command::kShowTextPalette);
+  QAction* toolbox = frame_.CommandAction(Command::kShowToolbox);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(toolbox, nullptr);
+  EXPECT_EQ(plain(palette), QStringLiteral("Show Text Palette"));
+  EXPECT_EQ(plain(toolbox), QStringLiteral("Hide Toolbox"));
+  palette->trigger();
+  toolbox->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(plain(palette), QStringLiteral("Hide Text Palette"));
+  EXPECT_EQ(plain(toolbox), QStringLiteral("Show Toolbox"));
+  EXPECT_TRUE(frame_.Toolbox()->isHidden());
+  palette->trigger();
+  toolbox->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(plain(palette), QStringLiteral("Show Text Palette"));
+  EXPECT_FALSE(frame_.Toolbox()->isHidden());
+}
+
 // Every Help item names a page of the help folder, and the pages' links lead to pages that exist.
 TEST(HelpPages, TheHelpMenuOpensPagesThatExist) {
   const std::vector<std::pair<QString, QString>> items = HelpMenuItems();
