@@ -45,13 +45,14 @@ test: build-debug
 	cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 # Builds the libFuzzer targets with clang and the sanitizers and runs each for FUZZ_SECONDS, seeded
-# with the markup template corpus, the sample documents and every input found before; new failing
+# with the markup template corpus, the sample documents, the menu definitions and every input found
+# before; new failing
 # inputs land in $(FUZZ_DIR)/artifacts (keep each as a regression fixture under tests/data).
 fuzz:
 	@scripts/setup.sh build fuzz
 	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DPLINTHORA_SANITIZE=ON -DPLINTHORA_FUZZ=ON -DPLINTHORA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer document_fuzzer
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer document_fuzzer menu_fuzzer
 	rm -rf $(FUZZ_DIR)/seeds/mfs_fuzzer && mkdir -p $(FUZZ_DIR)/seeds/mfs_fuzzer
 	grep -v '^#' tests/data/mfs/corpus.txt | awk '{ f = sprintf("$(FUZZ_DIR)/seeds/mfs_fuzzer/line%03d", NR); printf "%s", $$0 > f; close(f) }'
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,15 +22,19 @@ constexpr int kSaveChangesString = 1387;
 CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<bool(CChildFrame&)> save, QWidget* parent)
     : QMdiSubWindow(parent), document_(std::move(document)), save_(std::move(save)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  // The sub-window's system menu brings its own Close (Ctrl+W) and other shortcuts, which would make
-  // the menu bar's File > Close ambiguous: the menu bar owns the keys.
-  if (QMenu* system = systemMenu())
-    for (QAction* action : system->actions()) action->setShortcut(QKeySequence());
   view_ = new CZYLView(document_->ShownPage(), this);
   setWidget(view_);
   const plinthora::Document& doc = document_->Doc();
   resize(std::clamp(doc.windowWidth, 200, 4000), std::clamp(doc.windowHeight, 150, 3000));
   connect(view_, &CZYLView::modifiedChanged, this, &CChildFrame::UpdateTitle);
+  // The window's own system menu would claim the platform's Close key (Ctrl+W), which File > Close
+  // answers: two actions on one key leave the key ambiguous and doing nothing.
+  if (QMenu* system = systemMenu()) {
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* action : system->actions())
+      if (std::any_of(closeKeys.begin(), closeKeys.end(), [action](const QKeySequence& key) { return action->shortcuts().contains(key); }))
+        action->setShortcuts({});
+  }
   UpdateTitle();
 }
 
@@ -47,18 +52,21 @@ void CChildFrame::UpdateTitle() {
   setWindowModified(document_->IsModified());
 }
 
-bool CChildFrame::ConfirmClose() {
-  if (skipQuestion_ || !document_->IsModified()) return true;
+bool CChildFrame::MayClose() {
+  if (skipQuestion_ || answered_ || !document_->IsModified()) return true;
   const QString question =
       QString::fromStdString(FillCaretA(StringById(kSaveChangesString), document_->Title()));
-  const auto answer = QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))), question,
-                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                            QMessageBox::Save);
-  return answer != QMessageBox::Cancel && (answer != QMessageBox::Save || save_(*this));
+  const int answer = saveAnswer_ ? *saveAnswer_
+                                 : QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))),
+                                                         question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                         QMessageBox::Save);
+  if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !save_(*this))) return false;
+  answered_ = true;
+  return true;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  if (ConfirmClose()) event->accept();
+  if (MayClose()) event->accept();
   else event->ignore();
 }
 

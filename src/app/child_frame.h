@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QMdiSubWindow>
 
@@ -26,8 +27,14 @@ class CChildFrame : public QMdiSubWindow {
   void UpdateTitle();
   // Closing without the question (tests, and after the question was answered elsewhere).
   void SetSkipSaveQuestion(bool skip) { skipQuestion_ = skip; }
-  // Asks whether to save changes (saving when asked to); false when the user cancels.
-  [[nodiscard]] bool ConfirmClose();
+  // Asks whether to save a modified document and saves it when told to; true when the window may
+  // close (saved, or changes discarded), false for Cancel or a save that did not happen. The
+  // question is not asked again when the window then closes (unless ForgetAnswer).
+  [[nodiscard]] bool MayClose();
+  // Forgets an answer MayClose was given (the closing it was for was cancelled elsewhere).
+  void ForgetAnswer() { answered_ = false; }
+  // The answer the question takes without asking (tests); none: ask.
+  void SetSaveAnswer(std::optional<int> answer) { saveAnswer_ = answer; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -37,6 +44,8 @@ class CChildFrame : public QMdiSubWindow {
   CZYLView* view_ = nullptr;
   std::function<bool(CChildFrame&)> save_;
   bool skipQuestion_ = false;
+  bool answered_ = false;  // MayClose was answered: the close that follows does not ask again
+  std::optional<int> saveAnswer_;
 };
 
 }  // namespace plinthora

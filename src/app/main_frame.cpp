@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,11 +23,14 @@
 #include "app/alert_box.h"
 #include "app/child_frame.h"
 #include "app/file_dialogs.h"
+#include "app/help_pages.h"
 #include "app/page_render.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/tool_icons.h"
 #include "app/toolbox.h"
+#include "display/command_table.h"
+#include "display/enable_functions.h"
 #include "display/tracking.h"
 #include "persistence/document.h"
 #include "persistence/record_stream.h"
@@ -53,26 +59,54 @@ QString Text(int stringId) { return QString::fromStdString(std::string(StringByI
 // Captions and custom tools come later; their buttons are shown disabled.
 bool CanOfferTool(int tool) { return tool >= kToolTranslateArrow && tool <= kToolLine; }
 
-std::array<ShellMenu, 6> kMenuOrder = {ShellMenu::kFile, ShellMenu::kEdit, ShellMenu::kConstruct, ShellMenu::kTransform,
-                                       ShellMenu::kMeasure, ShellMenu::kWindow};
+// Undo All and Redo All pause this long between their steps so that each step can be seen.
+constexpr int kStepPauseMs = 50;
 
-QKeySequence ShortcutOf(ShellCommand command) {
-  switch (command) {
-    case ShellCommand::kNew: return QKeySequence::New;
-    case ShellCommand::kOpen: return QKeySequence::Open;
-    case ShellCommand::kSave: return QKeySequence::Save;
-    case ShellCommand::kClose: return QKeySequence(Qt::CTRL | Qt::Key_W);
-    case ShellCommand::kQuit: return QKeySequence(Qt::CTRL | Qt::Key_Q);
-    case ShellCommand::kUndo: return QKeySequence::Undo;
-    case ShellCommand::kRedo: return QKeySequence(Qt::CTRL | Qt::Key_R);
-    case ShellCommand::kDelete: return QKeySequence::Delete;
-    case ShellCommand::kSelectAll: return QKeySequence::SelectAll;
-    case ShellCommand::kMidpoint: return QKeySequence(Qt::CTRL | Qt::Key_M);
-    case ShellCommand::kIntersection: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
-    case ShellCommand::kSegment: return QKeySequence(Qt::CTRL | Qt::Key_L);
-    default: return {};
+QString ListItemText(int item) { return QString::fromStdString(std::string(ListString(kListMenuItems, item))); }
+QString MenuTitleText(int item) { return QString::fromStdString(std::string(ListString(kListMenuTitles, item))); }
+
+// The key of a shortcut character: an upper-case letter is Ctrl+letter (Shift+Ctrl+letter for the
+// item's Shift form), the punctuation characters are Alt+character, 8 is the Delete key.
+QKeySequence KeyOf(const Shortcut& shortcut, bool shiftForm = false) {
+  const char character = shortcut.character;
+  if (character == 8) return QKeySequence(Qt::Key_Delete);
+  if (character >= 'A' && character <= 'Z') {
+    const Qt::KeyboardModifiers modifiers = shiftForm ? (Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(Qt::Key_A + (character - 'A'))));
   }
+  // Qt's keys for printable ASCII characters are their character codes.
+  return QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(character)));
 }
+
+bool ShiftHeld() { return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0; }
+
+// While Undo All or Redo All steps: Escape stops them; other input is ignored until they end.
+class StepInputFilter final : public QObject {
+ public:
+  explicit StepInputFilter(bool& stop) : stop_(stop) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_ = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  bool& stop_;
+};
 
 std::vector<FileFilter> PictureFilters() {
   std::vector<FileFilter> pictures;
@@ -82,6 +116,59 @@ std::vector<FileFilter> PictureFilters() {
 }
 
 }  // namespace
+
+// The commands of the window layer that this window performs: new, open, save, save as, close and
+// quit, and showing or hiding the toolbox and the palettes; and the pause between the steps of
+// Undo All and Redo All.
+class CMainFrame::WindowCommands final : public CommandHost {
+ public:
+  explicit WindowCommands(CMainFrame& frame) : frame_(frame) {}
+
+  [[nodiscard]] bool Performs(CommandCode code, std::uint32_t variant) const override {
+    switch (code) {
+      case CommandCode::kSave: return variant <= 1;
+      case CommandCode::kWindowCommand:
+        for (Command command : {Command::kNewSketch, Command::kOpen, Command::kClose, Command::kQuit})
+          if (variant == static_cast<std::uint32_t>(NumberOf(command))) return true;
+        return false;
+      case CommandCode::kToolbox:
+      case CommandCode::kTextPalette:
+      case CommandCode::kMotionController: return true;
+      default: return false;
+    }
+  }
+
+  [[nodiscard]] Result Perform(CommandCode code, std::uint32_t variant) override {
+    if (!Performs(code, variant)) return kErrCommandNotBuilt;
+    CChildFrame* child = frame_.ActiveChild();
+    switch (code) {
+      case CommandCode::kSave:
+        // SaveDocument reports its own failures; a cancelled dialog is no failure.
+        if (child != nullptr) (void)frame_.SaveDocument(*child, variant == 1);
+        return kOk;
+      case CommandCode::kToolbox: frame_.toolbox_->setVisible(variant == 1); return kOk;
+      case CommandCode::kTextPalette: frame_.docks_[0]->setVisible(variant == 1); return kOk;
+      case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
+      default: break;
+    }
+    // Closing windows waits for the command to finish: the command still refers to their pages.
+    switch (static_cast<Command>(variant)) {
+      case Command::kNewSketch: frame_.NewDocument(); break;
+      case Command::kOpen: frame_.OpenWithDialog(); break;
+      case Command::kClose:
+        if (child != nullptr) QTimer::singleShot(0, child, [child] { child->close(); });
+        break;
+      case Command::kQuit: QTimer::singleShot(0, &frame_, [this] { frame_.close(); }); break;
+      default: break;
+    }
+    return kOk;
+  }
+
+  [[nodiscard]] bool BetweenSteps() override { return frame_.PauseBetweenSteps(); }
+
+ private:
+  CMainFrame& frame_;
+};
 
 CMainFrame::CMainFrame(StartupSettings settings, QWidget* parent) : QMainWindow(parent), settings_(std::move(settings)) {
   setObjectName(QStringLiteral("ZYL4MainWin"));
@@ -152,73 +239,200 @@ void CMainFrame::CreateDocks() {
     addDockWidget(area, dock);
     dock->hide();
     docks_.push_back(dock);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this] { RefreshGroup(kGroupPalettes); });
   }
 }
 
 void CMainFrame::CreateMenus() {
-  std::array<QMenu*, 10> menus{};
-  for (ShellMenu menu : kMenuOrder) {
-    QMenu* created = menuBar()->addMenu(QString::fromStdString(ShellMenuTitle(menu)));
-    menus[static_cast<std::size_t>(menu)] = created;
-    connect(created, &QMenu::aboutToShow, this, [this] {
-      RefreshCommands();
-      StartModalTimer();
-    });
-    connect(created, &QMenu::aboutToHide, this, &CMainFrame::StopModalTimer);
-  }
-  fileMenu_ = menus[static_cast<std::size_t>(ShellMenu::kFile)];
-  windowMenu_ = menus[static_cast<std::size_t>(ShellMenu::kWindow)];
-  for (std::size_t i = 0; i < kShellCommandTable.size(); ++i) {
-    const ShellCommandRow& row = kShellCommandTable[i];
-    QMenu* menu = menus[static_cast<std::size_t>(row.menu)];
-    if (row.command == ShellCommand::kQuit) {
-      // The recent files go between Close and Quit.
-      recentSeparator_ = menu->addSeparator();
-    } else if (row.separatorBefore) {
-      menu->addSeparator();
-    }
-    QAction* action = menu->addAction(QString());
-    action->setShortcut(ShortcutOf(row.command));
-    if (row.command == ShellCommand::kQuit) action->setMenuRole(QAction::QuitRole);
-    actions_[i] = action;
-    const ShellCommand command = row.command;
-    connect(action, &QAction::triggered, this, [this, command] {
-      switch (command) {
-        case ShellCommand::kNew: NewDocument(); break;
-        case ShellCommand::kOpen: OpenWithDialog(); break;
-        case ShellCommand::kSave:
-        case ShellCommand::kSaveAs:
-          if (CChildFrame* child = ActiveChild()) SaveDocument(*child, command == ShellCommand::kSaveAs);
-          break;
-        case ShellCommand::kExport:
-          if (CChildFrame* child = ActiveChild()) {
-            const std::vector<FileFilter> filters = PictureFilters();
-            const QString name = QString::fromStdString(WithExtension(child->Document().Title(), filters.back().extension));
-            StartModalTimer();
-            const auto choice = ChooseFileToSave(this, filters, filters.size() - 1, lastFolder_, name);
-            StopModalTimer();
-            if (choice) {
-              lastFolder_ = QFileInfo(choice->path).absolutePath();
-              ExportPicture(*child, choice->path);
-            }
-          }
-          break;
-        case ShellCommand::kClose:
-          if (CChildFrame* child = ActiveChild()) child->close();
-          break;
-        case ShellCommand::kQuit: close(); break;
-        case ShellCommand::kCascade: mdi_->cascadeSubWindows(); break;
-        case ShellCommand::kTile: mdi_->tileSubWindows(); break;
-        default: RunCommand(command); break;
-      }
-    });
-  }
+  windowCommands_ = std::make_unique<WindowCommands>(*this);
+  commands_.environment.host = windowCommands_.get();
+
+  // The window's own items: Export Picture (in the File menu), Open Recent, and the Window menu.
+  exportAction_ = new QAction(ListItemText(kTextExportPicture), this);
+  connect(exportAction_, &QAction::triggered, this, [this] {
+    CChildFrame* child = ActiveChild();
+    if (child == nullptr) return;
+    const std::vector<FileFilter> filters = PictureFilters();
+    const QString name = QString::fromStdString(WithExtension(child->Document().Title(), filters.back().extension));
+    StartModalTimer();
+    const auto choice = ChooseFileToSave(this, filters, filters.size() - 1, lastFolder_, name);
+    StopModalTimer();
+    if (!choice) return;
+    lastFolder_ = QFileInfo(choice->path).absolutePath();
+    ExportPicture(*child, choice->path);
+  });
+  recentMenu_ = new QMenu(ListItemText(kTextOpenRecent), this);
+  windowMenu_ = new QMenu(MenuTitleText(kTitleWindow), this);
+  cascadeAction_ = windowMenu_->addAction(ListItemText(kTextCascade));
+  connect(cascadeAction_, &QAction::triggered, this, [this] { mdi_->cascadeSubWindows(); });
+  tileAction_ = windowMenu_->addAction(ListItemText(kTextTile));
+  connect(tileAction_, &QAction::triggered, this, [this] { mdi_->tileSubWindows(); });
   connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildWindowMenu);
+  helpMenu_ = new QMenu(MenuTitleText(kTitleHelp), this);
+  for (const auto& [text, address] : HelpMenuItems()) {
+    QAction* page = helpMenu_->addAction(text);
+    connect(page, &QAction::triggered, this, [this, address] { OpenHelpPage(address.toStdString()); });
+  }
+
+  AddShortcutAliases();
+  UpdateEnvironment(false);
+  (void)BuildActiveMenus(commands_, nullptr);
+  BuildMenuBar();
   RebuildRecentFiles();
   contextMenu_ = new QMenu(this);
 }
 
-QAction* CMainFrame::CommandAction(ShellCommand command) const { return actions_[static_cast<std::size_t>(command)]; }
+void CMainFrame::BuildMenuBar() {
+  menuBar()->clear();
+  // Later: a menu's own action may be what is running now.
+  for (QMenu* menu : barMenus_) menu->deleteLater();
+  barMenus_.clear();
+  itemActions_.assign(commands_.bar.items.size(), nullptr);
+  fileMenu_ = nullptr;
+  if (!commands_.bar.Empty()) {
+    for (int index : commands_.bar.menus.front().items) {
+      const MenuItem& item = commands_.bar.items[static_cast<std::size_t>(index)];
+      if (item.type != MenuItemType::kSubmenu) continue;
+      QMenu* menu = BuildMenu(item.submenu, this);
+      barMenus_.push_back(menu);
+      menuBar()->addMenu(menu);
+      // Opening a menu with Shift held shows the Shift forms (Undo All, Save As HTML...).
+      connect(menu, &QMenu::aboutToShow, this, [this] {
+        UpdateEnvironment(ShiftHeld());
+        for (int changed : MenuRefreshAll(commands_)) ApplyItem(changed);
+        StartModalTimer();
+      });
+      connect(menu, &QMenu::aboutToHide, this, &CMainFrame::StopModalTimer);
+    }
+  }
+  // Open Recent follows Open, Export Picture follows Save As, in whichever menu shows them.
+  const auto insertAfter = [](QAction* anchor, const auto& insert) {
+    if (anchor == nullptr) return false;
+    auto* menu = qobject_cast<QMenu*>(anchor->parent());
+    if (menu == nullptr) return false;
+    const QList<QAction*> actions = menu->actions();
+    const qsizetype at = actions.indexOf(anchor);
+    insert(menu, at + 1 < actions.size() ? actions[at + 1] : nullptr);
+    return true;
+  };
+  (void)insertAfter(CommandAction(Command::kOpen), [this](QMenu* menu, QAction* before) {
+    menu->insertMenu(before, recentMenu_);
+    fileMenu_ = menu;
+  });
+  (void)insertAfter(CommandAction(Command::kSaveAs), [this](QMenu* menu, QAction* before) {
+    menu->insertAction(before, exportAction_);
+  });
+  menuBar()->addMenu(windowMenu_);
+  menuBar()->addMenu(helpMenu_);
+  for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
+}
+
+QMenu* CMainFrame::BuildMenu(int menuIndex, QWidget* parent) {
+  const Menu& menu = commands_.bar.menus[static_cast<std::size_t>(menuIndex)];
+  auto* built = new QMenu(QString::fromStdString(menu.title), parent);
+  for (int index : menu.items) {
+    const MenuItem& item = commands_.bar.items[static_cast<std::size_t>(index)];
+    switch (item.type) {
+      case MenuItemType::kSeparator: built->addSeparator(); break;
+      case MenuItemType::kSubmenu: built->addMenu(BuildMenu(item.submenu, built)); break;
+      case MenuItemType::kCommand: {
+        QAction* action = built->addAction(QString());
+        const auto command = static_cast<Command>(item.commandNumber);
+        if (const std::optional<Shortcut> shortcut = ShortcutOf(command)) action->setShortcut(KeyOf(*shortcut));
+        if ((kCommandTable[static_cast<std::size_t>(item.row)].flags & kRowCheckItem) != 0) action->setCheckable(true);
+        if (command == Command::kQuit) action->setMenuRole(QAction::QuitRole);
+        if (command == Command::kPreferences) action->setMenuRole(QAction::PreferencesRole);
+        connect(action, &QAction::triggered, this, [this, index] { RunItem(index, ShiftHeld()); });
+        itemActions_[static_cast<std::size_t>(index)] = action;
+        break;
+      }
+    }
+  }
+  return built;
+}
+
+// Keys beside the items' own: the Linux conventions Ctrl+Shift+Z and Ctrl+Y for Redo, and
+// Shift+Ctrl+letter for the Shift form of a keyed item (Redo All) where a convention does not
+// claim that key.
+void CMainFrame::AddShortcutAliases() {
+  struct Alias {
+    QKeySequence key;
+    Command command;
+    bool shift;
+  };
+  std::vector<Alias> aliases = {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Command::kRedo, false},
+                                {QKeySequence(Qt::CTRL | Qt::Key_Y), Command::kRedo, false}};
+  for (const Shortcut& shortcut : Shortcuts()) {
+    if (shortcut.character < 'A' || shortcut.character > 'Z') continue;
+    if ((kCommandTable[static_cast<std::size_t>(RowOf(shortcut.command))].flags & kRowShiftForm) == 0) continue;
+    const QKeySequence key = KeyOf(shortcut, true);
+    if (std::any_of(aliases.begin(), aliases.end(), [&](const Alias& alias) { return alias.key == key; })) continue;
+    aliases.push_back({key, shortcut.command, true});
+  }
+  for (const Alias& alias : aliases) {
+    auto* action = new QAction(this);
+    action->setShortcut(alias.key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, alias] { RunCommand(alias.command, alias.shift); });
+    aliasActions_.push_back({action, alias.command});
+  }
+}
+
+QAction* CMainFrame::CommandAction(Command command) const {
+  for (std::size_t i = 0; i < itemActions_.size(); ++i) {
+    const MenuItem& item = commands_.bar.items[i];
+    if (itemActions_[i] != nullptr && item.commandNumber == NumberOf(command)) return itemActions_[i];
+  }
+  return nullptr;
+}
+
+void CMainFrame::ApplyItem(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= itemActions_.size()) return;
+  QAction* action = itemActions_[static_cast<std::size_t>(index)];
+  if (action == nullptr) return;
+  const MenuItem& item = commands_.bar.items[static_cast<std::size_t>(index)];
+  const QString text = QString::fromStdString(item.text);
+  if (action->text() != text) action->setText(text);
+  if (action->isEnabled() != item.enabled) action->setEnabled(item.enabled);
+  if (action->isCheckable() && action->isChecked() != item.Checked()) action->setChecked(item.Checked());
+}
+
+void CMainFrame::UpdateEnvironment(bool shift) {
+  CommandEnvironment& environment = commands_.environment;
+  CChildFrame* child = ActiveChild();
+  environment.sketch = child ? &child->View().Page() : nullptr;
+  environment.document = DocumentState{};
+  if (child) {
+    environment.document.open = true;
+    environment.document.attached = child->Document().Attached();
+    environment.document.modified = child->Document().IsModified();
+    child->View().MakeCurrent();
+  }
+  environment.currentTool = currentTool_;
+  environment.shift = shift;
+  environment.toolboxShown = toolbox_ != nullptr && !toolbox_->isHidden();
+  environment.textPaletteShown = docks_.size() > 0 && !docks_[0]->isHidden();
+  environment.motionControllerShown = docks_.size() > 1 && !docks_[1]->isHidden();
+  environment.host = windowCommands_.get();
+}
+
+void CMainFrame::UpdateMenusForDocument() {
+  // A command that opens or closes documents finishes on the menus it was run from.
+  if (commandRunning_) {
+    QTimer::singleShot(0, this, &CMainFrame::UpdateMenusForDocument);
+    return;
+  }
+  CChildFrame* child = ActiveChild();
+  const Document* document = child ? &child->Document().Doc() : nullptr;
+  const bool carriesMenus = document != nullptr && !document->menuBlocks.empty();
+  // The program's menus stay while documents without menus of their own follow each other.
+  if (!carriesMenus && commands_.source != MenuSource::kDocument && !commands_.bar.Empty()) return;
+  if (carriesMenus && commands_.source == MenuSource::kDocument && menusDocument_ == document) return;
+  UpdateEnvironment(false);
+  (void)BuildActiveMenus(commands_, document);
+  menusDocument_ = commands_.source == MenuSource::kDocument ? document : nullptr;
+  BuildMenuBar();
+}
 
 std::vector<CChildFrame*> CMainFrame::Children() const {
   std::vector<CChildFrame*> children;
@@ -243,29 +457,24 @@ void CMainFrame::ChooseTool(int tool) {
   if (toolbox_) toolbox_->SetCurrentTool(tool);
   for (CChildFrame* child : Children()) child->View().SetTool(tool);
   if (CZYLView* view = ActiveView()) SetHint(view->Hint());
-  RefreshCommands();
+  RefreshGroup(kGroupTool);
 }
 
 void CMainFrame::RefreshCommands() {
-  CChildFrame* child = ActiveChild();
-  DocumentFlags flags;
-  Sketch* page = nullptr;
-  if (child) {
-    flags.open = true;
-    flags.attached = child->Document().Attached();
-    flags.modified = child->Document().IsModified();
-    page = &child->View().Page();
-    child->View().MakeCurrent();
-  }
-  for (std::size_t i = 0; i < kShellCommandTable.size(); ++i) {
-    QAction* action = actions_[i];
-    if (action == nullptr) continue;
-    const MenuItemState state = ShellCommandState(kShellCommandTable[i].command, page, flags, currentTool_);
-    const QString text = QString::fromStdString(state.text);
-    if (action->text() != text) action->setText(text);
-    if (action->isEnabled() != state.enabled) action->setEnabled(state.enabled);
-  }
-  if (child) child->UpdateTitle();
+  UpdateEnvironment(false);
+  for (int changed : MenuRefreshAll(commands_)) ApplyItem(changed);
+  ApplyAliases();
+  if (CChildFrame* child = ActiveChild()) child->UpdateTitle();
+}
+
+void CMainFrame::RefreshGroup(int group) {
+  UpdateEnvironment(false);
+  for (int changed : MenuRefresh(commands_, group)) ApplyItem(changed);
+  ApplyAliases();
+}
+
+void CMainFrame::ApplyAliases() {
+  for (const auto& [action, command] : aliasActions_) action->setEnabled(CommandEnabled(commands_, RowOf(command)));
 }
 
 void CMainFrame::SetHint(const QString& text) {
@@ -274,16 +483,54 @@ void CMainFrame::SetHint(const QString& text) {
 
 QString CMainFrame::StatusHint() const { return hintLabel_ ? hintLabel_->text() : QString(); }
 
-void CMainFrame::RunCommand(ShellCommand command) {
+void CMainFrame::RunItem(int item, bool shift) {
+  if (item < 0 || static_cast<std::size_t>(item) >= commands_.bar.items.size()) return;
+  BeforeCommand(static_cast<Command>(commands_.bar.items[static_cast<std::size_t>(item)].commandNumber), shift);
+  AfterCommand(CommandRun(commands_, item));
+}
+
+void CMainFrame::RunCommand(Command command, bool shift) {
+  BeforeCommand(command, shift);
+  AfterCommand(CommandRunNumber(commands_, command));
+}
+
+void CMainFrame::BeforeCommand(Command command, bool shift) {
+  commandRunning_ = true;
+  UpdateEnvironment(shift);
+  stepsTaken_ = 0;
+  stopSteps_ = false;
+  runningText_ = QString::fromStdString(WithoutMnemonic(ComputeCommandState(command, commands_.environment).text));
+}
+
+void CMainFrame::AfterCommand(Result result) {
+  commandRunning_ = false;
+  if (stepsTaken_ > 0) statusBar()->clearMessage();
   CZYLView* view = ActiveView();
-  if (view == nullptr) return;
-  view->MakeCurrent();
-  const Result result = RunShellCommand(command, view->Page(), currentTool_);
-  view->FlushDirty();
+  if (view) view->FlushDirty();
   ReportResult(result);
-  RefreshCommands();
-  view->HoverAtCursor();
+  // The run refreshed the items already: every action takes its item's state.
+  UpdateEnvironment(false);
+  (void)MenuRefreshAll(commands_);
+  for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
+  ApplyAliases();
+  if (view) view->HoverAtCursor();
   ScheduleIdle();
+}
+
+bool CMainFrame::PauseBetweenSteps() {
+  ++stepsTaken_;
+  for (CChildFrame* child : Children()) child->View().FlushDirty();
+  QString progress = ListItemText(kTextStepProgress);
+  progress.replace(QStringLiteral("^A"), runningText_);
+  progress.replace(QStringLiteral("^B"), QString::number(stepsTaken_));
+  statusBar()->showMessage(progress);
+  StepInputFilter filter(stopSteps_);
+  qApp->installEventFilter(&filter);
+  QEventLoop pause;
+  QTimer::singleShot(kStepPauseMs, &pause, &QEventLoop::quit);
+  pause.exec();
+  qApp->removeEventFilter(&filter);
+  return stopSteps_;
 }
 
 bool CMainFrame::Show(const Alert& alert) {
@@ -299,7 +546,12 @@ bool CMainFrame::Show(const Alert& alert) {
 }
 
 void CMainFrame::OpenHelpPage(const std::string& address) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  const QUrl page = HelpPageUrl(QString::fromStdString(address));
+  if (page.isEmpty()) {
+    ReportResult(kErrHelpNotFound);
+    return;
+  }
+  QDesktopServices::openUrl(page);
 }
 
 CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
@@ -314,7 +566,10 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     RefreshCommands();
     ScheduleIdle();
   });
-  connect(view, &CZYLView::modifiedChanged, this, &CMainFrame::RefreshCommands);
+  connect(view, &CZYLView::modifiedChanged, this, [this] {
+    RefreshGroup(kGroupDocument);
+    if (CChildFrame* active = ActiveChild()) active->UpdateTitle();
+  });
   connect(view, &CZYLView::contextMenuWanted, this, &CMainFrame::ShowContextMenu);
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   view->SetTool(currentTool_);
@@ -328,6 +583,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
 
 void CMainFrame::ActiveChildChanged(QMdiSubWindow* window) {
   auto* child = qobject_cast<CChildFrame*>(window);
+  UpdateMenusForDocument();
   if (child == nullptr) {
     RefreshCommands();
     return;
@@ -430,20 +686,31 @@ bool CMainFrame::ExportPicture(CChildFrame& child, const QString& path) {
 void CMainFrame::ShowContextMenu(bool onObject, const QPoint& globalPosition) {
   RefreshCommands();
   contextMenu_->clear();
+  const auto add = [this](Command command, bool onlyEnabled) {
+    const CommandState state = ComputeCommandState(command, commands_.environment);
+    if (onlyEnabled && !state.enabled) return;
+    QAction* action = contextMenu_->addAction(QString::fromStdString(state.text));
+    action->setEnabled(state.enabled);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  };
   if (onObject) {
-    contextMenu_->addAction(CommandAction(ShellCommand::kDelete));
-    contextMenu_->addAction(CommandAction(ShellCommand::kSplitMerge));
+    // On an object: what can be done to the selection, then what the Construct and Transform
+    // menus offer for it.
+    add(Command::kDelete, false);
+    add(Command::kSplitMerge, false);
     contextMenu_->addSeparator();
-    for (const ShellCommandRow& row : kShellCommandTable) {
-      if (row.menu != ShellMenu::kConstruct && row.menu != ShellMenu::kTransform) continue;
-      QAction* action = CommandAction(row.command);
-      if (action->isEnabled()) contextMenu_->addAction(action);
+    for (const Menu& menu : commands_.bar.menus) {
+      if (menu.titleItem != kTitleConstruct && menu.titleItem != kTitleTransform) continue;
+      for (int index : menu.items) {
+        const MenuItem& item = commands_.bar.items[static_cast<std::size_t>(index)];
+        if (item.type == MenuItemType::kCommand) add(static_cast<Command>(item.commandNumber), true);
+      }
     }
   } else {
-    contextMenu_->addAction(CommandAction(ShellCommand::kUndo));
-    contextMenu_->addAction(CommandAction(ShellCommand::kRedo));
+    add(Command::kUndo, false);
+    add(Command::kRedo, false);
     contextMenu_->addSeparator();
-    contextMenu_->addAction(CommandAction(ShellCommand::kSelectAll));
+    add(Command::kSelectAll, false);
   }
   StartModalTimer();
   contextMenu_->exec(globalPosition);
@@ -468,36 +735,24 @@ void CMainFrame::AddRecentFile(const QString& path) {
 }
 
 void CMainFrame::RebuildRecentFiles() {
-  if (fileMenu_ == nullptr || recentSeparator_ == nullptr) return;
-  for (QAction* action : recentActions_) {
-    fileMenu_->removeAction(action);
-    action->deleteLater();
-  }
-  recentActions_.clear();
+  if (recentMenu_ == nullptr) return;
+  recentMenu_->clear();
   QSettings settings;
   int number = 0;
   for (int i = 1; i <= kRecentFileCount; ++i) {
     const QString file = settings.value(kRecentGroup + QStringLiteral("/File%1").arg(i)).toString();
     if (file.isEmpty()) continue;
     ++number;
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(file).fileName()), fileMenu_);
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(file).fileName()));
     action->setStatusTip(file);
     connect(action, &QAction::triggered, this, [this, file] { OpenDocument(file); });
-    fileMenu_->insertAction(recentSeparator_, action);
-    recentActions_.push_back(action);
   }
-  if (!recentActions_.empty()) {
-    // The recent files sit between separators of their own.
-    QAction* separator = new QAction(fileMenu_);
-    separator->setSeparator(true);
-    fileMenu_->insertAction(recentActions_.front(), separator);
-    recentActions_.insert(recentActions_.begin(), separator);
-  }
+  recentMenu_->setEnabled(number > 0);
 }
 
 void CMainFrame::RebuildWindowMenu() {
   const QList<QAction*> existing = windowMenu_->actions();
-  const QAction* tile = CommandAction(ShellCommand::kTile);
+  const QAction* tile = tileAction_;
   bool afterTile = false;
   for (QAction* action : existing) {
     if (afterTile) {
@@ -549,6 +804,12 @@ void CMainFrame::ModalTick() {
     return;
   }
   modalTickClock_.start();
+  // A menu that is open follows the Shift key: its items show their Shift forms while it is held.
+  if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr && contextMenu_ != QApplication::activePopupWidget() &&
+      ShiftHeld() != commands_.environment.shift) {
+    UpdateEnvironment(ShiftHeld());
+    for (int changed : MenuRefreshAll(commands_)) ApplyItem(changed);
+  }
   (void)EngineIdleWork();
   for (CChildFrame* child : Children()) child->View().FlushDirty();
   skipModalTick_ = modalTickClock_.elapsed() > kModalTickMs;
@@ -568,19 +829,23 @@ bool CMainFrame::BringToFront() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Every document is asked first, newest first; only when none was kept (Cancel) do they close,
-  // so cancelling leaves every window open.
+  // Every modified document is asked about first, newest first; Cancel on any of them keeps every
+  // window open. Only then do the windows close.
   std::vector<CChildFrame*> children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     mdi_->setActiveSubWindow(*it);
-    if (!(*it)->ConfirmClose()) {
-      for (CChildFrame* child : children) child->SetSkipSaveQuestion(false);
+    if (!(*it)->MayClose()) {
+      for (CChildFrame* child : children) child->ForgetAnswer();
       event->ignore();
       return;
     }
-    (*it)->SetSkipSaveQuestion(true);
   }
-  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!(*it)->close()) {
+      event->ignore();
+      return;
+    }
+  }
   Shutdown();
   event->accept();
 }
@@ -591,6 +856,7 @@ void CMainFrame::Shutdown() {
   // The document windows go with the frame's children, after this object is no longer a frame:
   // nothing they signal may reach it any more.
   if (mdi_ != nullptr) disconnect(mdi_, nullptr, this, nullptr);
+  for (QDockWidget* dock : docks_) disconnect(dock, nullptr, this, nullptr);
   // In reverse order of creation: the engine's state, the timers, the toolbox, the palettes.
   SetCurrentSketch(nullptr);
   MakeCurrentActive();

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the document windows in a multiple-document area, the toolbox, the menus, the
-// status bar with the tracking hints, the docking palettes (Text Palette, Motion Controller,
+// The main window: the document windows in a multiple-document area, the toolbox, the menu bar
+// built from the engine's menu definition (one action per command item, refreshed by group, run
+// through CommandRun) with the window's own Window menu, the status bar with the tracking hints, the docking palettes (Text Palette, Motion Controller,
 // Script View: created docked and hidden), the 1-second timer and the idle turns that run the
 // engine's idle work. It routes opening, saving, exporting and closing of documents to the engine
 // and is the engine's alert host: alerts are its message boxes, shown while the idle work goes on.
@@ -8,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -16,7 +18,7 @@
 #include "core/result.h"
 #include "shell/alerts.h"
 #include "shell/command_line.h"
-#include "shell/shell_menus.h"
+#include "display/menus.h"
 
 class QAction;
 class QDockWidget;
@@ -57,17 +59,22 @@ class CMainFrame : public QMainWindow, public AlertHost {
   [[nodiscard]] std::vector<CChildFrame*> Children() const;
   [[nodiscard]] QMdiArea* MdiArea() const { return mdi_; }
   [[nodiscard]] CToolbox* Toolbox() const { return toolbox_; }
-  [[nodiscard]] QAction* CommandAction(ShellCommand command) const;
+  // The action of the command's item in the menu bar (null when the menus do not show it).
+  [[nodiscard]] QAction* CommandAction(Command command) const;
+  [[nodiscard]] const CommandSession& Commands() const { return commands_; }
   [[nodiscard]] QMenu* ContextMenu() const { return contextMenu_; }
 
   [[nodiscard]] int CurrentTool() const { return currentTool_; }
   void ChooseTool(int tool);
-  // Recomputes the text and enabled state of every menu item.
+  // Recomputes the text, state and enabled flag of every menu item.
   void RefreshCommands();
+  // Recomputes the items of one refresh group.
+  void RefreshGroup(int group);
   [[nodiscard]] QString StatusHint() const;
 
-  // Runs an Edit, Construct or Transform command on the active page.
-  void RunCommand(ShellCommand command);
+  // Runs a command as its menu item would, whether or not the menus show it (context menus,
+  // keys); `shift` asks for the item's Shift form.
+  void RunCommand(Command command, bool shift = false);
   // An engine alert as a message box owned by this window (AlertHost).
   bool Show(const Alert& alert) override;
   // Alerts are collected instead of shown, and questions take their default answer (tests).
@@ -81,7 +88,20 @@ class CMainFrame : public QMainWindow, public AlertHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  class WindowCommands;
   void CreateMenus();
+  void BuildMenuBar();
+  QMenu* BuildMenu(int menu, QWidget* parent);
+  void AddShortcutAliases();
+  void ApplyItem(int item);
+  void ApplyAliases();
+  void UpdateEnvironment(bool shift);
+  void RunItem(int item, bool shift);
+  void BeforeCommand(Command command, bool shift);
+  void AfterCommand(Result result);
+  void UpdateMenusForDocument();
+  [[nodiscard]] bool PauseBetweenSteps();
+  void ToggleDock(QDockWidget* dock);
   void CreateDocks();
   CChildFrame* AddChild(std::unique_ptr<CScribbleDoc> document);
   void ActiveChildChanged(QMdiSubWindow* window);
@@ -110,12 +130,24 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QTimer* modalTimer_ = nullptr;
   QElapsedTimer modalTickClock_;
   bool skipModalTick_ = false;
-  std::array<QAction*, kShellCommandTable.size()> actions_{};
+  CommandSession commands_;
+  std::unique_ptr<WindowCommands> windowCommands_;
+  const void* menusDocument_ = nullptr;  // the document whose menu block the menus come from
+  std::vector<QMenu*> barMenus_;          // the engine's menus of the bar, in bar order
+  std::vector<QAction*> itemActions_;     // by item of the built menus; null for non-commands
+  std::vector<std::pair<QAction*, Command>> aliasActions_;  // keys that run a command beside its item's
+  QAction* exportAction_ = nullptr;
+  QAction* cascadeAction_ = nullptr;
+  QAction* tileAction_ = nullptr;
   QMenu* fileMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QString runningText_;  // the command running, for the progress of its steps
+  int stepsTaken_ = 0;
+  bool commandRunning_ = false;
+  bool stopSteps_ = false;
   QMenu* contextMenu_ = nullptr;
-  QAction* recentSeparator_ = nullptr;
-  std::vector<QAction*> recentActions_;
   int currentTool_ = 1;
   int newDocuments_ = 0;
   bool quietAlerts_ = false;

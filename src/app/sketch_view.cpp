@@ -207,7 +207,8 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
     const int tool = tracker_.CurrentTool();
     // Only the arrows have context menus; other tools leave the right button alone.
     if (tool < kToolTranslateArrow || tool > kToolDilateArrow || buttonDown_) return;
-    // The context press selects the object alone unless Shift is held, as a left press does.
+    // Without Shift the object under the pointer replaces the selection, so the menu's commands
+    // act on what was right-clicked.
     modifiers |= kModContext;
   } else if (event->button() != Qt::LeftButton) {
     return;
@@ -222,6 +223,18 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
 void CZYLView::mousePressEvent(QMouseEvent* event) { Press(event, 0); }
 
 void CZYLView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, kModDoubleClick); }
+
+void CZYLView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !buttonDown_) {
+    MakeCurrent();
+    if (tracker_.Escape()) {
+      FlushDirty();
+      event->accept();
+      return;
+    }
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
 
 void CZYLView::mouseMoveEvent(QMouseEvent* event) {
   MakeCurrent();
@@ -240,18 +253,6 @@ void CZYLView::mouseReleaseEvent(QMouseEvent* event) {
   FlushDirty();
   UpdateScrollRange();
   event->accept();
-}
-
-void CZYLView::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    MakeCurrent();
-    if (tracker_.Escape()) {
-      FlushDirty();
-      event->accept();
-      return;
-    }
-  }
-  QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CZYLView::leaveEvent(QEvent* event) {

@@ -10,6 +10,8 @@
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
+#include "core/undo.h"
+#include "persistence/document.h"
 #include "values/number_format.h"
 #include "shell/result_table.h"
 #include "text/labels.h"
@@ -135,6 +137,33 @@ ScriptRunner::ScriptRunner() {
 }
 
 ScriptRunner::~ScriptRunner() = default;
+
+CommandSession& ScriptRunner::Commands() {
+  CommandEnvironment& environment = commands_.environment;
+  environment.sketch = &CurrentSketch();
+  environment.document.open = true;
+  environment.document.attached = !document_->path.empty() && !document_->isCopy;
+  environment.document.modified = IsModified(CurrentSketch());
+  environment.document.canSave = document_->fileWritable;
+  environment.host = &host_;
+  if (menusDocument_ != document_.get() || commands_.bar.Empty()) {
+    (void)BuildActiveMenus(commands_, document_.get());
+    menusDocument_ = document_.get();
+  }
+  (void)MenuRefreshAll(commands_);
+  return commands_;
+}
+
+bool ScriptRunner::Host::Performs(CommandCode code, std::uint32_t variant) const {
+  const CommandEnvironment& environment = runner_.commands_.environment;
+  return code == CommandCode::kSave && variant == 0 && environment.document.attached;
+}
+
+Result ScriptRunner::Host::Perform(CommandCode code, std::uint32_t variant) {
+  if (!Performs(code, variant)) return kErrCommandNotBuilt;
+  const std::string path = runner_.CurrentDocument().path;
+  return SaveDocumentFile(runner_.CurrentDocument(), path, false);
+}
 
 void ScriptRunner::ReplaceDocument(std::unique_ptr<Document> document) {
   document_ = std::move(document);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/sketch.h"
+#include "display/menus.h"
 
 namespace plinthora::cli {
 
@@ -88,8 +89,25 @@ class ScriptRunner {
   // One JSON line describing the object.
   void PrintObject(std::ostream& out, const SketchObject& object);
 
+  // The menus of the current document and what their commands see, brought up to date: the page,
+  // the document's state; the menus are built from the document's menu block or the default
+  // definition when the document changed.
+  [[nodiscard]] CommandSession& Commands();
+
  private:
   void RefreshIndex();
+
+  // Performs the window layer's commands that make sense without a window: Save for a document
+  // attached to a file.
+  class Host final : public CommandHost {
+   public:
+    explicit Host(ScriptRunner& runner) : runner_(runner) {}
+    [[nodiscard]] bool Performs(CommandCode code, std::uint32_t variant) const override;
+    [[nodiscard]] Result Perform(CommandCode code, std::uint32_t variant) override;
+
+   private:
+    ScriptRunner& runner_;
+  };
 
   std::unique_ptr<Document> document_;
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> names_;
@@ -98,6 +116,9 @@ class ScriptRunner {
   std::uint32_t indexedStructure_ = ~0u;
   const Sketch* indexedSketch_ = nullptr;
   int nextId_ = 1;
+  Host host_{*this};
+  CommandSession commands_;
+  const Document* menusDocument_ = nullptr;  // the document the menus were built for
 };
 
 // Argument helpers for handlers.

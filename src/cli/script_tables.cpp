@@ -14,6 +14,8 @@
 #include "core/undo.h"
 #include "geometry/construct_commands.h"
 #include "core/marks.h"
+#include "display/enable_functions.h"
+#include "display/menus.h"
 #include "geometry/path_types.h"
 #include "geometry/transform_commands.h"
 #include "geometry/value_parents.h"
@@ -72,6 +74,37 @@ bool TakeBatch(ScriptContext& ctx, BatchOutcome outcome, std::vector<SketchObjec
     return false;
   }
   made = std::move(outcome.results);
+  return true;
+}
+
+// Runs a command of the command table as its menu item would, with `objects` (when given) as the
+// selection in this order; `shift` asks for the command's Shift form. When the command is disabled
+// `disabled` is the error.
+bool RunTableCommand(ScriptContext& ctx, Command command, const std::vector<SketchObject*>* objects, bool shift,
+                     const std::string& disabled) {
+  if (objects != nullptr) {
+    DeselectAll(ctx.sketch);
+    for (SketchObject* object : *objects) Select(ctx.sketch, *object);
+  }
+  CommandSession& session = ctx.runner.Commands();
+  session.environment.shift = shift;
+  const CommandState state = ComputeCommandState(command, session.environment);
+  if (!state.ruleEnabled) {
+    session.environment.shift = false;
+    ctx.error = disabled;
+    return false;
+  }
+  ctx.result = CommandRunNumber(session, command);
+  session.environment.shift = false;
+  if (ctx.result == kErrCancelled) {
+    ctx.error = disabled;
+    return false;
+  }
+  if (IsFailure(ctx.result)) {
+    ctx.error = "result " + std::to_string(NumberOf(ctx.result)) + ": " + std::string(ResultTitle(ctx.result)) + ": " +
+                std::string(ResultMessage(ctx.result));
+    return false;
+  }
   return true;
 }
 
@@ -375,10 +408,7 @@ bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
   }
   std::vector<SketchObject*> objects;
   if (!ArgObjects(ctx, args, objects)) return false;
-  DeselectAll(ctx.sketch);
-  for (SketchObject* object : objects) Select(ctx.sketch, *object);
-  ctx.result = DeleteSelection(ctx.sketch);
-  return !IsFailure(ctx.result);
+  return RunTableCommand(ctx, Command::kDelete, &objects, false, "nothing to delete");
 }
 
 template <bool kShow>
@@ -395,11 +425,12 @@ bool CommandVisibility(ScriptContext& ctx, std::span<const ScriptValue> args) {
       changed.push_back(object);
   }
   if (changed.empty()) return true;
+  // Hiding is the Display menu's command; showing named objects has no menu command.
+  if (!kShow) return RunTableCommand(ctx, Command::kHideObjects, &changed, false, "nothing to hide");
   // Name the step after what it acts on.
   DeselectAll(ctx.sketch);
   for (SketchObject* object : changed) Select(ctx.sketch, *object);
-  ctx.result = RecordObjects(ctx.sketch, kShow ? kActionShow : kActionHide, kNameFromSelection, changed,
-                             kShow ? kEntryShowed : kEntryHid, true);
+  ctx.result = RecordObjects(ctx.sketch, kActionShow, kNameFromSelection, changed, kEntryShowed, true);
   return !IsFailure(ctx.result);
 }
 
@@ -460,15 +491,11 @@ bool CommandSelection(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return true;
 }
 
-template <Result (*kStep)(Sketch&)>
+// undo, redo, and with Shift undo all, redo all: the Edit menu's Undo and Redo items.
+template <Command kCommand, bool kAll>
 bool CommandStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!ExpectCount(ctx, args, 0)) return false;
-  ctx.result = kStep(ctx.sketch);
-  if (ctx.result == kNothingToUndo) {
-    ctx.error = "there is nothing to take back or do again";
-    return false;
-  }
-  return !IsFailure(ctx.result);
+  return RunTableCommand(ctx, kCommand, nullptr, kAll, "there is nothing to take back or do again");
 }
 
 // The text of a result for a message: its alert title and message.
@@ -511,14 +538,12 @@ bool CommandOpen(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return true;
 }
 
-Result UndoEverything(Sketch& sketch) { return sketch.undo.LastDone() ? UndoAll(sketch) : kNothingToUndo; }
-Result RedoEverything(Sketch& sketch) { return sketch.undo.NextRedo() ? RedoAll(sketch) : kNothingToUndo; }
-
-// mark centre|mirror|vector|angle|ratio|distance NAME...
+// mark centre|mirror|vector|angle|ratio|distance NAME...: the Transform menu's Mark items with the
+// objects selected in this order; the selection is given back afterwards.
 bool CommandMark(ScriptContext& ctx, std::span<const ScriptValue> args) {
-  static constexpr std::pair<std::string_view, MarkCommand> kWhat[] = {
-      {"centre", MarkCommand::kCentre}, {"mirror", MarkCommand::kMirror}, {"vector", MarkCommand::kVector},
-      {"angle", MarkCommand::kAngle},   {"ratio", MarkCommand::kRatio},   {"distance", MarkCommand::kDistance},
+  static constexpr std::pair<std::string_view, Command> kWhat[] = {
+      {"centre", Command::kMarkCentre}, {"mirror", Command::kMarkMirror}, {"vector", Command::kMarkVector},
+      {"angle", Command::kMarkAngle},   {"ratio", Command::kMarkRatio},   {"distance", Command::kMarkDistance},
   };
   if (args.size() < 2) {
     ctx.error = "expected mark centre|mirror|vector|angle|ratio|distance NAME...";
@@ -531,8 +556,78 @@ bool CommandMark(ScriptContext& ctx, std::span<const ScriptValue> args) {
   }
   std::vector<SketchObject*> objects;
   if (!ArgObjects(ctx, args.subspan(1), objects)) return false;
-  if (!MarkObjects(ctx.sketch, what->second, objects)) {
-    ctx.error = "those objects do not make a " + args[0].text;
+  const std::vector<SketchObject*> previous = SelectionArray(ctx.sketch);
+  const bool marked = RunTableCommand(ctx, what->second, &objects, false, "those objects do not make a " + args[0].text);
+  DeselectAll(ctx.sketch);
+  for (SketchObject* object : previous) Select(ctx.sketch, *object);
+  return marked;
+}
+
+// The text of an item with the menus above it, without mnemonics: "Construct > Midpoint".
+std::string ItemPath(const MenuBar& bar, const MenuItem& item) {
+  std::string path = WithoutMnemonic(item.text);
+  for (int menu = item.menu; menu > 0;) {
+    const Menu& m = bar.menus[static_cast<std::size_t>(menu)];
+    path = WithoutMnemonic(m.title) + " > " + path;
+    menu = m.parentItem >= 0 ? bar.items[static_cast<std::size_t>(m.parentItem)].menu : 0;
+  }
+  return path;
+}
+
+// Visits the command items of a menu in menu order, submenus in place.
+template <typename Visit>
+void VisitItems(const MenuBar& bar, int menu, Visit&& visit) {
+  for (int index : bar.menus[static_cast<std::size_t>(menu)].items) {
+    const MenuItem& item = bar.items[static_cast<std::size_t>(index)];
+    if (item.type == MenuItemType::kSubmenu && item.submenu >= 0) VisitItems(bar, item.submenu, visit);
+    if (item.type == MenuItemType::kCommand) visit(index, item);
+  }
+}
+
+// menu: every command item of the menus with its text, enabled flag and check state.
+bool CommandMenu(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!ExpectCount(ctx, args, 0)) return false;
+  const MenuBar& bar = ctx.runner.Commands().bar;
+  if (bar.Empty()) return true;
+  VisitItems(bar, 0, [&](int, const MenuItem& item) {
+    ctx.out << ItemPath(bar, item) << (item.enabled ? " [enabled]" : " [disabled]") << (item.Checked() ? " [checked]" : "")
+            << "\n";
+  });
+  return true;
+}
+
+// command "Item text" (or "Menu > Item text"): runs the item as a click does.
+bool CommandCommand(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 1 || args[0].type != ScriptValue::Type::kText) {
+    ctx.error = "expected command \"Item text\"";
+    return false;
+  }
+  const std::string& wanted = args[0].text;
+  CommandSession& session = ctx.runner.Commands();
+  int found = -1;
+  VisitItems(session.bar, 0, [&](int index, const MenuItem& item) {
+    if (found < 0 && (WithoutMnemonic(item.text) == wanted || ItemPath(session.bar, item) == wanted)) found = index;
+  });
+  if (found < 0) {
+    ctx.error = "no menu item \"" + wanted + "\"";
+    return false;
+  }
+  const MenuItem item = session.bar.items[static_cast<std::size_t>(found)];
+  if (!item.enabled) {
+    ctx.error = "\"" + wanted + "\" is disabled";
+    if (item.ruleEnabled && !item.available)
+      ctx.error += " (result " + std::to_string(NumberOf(kErrCommandNotBuilt)) + ": " +
+                   std::string(ResultMessage(kErrCommandNotBuilt)) + ")";
+    return false;
+  }
+  ctx.result = CommandRun(session, found);
+  if (ctx.result == kErrCancelled) {
+    ctx.error = "\"" + wanted + "\" did nothing";
+    return false;
+  }
+  if (IsFailure(ctx.result)) {
+    ctx.error = "result " + std::to_string(NumberOf(ctx.result)) + ": " + std::string(ResultTitle(ctx.result)) + ": " +
+                std::string(ResultMessage(ctx.result));
     return false;
   }
   return true;
@@ -749,10 +844,12 @@ constexpr ScriptCommand kCommands[] = {
     {"print", CommandPrint},
     {"list", CommandList},
     {"selection", CommandSelection},
-    {"undo", CommandStep<Undo>},
-    {"redo", CommandStep<Redo>},
-    {"undo all", CommandStep<UndoEverything>},
-    {"redo all", CommandStep<RedoEverything>},
+    {"undo", CommandStep<Command::kUndo, false>},
+    {"redo", CommandStep<Command::kRedo, false>},
+    {"undo all", CommandStep<Command::kUndo, true>},
+    {"redo all", CommandStep<Command::kRedo, true>},
+    {"menu", CommandMenu},
+    {"command", CommandCommand},
     {"mark", CommandMark},
     {"marks", CommandMarks},
     {"set", CommandSet},

@@ -99,6 +99,7 @@ enum class [[nodiscard]] Result : std::int32_t {
   kErrLinkNotLastInSequence = 148,
   kErrUrlInPresentation = 149,
   kNoticeToolFolderChanges = 150,
+  kErrCommandNotBuilt = 151,        // the command belongs to a part this version does not have yet
   kErrNoToolDefined = 200,
   kQuestionToolHasNonExisting = 201,
   kErrStepNotDistinct = 202,

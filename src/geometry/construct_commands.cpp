@@ -15,6 +15,8 @@ enum ScriptStep : std::uint8_t {
   kStepClassToFront = 1,
   kStepEachOfClass = 2,
   kStepEachOfKind = 3,
+  kStepMarkedSystem = 4,
+  kStepSystemFromValues = 5,
 };
 
 // Runs `build` (which gathers the requests and makes them) as an engine entry point.
@@ -95,6 +97,44 @@ std::vector<ConstructRequest> ScriptRequests(const Sketch& sketch, int entry, st
     }
   }
   return requests;
+}
+
+namespace {
+
+bool Computed(std::optional<Construction> construction) {
+  if (!construction) return false;
+  const ConstructionInfo& info = ConstructionInfoOf(*construction);
+  return info.built && info.recompute != nullptr;
+}
+
+}  // namespace
+
+bool ScriptIsBuilt(int entry) {
+  const auto& table = kConstructScriptTable;
+  if (entry < 0) return false;
+  std::size_t at = static_cast<std::size_t>(entry);
+  auto operand = [&](std::size_t offset) -> int { return at + offset < table.size() ? table[at + offset] : -1; };
+  while (at < table.size()) {
+    switch (table[at]) {
+      case kStepConstruct:
+        return Computed(ConstructionFromNumber(operand(1)));
+      case kStepClassToFront:
+        at += 2;
+        break;
+      case kStepEachOfClass:
+      case kStepEachOfKind:
+        return Computed(ConstructionFromNumber(operand(2)));
+      case kStepMarkedSystem:
+      case kStepSystemFromValues:
+        if (!Computed(Construction::kCoordinateSystem)) return false;
+        at += 1;
+        break;
+      default:
+        at += 1;
+        break;
+    }
+  }
+  return false;
 }
 
 BatchOutcome RunConstructScript(Sketch& sketch, int entry, std::vector<SketchObject*> list) {

@@ -48,13 +48,42 @@ enum ConstructScriptEntry : int {
   kScriptPolygonInterior = 37,
   kScriptLineIntersection = 39,
   kScriptCircleInteriors = 41,
+  // The measurement, coordinate and plotting scripts.
+  kScriptLengths = 44,
+  kScriptDistanceToStraight = 47,    // the point is moved to the front
+  kScriptPerimeters = 51,
+  kScriptCircumferences = 54,
+  kScriptAngle = 57,
+  kScriptAreas = 59,
+  kScriptArcAngles = 62,
+  kScriptArcAngleOnCircle = 65,      // the circle is moved to the front
+  kScriptArcLengths = 69,
+  kScriptArcLengthOnCircle = 72,
+  kScriptGeometricSlopes = 76,
+  kScriptRadii = 79,
+  kScriptRatio = 82,
+  kScriptAbscissas = 84,             // with the marked coordinate system
+  kScriptOrdinates = 90,
+  kScriptDistance = 96,
+  kScriptCoordinates = 98,
+  kScriptPlotRectangular = 102,      // a system made from the two values
+  kScriptPlotPolar = 105,
+  kScriptPolarCoordinates = 108,
+  kScriptFunctionPlots = 112,
+  kScriptCoordinateDistance = 130,
+  kScriptSlopes = 133,
   kScriptArcOnCircle = 115,          // a circle and two points on it
   kScriptArcOnCircleByPoints = 119,  // centre, start and end points
   kScriptArcThroughPoints = 121,
   kScriptArcSectors = 124,
   kScriptArcSegments = 127,
   kScriptTerminalPoints = 136,
+  kScriptTabulate = 139,
 };
+
+// Whether every object the script at `entry` can make is of a construction this version computes
+// (and, for the steps that append coordinate systems, whether coordinate systems are computed).
+[[nodiscard]] bool ScriptIsBuilt(int entry);
 
 // The construction requests a script makes from a list (nothing when the entry makes nothing).
 [[nodiscard]] std::vector<ConstructRequest> ScriptRequests(const Sketch& sketch, int entry,

@@ -11,7 +11,7 @@ namespace {
 
 // One row per reportable code, in the order alerts are looked up. Columns: code, title item, message
 // item, help page item (list 21), notice. Titles shared by several rows share one item.
-constexpr std::array<ResultTableRow, 81> kRows = {{
+constexpr std::array<ResultTableRow, 82> kRows = {{
     {kCannotSplitPoint,                    0,   1,  0, false},  // 110 Split/Merge
     {kErrNoLocus,                          2,   3,  0, false},  // 109 Locus
     {kErrNoMemory,                       103, 121,  0, false},  // 100 Memory
@@ -92,8 +92,9 @@ constexpr std::array<ResultTableRow, 81> kRows = {{
     {kErrStepNotDistinct,                 95,  96,  0, false},  // 202 Step-By-Step Warning
     {kNoticeToolFolderChanges,            97,  98,  0, true},   // 150 Custom Tools
     {kErrTableNotPlottable,               99, 130,  0, false},  // 413 Plot Table Data
-    // This program's own code: a document of the previous format.
+    // This program's own codes: a document of the previous format; a command not built yet.
     {kErrLegacyFormat,                   102, 129,  0, false},  // 41 Document Problem
+    {kErrCommandNotBuilt,                  6, 131,  0, false},  // 151 Error
 }};
 // Fewer initialisers than rows would leave rows of code 0 behind.
 static_assert(std::ranges::none_of(kRows, [](const ResultTableRow& row) { return row.code == kOk; }));

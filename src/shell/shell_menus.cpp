@@ -1,252 +1,93 @@
 #include "shell/shell_menus.h"
 
-#include <algorithm>
-#include <new>
-#include <optional>
-#include <vector>
-
-#include "core/construct.h"
 #include "core/kind_table.h"
-#include "core/merge_split.h"
 #include "core/sketch.h"
-#include "core/undo.h"
-#include "display/sketch_commands.h"
-#include "geometry/construct_commands.h"
-#include "core/marks.h"
+#include "display/menus.h"
 #include "shell/string_lists.h"
-#include "values/measure_commands.h"
 
 namespace plinthora {
 namespace {
 
-// Items of string list 1.
-constexpr int kItemSave = 174;
-constexpr int kItemSaveUnattached = 173;
-constexpr int kItemClose = 177;
-constexpr int kItemCloseModified = 176;
-constexpr int kItemDeletePlain = 198;
-constexpr int kItemPointOnObject = 199;
-constexpr int kItemUndo = 4;
-constexpr int kItemRedo = 5;
-constexpr int kItemSplitMerge = 6;
-
-std::optional<SelectionCommand> SelectionCommandOf(ShellCommand command) {
-  switch (command) {
-    case ShellCommand::kPointOnObject: return SelectionCommand::kPointOnObject;
-    case ShellCommand::kMidpoint: return SelectionCommand::kMidpoint;
-    case ShellCommand::kIntersection: return SelectionCommand::kIntersection;
-    case ShellCommand::kSegment: return SelectionCommand::kSegment;
-    case ShellCommand::kRay: return SelectionCommand::kRay;
-    case ShellCommand::kLine: return SelectionCommand::kLine;
-    case ShellCommand::kParallel: return SelectionCommand::kParallel;
-    case ShellCommand::kPerpendicular: return SelectionCommand::kPerpendicular;
-    case ShellCommand::kCircle: return SelectionCommand::kCircleByCentreAndPoint;
-    default: return std::nullopt;
+// The window performs its own file commands; the adapter only needs them offered.
+class WindowCommands final : public CommandHost {
+ public:
+  [[nodiscard]] bool Performs(CommandCode code, std::uint32_t) const override {
+    return code == CommandCode::kSave || code == CommandCode::kWindowCommand;
   }
-}
+  [[nodiscard]] Result Perform(CommandCode, std::uint32_t) override { return kErrCancelled; }
+};
 
-std::optional<MeasureCommand> MeasureCommandOf(ShellCommand command) {
-  switch (command) {
-    case ShellCommand::kMeasureLength: return MeasureCommand::kLength;
-    case ShellCommand::kMeasureDistance: return MeasureCommand::kDistance;
-    case ShellCommand::kMeasurePerimeter: return MeasureCommand::kPerimeter;
-    case ShellCommand::kMeasureCircumference: return MeasureCommand::kCircumference;
-    case ShellCommand::kMeasureAngle: return MeasureCommand::kAngle;
-    case ShellCommand::kMeasureArea: return MeasureCommand::kArea;
-    case ShellCommand::kMeasureArcAngle: return MeasureCommand::kArcAngle;
-    case ShellCommand::kMeasureArcLength: return MeasureCommand::kArcLength;
-    case ShellCommand::kMeasureRadius: return MeasureCommand::kRadius;
-    case ShellCommand::kMeasureRatio: return MeasureCommand::kRatio;
-    default: return std::nullopt;
-  }
+CommandEnvironment EnvironmentFor(Sketch* sketch, const DocumentFlags& document, int currentTool,
+                                  CommandHost& host) {
+  CommandEnvironment environment;
+  environment.sketch = sketch;
+  environment.document.open = document.open;
+  environment.document.attached = document.attached;
+  environment.document.modified = document.modified;
+  environment.currentTool = currentTool;
+  environment.host = &host;
+  return environment;
 }
 
 const ShellCommandRow& RowOf(ShellCommand command) {
   return kShellCommandTable[static_cast<std::size_t>(command)];
 }
 
-std::string Item(int item) { return std::string(ListString(kListMenuItems, item)); }
-
-// Whether the command's plural text applies: several results.
-bool Plural(ShellCommand command, Sketch& sketch) {
-  const std::vector<SketchObject*> list = SelectionArray(sketch);
-  switch (command) {
-    case ShellCommand::kPointOnObject:
-    case ShellCommand::kMidpoint:
-      return list.size() > 1;
-    case ShellCommand::kSegment:
-      return list.size() > 2;
-    case ShellCommand::kIntersection:
-      return list.size() == 2 && PlanIntersections(*list[0], *list[1]).count == 2;
-    default:
-      return false;
-  }
-}
-
-bool AnyPointSelected(const Sketch& sketch) {
-  for (const SketchObject* o = sketch.firstSelected; o; o = o->nextSelected)
-    if (KindIs(KindOf(sketch, *o), Kind::kPoint)) return true;
-  return false;
-}
-
 }  // namespace
 
-const std::array<ShellCommandRow, 34> kShellCommandTable = {{
-    /* New Sketch      */ {ShellCommand::kNew, ShellMenu::kFile, false, 171, -1},
-    /* Open...         */ {ShellCommand::kOpen, ShellMenu::kFile, false, 172, -1},
-    /* Save            */ {ShellCommand::kSave, ShellMenu::kFile, true, kItemSave, -1},
-    /* Save As...      */ {ShellCommand::kSaveAs, ShellMenu::kFile, false, 175, -1},
-    /* Export Picture  */ {ShellCommand::kExport, ShellMenu::kFile, false, 195, -1},
-    /* Close           */ {ShellCommand::kClose, ShellMenu::kFile, false, kItemClose, -1},
-    /* Quit            */ {ShellCommand::kQuit, ShellMenu::kFile, true, 178, -1},
-    /* Undo            */ {ShellCommand::kUndo, ShellMenu::kEdit, false, -1, -1},
-    /* Redo            */ {ShellCommand::kRedo, ShellMenu::kEdit, false, -1, -1},
-    /* Delete          */ {ShellCommand::kDelete, ShellMenu::kEdit, true, 179, -1},
-    /* Select All      */ {ShellCommand::kSelectAll, ShellMenu::kEdit, true, 180, -1},
-    /* Split/Merge     */ {ShellCommand::kSplitMerge, ShellMenu::kEdit, true, -1, -1},
-    /* Point On Object */ {ShellCommand::kPointOnObject, ShellMenu::kConstruct, false, 181, 182},
-    /* Midpoint        */ {ShellCommand::kMidpoint, ShellMenu::kConstruct, false, 183, 184},
-    /* Intersection    */ {ShellCommand::kIntersection, ShellMenu::kConstruct, false, 185, 186},
-    /* Segment         */ {ShellCommand::kSegment, ShellMenu::kConstruct, true, 187, 188},
-    /* Ray             */ {ShellCommand::kRay, ShellMenu::kConstruct, false, 189, -1},
-    /* Line            */ {ShellCommand::kLine, ShellMenu::kConstruct, false, 190, -1},
-    /* Parallel Line   */ {ShellCommand::kParallel, ShellMenu::kConstruct, false, 191, -1},
-    /* Perpendicular   */ {ShellCommand::kPerpendicular, ShellMenu::kConstruct, false, 192, -1},
-    /* Circle          */ {ShellCommand::kCircle, ShellMenu::kConstruct, true, 193, -1},
-    /* Mark Center     */ {ShellCommand::kMarkCentre, ShellMenu::kTransform, false, 194, -1},
-    /* Length          */ {ShellCommand::kMeasureLength, ShellMenu::kMeasure, false, 150, -1},
-    /* Distance        */ {ShellCommand::kMeasureDistance, ShellMenu::kMeasure, false, 151, -1},
-    /* Perimeter       */ {ShellCommand::kMeasurePerimeter, ShellMenu::kMeasure, false, 152, -1},
-    /* Circumference   */ {ShellCommand::kMeasureCircumference, ShellMenu::kMeasure, false, 153, -1},
-    /* Angle           */ {ShellCommand::kMeasureAngle, ShellMenu::kMeasure, false, 154, -1},
-    /* Area            */ {ShellCommand::kMeasureArea, ShellMenu::kMeasure, false, 155, -1},
-    /* Arc Angle       */ {ShellCommand::kMeasureArcAngle, ShellMenu::kMeasure, false, 156, -1},
-    /* Arc Length      */ {ShellCommand::kMeasureArcLength, ShellMenu::kMeasure, false, 157, -1},
-    /* Radius          */ {ShellCommand::kMeasureRadius, ShellMenu::kMeasure, false, 158, -1},
-    /* Ratio           */ {ShellCommand::kMeasureRatio, ShellMenu::kMeasure, false, 159, -1},
-    /* Cascade         */ {ShellCommand::kCascade, ShellMenu::kWindow, false, 196, -1},
-    /* Tile            */ {ShellCommand::kTile, ShellMenu::kWindow, false, 197, -1},
+const std::array<ShellCommandRow, 24> kShellCommandTable = {{
+    /* New Sketch      */ {ShellCommand::kNew, ShellMenu::kFile, false, kTextNewSketch, -1, Command::kNewSketch},
+    /* Open...         */ {ShellCommand::kOpen, ShellMenu::kFile, false, kTextOpen, -1, Command::kOpen},
+    /* Save            */ {ShellCommand::kSave, ShellMenu::kFile, true, kTextSave, -1, Command::kSave},
+    /* Save As...      */ {ShellCommand::kSaveAs, ShellMenu::kFile, false, kTextSaveAs, -1, Command::kSaveAs},
+    /* Export Picture  */ {ShellCommand::kExport, ShellMenu::kFile, false, kTextExportPicture, -1, std::nullopt},
+    /* Close           */ {ShellCommand::kClose, ShellMenu::kFile, false, kTextClose, -1, Command::kClose},
+    /* Quit            */ {ShellCommand::kQuit, ShellMenu::kFile, true, kTextQuit, -1, Command::kQuit},
+    /* Undo            */ {ShellCommand::kUndo, ShellMenu::kEdit, false, -1, -1, Command::kUndo},
+    /* Redo            */ {ShellCommand::kRedo, ShellMenu::kEdit, false, -1, -1, Command::kRedo},
+    /* Delete          */ {ShellCommand::kDelete, ShellMenu::kEdit, true, kTextDeleteObjects, -1, Command::kDelete},
+    /* Select All      */ {ShellCommand::kSelectAll, ShellMenu::kEdit, true, kTextSelectAll, -1, Command::kSelectAll},
+    /* Split/Merge     */ {ShellCommand::kSplitMerge, ShellMenu::kEdit, true, -1, -1, Command::kSplitMerge},
+    /* Point On Object */ {ShellCommand::kPointOnObject, ShellMenu::kConstruct, false, kTextPointOnKind, kTextPointsOnKind, Command::kPointOnObject},
+    /* Midpoint        */ {ShellCommand::kMidpoint, ShellMenu::kConstruct, false, kTextMidpoint, kTextMidpoints, Command::kMidpoint},
+    /* Intersection    */ {ShellCommand::kIntersection, ShellMenu::kConstruct, false, kTextIntersection, kTextIntersections, Command::kIntersection},
+    /* Segment         */ {ShellCommand::kSegment, ShellMenu::kConstruct, true, kTextSegment, kTextSegments, Command::kSegment},
+    /* Ray             */ {ShellCommand::kRay, ShellMenu::kConstruct, false, kTextRay, kTextRays, Command::kRay},
+    /* Line            */ {ShellCommand::kLine, ShellMenu::kConstruct, false, kTextLine, kTextLines, Command::kLine},
+    /* Parallel Line   */ {ShellCommand::kParallel, ShellMenu::kConstruct, false, kTextParallelLine, kTextParallelLines, Command::kParallelLine},
+    /* Perpendicular   */ {ShellCommand::kPerpendicular, ShellMenu::kConstruct, false, kTextPerpendicularLine, kTextPerpendicularLines, Command::kPerpendicularLine},
+    /* Circle          */ {ShellCommand::kCircle, ShellMenu::kConstruct, true, kTextCircleByCentreAndPoint, -1, Command::kCircleByCentreAndPoint},
+    /* Mark Center     */ {ShellCommand::kMarkCentre, ShellMenu::kTransform, false, kTextMarkCentre, -1, Command::kMarkCentre},
+    /* Cascade         */ {ShellCommand::kCascade, ShellMenu::kWindow, false, kTextCascade, -1, std::nullopt},
+    /* Tile            */ {ShellCommand::kTile, ShellMenu::kWindow, false, kTextTile, -1, std::nullopt},
 }};
 
 MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const DocumentFlags& document, int currentTool) {
-  (void)currentTool;
   const ShellCommandRow& row = RowOf(command);
   MenuItemState state;
-  if (row.textItem >= 0) state.text = Item(row.textItem);
-  switch (command) {
-    case ShellCommand::kNew:
-    case ShellCommand::kOpen:
-    case ShellCommand::kQuit:
-      state.enabled = true;
-      return state;
-    case ShellCommand::kSave:
-      state.text = Item(document.attached ? kItemSave : kItemSaveUnattached);
-      state.enabled = document.open;
-      return state;
-    case ShellCommand::kClose:
-      state.text = Item(document.modified ? kItemCloseModified : kItemClose);
-      state.enabled = document.open;
-      return state;
-    case ShellCommand::kSaveAs:
-    case ShellCommand::kExport:
-    case ShellCommand::kCascade:
-    case ShellCommand::kTile:
-      state.enabled = document.open;
-      return state;
-    default:
-      break;
-  }
-  if (sketch == nullptr) {
-    // Without a page the computed texts show their plain forms.
-    if (command == ShellCommand::kUndo) state.text = Item(kItemUndo);
-    if (command == ShellCommand::kRedo) state.text = Item(kItemRedo);
-    if (command == ShellCommand::kSplitMerge) state.text = Item(kItemSplitMerge);
-    if (command == ShellCommand::kDelete) state.text = Item(kItemDeletePlain);
-    if (command == ShellCommand::kPointOnObject) state.text = Item(kItemPointOnObject);
+  if (!row.tableCommand) {
+    state.text = std::string(ListString(kListMenuItems, row.textItem));
+    state.enabled = document.open;
     return state;
   }
-  switch (command) {
-    case ShellCommand::kUndo:
-      state.text = StepMenuText(*sketch, StepMenu::kUndo);
-      state.enabled = sketch->undo.LastDone() != nullptr;
-      return state;
-    case ShellCommand::kRedo:
-      state.text = StepMenuText(*sketch, StepMenu::kRedo);
-      state.enabled = sketch->undo.NextRedo() != nullptr;
-      return state;
-    case ShellCommand::kDelete:
-      state.enabled = sketch->firstSelected != nullptr;
-      state.text = state.enabled ? FillCaretA(state.text, SelectionKindName(*sketch)) : Item(kItemDeletePlain);
-      return state;
-    case ShellCommand::kSelectAll:
-      state.enabled = sketch->firstObject != nullptr;
-      return state;
-    case ShellCommand::kSplitMerge: {
-      const SplitMergeChoice choice = SplitMergeState(*sketch, SelectionArray(*sketch));
-      state.text = SplitMergeMenuText(choice, ObjectMenuName);
-      state.enabled = choice.command != SplitMergeCommand::kNone;
-      return state;
-    }
-    case ShellCommand::kMarkCentre:
-      state.enabled = AnyPointSelected(*sketch);
-      return state;
-    default:
-      break;
-  }
-  if (const auto measure = MeasureCommandOf(command)) {
-    state.enabled = MeasureEnabled(*sketch, *measure, SelectionArray(*sketch));
-    return state;
-  }
-  if (const auto selection = SelectionCommandOf(command)) {
-    state.enabled = CommandApplies(*sketch, *selection);
-    if (state.enabled && row.pluralItem >= 0 && Plural(command, *sketch)) state.text = Item(row.pluralItem);
-    if (command == ShellCommand::kPointOnObject)
-      state.text = state.enabled ? FillCaretA(state.text, SelectionKindName(*sketch)) : Item(kItemPointOnObject);
-  }
+  WindowCommands host;
+  const CommandState computed = ComputeCommandState(*row.tableCommand, EnvironmentFor(sketch, document, currentTool, host));
+  state.text = computed.text;
+  state.enabled = computed.enabled;
   return state;
 }
 
 Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool) {
-  SetCurrentSketch(&sketch);
-  try {
-    switch (command) {
-      case ShellCommand::kUndo:
-        return sketch.undo.LastDone() ? Undo(sketch) : kErrCancelled;
-      case ShellCommand::kRedo:
-        return sketch.undo.NextRedo() ? Redo(sketch) : kErrCancelled;
-      case ShellCommand::kDelete:
-        return sketch.firstSelected ? DeleteSelection(sketch) : kErrCancelled;
-      case ShellCommand::kSelectAll:
-        SelectAll(sketch, currentTool);
-        return kOk;
-      case ShellCommand::kSplitMerge: {
-        const SplitMergeChoice choice = SplitMergeState(sketch, SelectionArray(sketch));
-        return choice.command == SplitMergeCommand::kNone ? kErrCancelled : RunSplitMerge(sketch, choice);
-      }
-      case ShellCommand::kMarkCentre: {
-        const std::vector<SketchObject*> list = SelectionArray(sketch);
-        return MarkObjects(sketch, MarkCommand::kCentre, list) ? kOk : kErrCancelled;
-      }
-      default:
-        break;
-    }
-    if (const auto measure = MeasureCommandOf(command)) {
-      const std::vector<SketchObject*> list = SelectionArray(sketch);
-      return RunMeasure(sketch, *measure, list).result;
-    }
-    if (const auto selection = SelectionCommandOf(command)) return RunSelectionCommand(sketch, *selection);
-    return kErrCancelled;
-  } catch (const std::bad_alloc&) {
-    return kErrNoMemory;
-  }
+  const ShellCommandRow& row = RowOf(command);
+  if (!row.tableCommand) return kErrCancelled;
+  WindowCommands host;
+  CommandSession session;
+  session.environment = EnvironmentFor(&sketch, DocumentFlags{true, false, false}, currentTool, host);
+  return CommandRunNumber(session, *row.tableCommand);
 }
 
 std::string ShellMenuTitle(ShellMenu menu) { return std::string(ListString(kListMenuTitles, static_cast<int>(menu))); }
 
-std::string ObjectMenuName(const SketchObject& object) {
-  if (!object.label.text.empty()) return object.label.text;
-  return KindName(object.kind, false, 0);
-}
 
 std::string SelectionKindName(const Sketch& sketch) {
   const SelectionKindSummary selection = SelectionKind(sketch);

@@ -1,20 +1,24 @@
 #pragma once
-// The program's first menus: File, Edit, Construct, Transform, Measure and Window with the commands the
-// engine already offers, their texts (string lists 1 and 2) and simple enable rules over the
-// selection, until the data-driven menus take over. One row per command; the window builds its
-// menus from the table and asks for each item's state after every change.
+// The commands by the names the first desktop menus gave them, for the callers that still name
+// commands this way. Each row names a command of the command table; its text, enabled state and
+// what running it does come from that table (display/menus.h ComputeCommandState and
+// CommandRunNumber). Export, Cascade and Tile are the window's own. The desktop's menus are built
+// from the menu definitions (display/menus.h MenuBuild).
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/result.h"
+#include "display/command_ids.h"
+#include "display/enable_functions.h"
 
 namespace plinthora {
 
 struct Sketch;
 struct SketchObject;
 
-enum class ShellMenu : int { kFile = 0, kEdit = 1, kConstruct = 3, kTransform = 4, kMeasure = 5, kWindow = 8 };
+enum class ShellMenu : int { kFile = 0, kEdit = 1, kConstruct = 3, kTransform = 4, kWindow = 8 };
 
 enum class ShellCommand : int {
   kNew,
@@ -39,16 +43,6 @@ enum class ShellCommand : int {
   kPerpendicular,
   kCircle,
   kMarkCentre,
-  kMeasureLength,
-  kMeasureDistance,
-  kMeasurePerimeter,
-  kMeasureCircumference,
-  kMeasureAngle,
-  kMeasureArea,
-  kMeasureArcAngle,
-  kMeasureArcLength,
-  kMeasureRadius,
-  kMeasureRatio,
   kCascade,
   kTile,
 };
@@ -59,8 +53,9 @@ struct ShellCommandRow {
   bool separatorBefore;
   int textItem;     // string list 1; -1: the text is computed (undo, redo, split/merge)
   int pluralItem;   // for several objects; -1: none
+  std::optional<Command> tableCommand;  // the command of the command table; none: the window's own
 };
-extern const std::array<ShellCommandRow, 34> kShellCommandTable;
+extern const std::array<ShellCommandRow, 24> kShellCommandTable;
 
 // What the menus need to know of the active document; `open` false: no document window.
 struct DocumentFlags {
@@ -78,15 +73,13 @@ struct MenuItemState {
 [[nodiscard]] MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const DocumentFlags& document,
                                               int currentTool);
 
-// Runs an Edit, Construct, Transform or Measure command on the page (the page is made current first).
+// Runs an Edit, Construct or Transform command on the page (the page is made current first).
 // Commands that do not apply return kErrCancelled; file and window commands belong to the window.
 [[nodiscard]] Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool);
 
 // The title of a menu (string list 2).
 [[nodiscard]] std::string ShellMenuTitle(ShellMenu menu);
 
-// An object's name in menu texts: its label, else its kind name.
-[[nodiscard]] std::string ObjectMenuName(const SketchObject& object);
 // The kind name of the selection: the common kind of the selected objects, plural for several.
 [[nodiscard]] std::string SelectionKindName(const Sketch& sketch);
 // `text` with "^A" replaced by `a`.

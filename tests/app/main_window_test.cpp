@@ -12,17 +12,23 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/child_frame.h"
+#include "app/help_pages.h"
 #include "app/main_frame.h"
 #include "app/sketch_view.h"
 #include "app/toolbox.h"
 #include "core/kind_table.h"
+#include "core/undo.h"
 #include "core/sketch.h"
+#include "display/menus.h"
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "shell/alerts.h"
@@ -80,7 +86,7 @@ class MainWindow : public ::testing::Test {
     QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, at);
     QApplication::processEvents();
   }
-  void Trigger(ShellCommand command) {
+  void Trigger(Command command) {
     frame_.RefreshCommands();
     QAction* action = frame_.CommandAction(command);
     ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
@@ -101,8 +107,219 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("Sketch1[*]"));
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_TRUE(ObjectsOf(Page()).empty());
-  EXPECT_FALSE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save..."));
+  EXPECT_FALSE(frame_.CommandAction(Command::kUndo)->isEnabled());
+  EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save..."));
+}
+
+// The menu bar comes from the default menu definition, followed by the window's own menu.
+TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
+  QStringList titles;
+  for (QAction* action : frame_.menuBar()->actions()) titles << action->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Window",
+                                 "&Help"}));
+  // Every command item of the built menus has its action, with its shortcut where it has one.
+  QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
+  ASSERT_NE(midpoint, nullptr);
+  EXPECT_EQ(midpoint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  EXPECT_EQ(frame_.CommandAction(Command::kClear)->shortcut(), QKeySequence(Qt::Key_Delete));
+  EXPECT_EQ(frame_.CommandAction(Command::kCalculate)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Equal));
+  EXPECT_EQ(frame_.CommandAction(Command::kDelete), nullptr) << "Delete is in no default menu";
+  // Open Recent follows Open in the File menu.
+  auto* file = qobject_cast<QMenu*>(frame_.CommandAction(Command::kOpen)->parent());
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> fileItems = file->actions();
+  const qsizetype open = fileItems.indexOf(frame_.CommandAction(Command::kOpen));
+  ASSERT_LT(open + 1, fileItems.size());
+  EXPECT_EQ(fileItems[open + 1]->text(), QStringLiteral("Open &Recent"));
+  auto* construct = qobject_cast<QMenu*>(midpoint->parent());
+  ASSERT_NE(construct, nullptr);
+  EXPECT_EQ(construct->title(), QStringLiteral("&Construct"));
+}
+
+// A document that carries menus of its own shows them while it is active.
+TEST_F(MainWindow, ADocumentWithMenusOfItsOwnShowsThem) {
+  const auto titles = [this] {
+    QStringList list;
+    for (QAction* action : frame_.menuBar()->actions()) list << action->text();
+    return list;
+  };
+  MenuDefinitionWriter own;
+  own.BeginMenu(-1);
+  own.BeginMenu(kTitleConstruct);
+  own.Command(NumberOf(Command::kMidpoint));
+  child_->Document().Doc().menuBlocks.push_back(own.Finish());
+  CChildFrame* other = frame_.NewDocument();
+  QApplication::processEvents();
+  EXPECT_EQ(titles().size(), 9);
+  frame_.MdiArea()->setActiveSubWindow(child_);
+  QApplication::processEvents();
+  EXPECT_EQ(titles(), (QStringList{"&Construct", "&Window", "&Help"}));
+  ASSERT_NE(frame_.CommandAction(Command::kMidpoint), nullptr);
+  EXPECT_EQ(frame_.CommandAction(Command::kUndo), nullptr);
+  frame_.MdiArea()->setActiveSubWindow(other);
+  QApplication::processEvents();
+  EXPECT_EQ(titles().size(), 9) << "the program's menus again";
+}
+
+// The palette items show and hide their palettes and say which they will do.
+TEST_F(MainWindow, PaletteItemsShowAndHideThePalettes) {
+  const auto plain = [](QAction* action) { return action->text().remove(QLatin1Char('&')); };
+  QAction* palette = frame_.CommandAction(Command::kShowTextPalette);
+  QAction* toolbox = frame_.CommandAction(Command::kShowToolbox);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(toolbox, nullptr);
+  EXPECT_EQ(plain(palette), QStringLiteral("Show Text Palette"));
+  EXPECT_EQ(plain(toolbox), QStringLiteral("Hide Toolbox"));
+  palette->trigger();
+  toolbox->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(plain(palette), QStringLiteral("Hide Text Palette"));
+  EXPECT_EQ(plain(toolbox), QStringLiteral("Show Toolbox"));
+  EXPECT_TRUE(frame_.Toolbox()->isHidden());
+  palette->trigger();
+  toolbox->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(plain(palette), QStringLiteral("Show Text Palette"));
+  EXPECT_FALSE(frame_.Toolbox()->isHidden());
+}
+
+// Every Help item names a page of the help folder, and the pages' links lead to pages that exist.
+TEST(HelpPages, TheHelpMenuOpensPagesThatExist) {
+  const std::vector<std::pair<QString, QString>> items = HelpMenuItems();
+  ASSERT_GE(items.size(), 5u);
+  for (const auto& [text, address] : items) {
+    SCOPED_TRACE(address.toStdString());
+    const QUrl page = HelpPageUrl(address);
+    ASSERT_TRUE(page.isLocalFile());
+    QFile file(page.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1>")));
+    // Links between the pages stay inside the folder.
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (auto match = link.globalMatch(html); match.hasNext();) {
+      const QString target = match.next().captured(1);
+      EXPECT_TRUE(QFile::exists(QDir(HelpFolder()).filePath(target))) << target.toStdString();
+    }
+  }
+  EXPECT_EQ(HelpPageUrl(QStringLiteral("https://example.org/")), QUrl(QStringLiteral("https://example.org/")));
+}
+
+// Selecting one segment enables Construct > Midpoint; its action adds the midpoint as one undo
+// step; Ctrl+Z takes it back and Ctrl+Shift+Z (as Ctrl+Y) does it again.
+TEST_F(MainWindow, MidpointFromTheMenuUndoAndRedoByKeys) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({100, 100}, {300, 100});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
+  EXPECT_FALSE(midpoint->isEnabled());
+  Click({200, 100});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  EXPECT_TRUE(midpoint->isEnabled()) << "the selection change refreshed the item";
+  EXPECT_EQ(midpoint->text(), QStringLiteral("&Midpoint"));
+  const std::size_t steps = Page().undo.doneCount;
+  midpoint->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+  EXPECT_EQ(Page().undo.doneCount, steps + 1);
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).front()->point().x, 200);
+
+  frame_.activateWindow();
+  View().setFocus();
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(OfKind(Page(), Kind::kMidpoint).empty());
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+  EXPECT_EQ(Page().undo.doneCount, steps + 1) << "Ctrl+Shift+Z redoes one step";
+  QTest::keyClick(Viewport(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Viewport(), Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 1u);
+}
+
+// Undo All takes back every step, one at a time with a pause between them.
+TEST_F(MainWindow, UndoAllStepsBackToTheStart) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({100, 100}, {300, 100});
+  Drag({100, 200}, {300, 200});
+  Drag({100, 300}, {300, 300});
+  ASSERT_EQ(Page().undo.doneCount, 3u);
+  frame_.RunCommand(Command::kUndo, true);
+  EXPECT_EQ(Page().undo.doneCount, 0u);
+  EXPECT_TRUE(ObjectsOf(Page()).empty());
+  frame_.RunCommand(Command::kRedo, true);
+  EXPECT_EQ(Page().undo.doneCount, 3u);
+  EXPECT_EQ(OfKind(Page(), Kind::kSegment).size(), 3u);
+  // Escape during the first pause stops Undo All after one step (the timer can only fire there).
+  QTimer::singleShot(10, this->Viewport(), [this] { QTest::keyClick(Viewport(), Qt::Key_Escape); });
+  frame_.RunCommand(Command::kUndo, true);
+  EXPECT_EQ(Page().undo.doneCount, 2u);
+}
+
+// A right-click on an object that is not selected selects it alone; Escape deselects.
+TEST_F(MainWindow, RightClickSelectsTheObjectAloneAndEscapeDeselects) {
+  frame_.ChooseTool(kToolPoint);
+  Click({100, 100});
+  Click({200, 100});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  Click({100, 100});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  // The context menu is modal: a timer closes it.
+  QTimer::singleShot(50, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  QTest::mouseClick(Viewport(), Qt::RightButton, Qt::NoModifier, {200, 100});
+  QApplication::processEvents();
+  const std::vector<SketchObject*> selected = SelectionArray(Page());
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_DOUBLE_EQ(selected.front()->point().x, 200);
+  View().setFocus();
+  QTest::keyClick(Viewport(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(SelectionCount(Page()), 0u);
+}
+
+// Cancelling Quit on one modified document leaves every window open, also those answered before.
+TEST_F(MainWindow, CancellingQuitKeepsEveryWindow) {
+  frame_.ChooseTool(kToolPoint);
+  Click({100, 100});
+  CChildFrame* older = child_;
+  CChildFrame* newer = frame_.NewDocument();
+  newer->showMaximized();
+  QApplication::processEvents();
+  child_ = newer;
+  Click({150, 150});
+  ASSERT_TRUE(older->Document().IsModified());
+  ASSERT_TRUE(newer->Document().IsModified());
+  // Documents are asked about newest first: the newer is given up, the older kept.
+  newer->SetSaveAnswer(QMessageBox::Discard);
+  older->SetSaveAnswer(QMessageBox::Cancel);
+  EXPECT_FALSE(frame_.close());
+  QApplication::processEvents();
+  EXPECT_EQ(frame_.Children().size(), 2u);
+  // The newer document's answer was for that quit only: closing it alone asks again.
+  newer->SetSaveAnswer(QMessageBox::Cancel);
+  EXPECT_FALSE(newer->close());
+  EXPECT_EQ(frame_.Children().size(), 2u);
+}
+
+// Ctrl+W closes the active document (File > Close), and only that one.
+TEST_F(MainWindow, CtrlWClosesTheActiveDocument) {
+  CChildFrame* second = frame_.NewDocument();
+  QApplication::processEvents();
+  ASSERT_EQ(frame_.ActiveChild(), second);
+  frame_.activateWindow();
+  second->View().setFocus();
+  QTest::keyClick(second->View().viewport(), Qt::Key_W, Qt::ControlModifier);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::vector<CChildFrame*> children = frame_.Children();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children.front(), child_);
 }
 
 TEST_F(MainWindow, GroupPopupChoosesTheButtonsTool) {
@@ -138,19 +355,19 @@ TEST_F(MainWindow, StraightedgeDrawsArrowDragsUndoTakesBack) {
   EXPECT_DOUBLE_EQ(end->point().x, 300);
   EXPECT_DOUBLE_EQ(end->point().y, 200);
   EXPECT_TRUE(child_->isWindowModified());
-  EXPECT_TRUE(frame_.CommandAction(ShellCommand::kUndo)->isEnabled());
+  EXPECT_TRUE(frame_.CommandAction(Command::kUndo)->isEnabled());
 
   // The translation arrow drags the endpoint; the segment follows.
   frame_.ChooseTool(kToolTranslateArrow);
   Drag({300, 200}, {350, 260});
   EXPECT_DOUBLE_EQ(end->point().x, 350);
   EXPECT_DOUBLE_EQ(end->point().y, 260);
-  EXPECT_NE(frame_.CommandAction(ShellCommand::kUndo)->text(), QStringLiteral("&Undo"));
+  EXPECT_NE(frame_.CommandAction(Command::kUndo)->text(), QStringLiteral("&Undo"));
 
-  Trigger(ShellCommand::kUndo);
+  Trigger(Command::kUndo);
   EXPECT_DOUBLE_EQ(end->point().x, 300);
   EXPECT_DOUBLE_EQ(end->point().y, 200);
-  Trigger(ShellCommand::kRedo);
+  Trigger(Command::kRedo);
   EXPECT_DOUBLE_EQ(end->point().x, 350);
 
   // The view shows the drag's result: the endpoint's colour at its new place.
@@ -216,7 +433,7 @@ TEST_F(MainWindow, RotationArrowTurnsAboutTheMarkedCentre) {
   SketchObject* moving = centre == points[0] ? points[1] : points[0];
   frame_.ChooseTool(kToolTranslateArrow);
   Click({200, 200});
-  Trigger(ShellCommand::kMarkCentre);
+  Trigger(Command::kMarkCentre);
   EXPECT_EQ(Page().marks[kMarkCentre].object, centre);
 
   frame_.ChooseTool(kToolRotateArrow);
@@ -241,8 +458,8 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   Click({250, 150}, Qt::ShiftModifier);
   ASSERT_EQ(SelectionCount(Page()), 2u);
   frame_.RefreshCommands();
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kMidpoint)->text(), QStringLiteral("&Midpoints"));
-  Trigger(ShellCommand::kMidpoint);
+  EXPECT_EQ(frame_.CommandAction(Command::kMidpoint)->text(), QStringLiteral("&Midpoints"));
+  Trigger(Command::kMidpoint);
   ASSERT_EQ(OfKind(Page(), Kind::kMidpoint).size(), 2u);
   for (const SketchObject* m : OfKind(Page(), Kind::kMidpoint)) {
     EXPECT_DOUBLE_EQ(m->point().x, 200);
@@ -253,7 +470,7 @@ TEST_F(MainWindow, ConstructMenuMakesMidpointsAndIntersections) {
   Click({130, 130});
   Click({130, 270}, Qt::ShiftModifier);
   ASSERT_EQ(SelectionCount(Page()), 2u);
-  Trigger(ShellCommand::kIntersection);
+  Trigger(Command::kIntersection);
   const std::vector<SketchObject*> crossings = OfKind(Page(), Kind::kIntersection);
   ASSERT_EQ(crossings.size(), 1u);
   EXPECT_NEAR(crossings[0]->point().x, 200, 1e-9);
@@ -273,7 +490,7 @@ TEST_F(MainWindow, SavesReopensAndExports) {
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("circle.zyl[*]"));
   frame_.RefreshCommands();
-  EXPECT_EQ(frame_.CommandAction(ShellCommand::kSave)->text(), QStringLiteral("&Save"));
+  EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save"));
 
   // Opening the same file again brings its window forward.
   EXPECT_EQ(frame_.OpenDocument(QString::fromStdString(path)), child_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -91,6 +92,61 @@ TEST(Script, FailingStatementsAreReportedAndTheRunGoesOn) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.back(), c.message);
     EXPECT_EQ(r.out.size(), 1u);  // the run went on to the last statement
+  }
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(Script, MenuListsEveryItemWithItsState) {
+  RunResult r = RunScript("A = Point(0,0)\nB = Point(100,0)\ns = Segment(A,B)\nselect s\nmenu\n"
+                          "command \"Snap Points\"\ndeselect\nselect A B\nmenu\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty());
+  // One line per command item of the seven menus, each time.
+  ASSERT_EQ(r.out.size() % 2, 0u);
+  const std::size_t half = r.out.size() / 2;
+  const std::vector<std::string> first(r.out.begin(), r.out.begin() + static_cast<long>(half));
+  const std::vector<std::string> second(r.out.begin() + static_cast<long>(half), r.out.end());
+  EXPECT_EQ(first.front(), "File > New Sketch [disabled]");
+  EXPECT_TRUE(Has(first, "Construct > Midpoint [enabled]"));
+  EXPECT_TRUE(Has(first, "Construct > Point On Segment [enabled]"));
+  EXPECT_TRUE(Has(first, "Construct > Segment [disabled]"));
+  EXPECT_TRUE(Has(first, "Edit > Undo Construct Segment [enabled]"));
+  EXPECT_TRUE(Has(first, "Edit > Action Buttons > Hide/Show [disabled]"));
+  EXPECT_TRUE(Has(first, "Graph > Snap Points [enabled]"));
+  EXPECT_TRUE(Has(second, "Construct > Midpoint [disabled]"));
+  EXPECT_TRUE(Has(second, "Construct > Segment [enabled]"));
+  EXPECT_TRUE(Has(second, "Graph > Snap Points [enabled] [checked]"));
+}
+
+TEST(Script, CommandRunsAnItemAsAClickDoes) {
+  RunResult r = RunScript("A = Point(0,0)\nB = Point(100,0)\ns = Segment(A,B)\nselect s\ncommand \"Midpoint\"\nselection\n"
+                          "command \"Edit > Undo Construct Midpoint\"\nlist\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty());
+  ASSERT_EQ(r.out.size(), 4u);
+  EXPECT_NE(r.out[0].find("\"construction\": 1,"), std::string::npos) << "the midpoint is made and selected";
+  EXPECT_EQ(r.out.back().find("\"construction\": 2,") != std::string::npos, true) << "undone: the segment is last";
+
+  struct Case {
+    const char* statement;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"command \"Trisect\"", "line 5: no menu item \"Trisect\""},
+      {"command \"Segment\"", "line 5: \"Segment\" is disabled"},
+      {"command \"Length\"",
+       "line 5: \"Length\" is disabled (result 151: That command is not available in this version of Plinthora.)"},
+      {"command Midpoint", "line 5: expected command \"Item text\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    RunResult failed = RunScript(std::string("A = Point(0,0)\nB = Point(100,0)\ns = Segment(A,B)\nselect s\n") + c.statement + "\n");
+    EXPECT_EQ(failed.status, 2);
+    ASSERT_FALSE(failed.err.empty());
+    EXPECT_EQ(failed.err.back(), c.message);
   }
 }
 

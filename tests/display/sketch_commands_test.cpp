@@ -7,6 +7,7 @@
 #include "core/visibility.h"
 #include "support/sketch_fixture.h"
 #include "core/undo.h"
+#include "display/menus.h"
 #include "display/sketch_commands.h"
 #include "display/tracking.h"
 #include "support/sketch_fixture.h"
@@ -22,6 +23,19 @@ class SketchCommandsTest : public SketchTest {
   void SelectOnly(std::initializer_list<SketchObject*> objects) {
     DeselectAll(sketch());
     for (SketchObject* o : objects) Select(sketch(), *o);
+  }
+  CommandEnvironment Environment() {
+    CommandEnvironment environment;
+    environment.sketch = &sketch();
+    environment.document.open = true;
+    return environment;
+  }
+  // The Construct commands run through the command table, as a menu item does.
+  bool Enabled(Command command) { return ComputeCommandState(command, Environment()).enabled; }
+  Result Run(Command command) {
+    CommandSession session;
+    session.environment = Environment();
+    return CommandRunNumber(session, command);
   }
   std::vector<SketchObject*> Objects() {
     std::vector<SketchObject*> objects;
@@ -39,31 +53,31 @@ TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
   SketchObject* vertical = Make(C::kLine, {Point(50, -50), Point(50, 50)});
   struct Case {
     const char* name;
-    SelectionCommand command;
+    Command command;
     std::vector<SketchObject*> selection;
     std::vector<Construction> made;  // constructions of the new objects, in order
   };
   const Case cases[] = {
-      {"midpoint", SelectionCommand::kMidpoint, {ab}, {C::kMidpoint}},
-      {"midpoints", SelectionCommand::kMidpoint, {ab, bc}, {C::kMidpoint, C::kMidpoint}},
-      {"intersection", SelectionCommand::kIntersection, {ab, vertical}, {C::kIntersectStraights}},
-      {"perpendicular", SelectionCommand::kPerpendicular, {c, ab}, {C::kPerpendicular}},
-      {"parallel", SelectionCommand::kParallel, {c, ab}, {C::kParallel}},
-      {"circle", SelectionCommand::kCircleByCentreAndPoint, {a, c}, {C::kCircleByCentreAndPoint}},
-      {"point on object", SelectionCommand::kPointOnObject, {bc}, {C::kPointOnPath}},
-      {"segments", SelectionCommand::kSegment, {a, c}, {C::kSegment}},
-      {"rays", SelectionCommand::kRay, {a, b, c}, {C::kRay, C::kRay, C::kRay}},
-      {"interior", SelectionCommand::kInterior, {a, b, c}, {C::kPolygonInterior}},
+      {"midpoint", Command::kMidpoint, {ab}, {C::kMidpoint}},
+      {"midpoints", Command::kMidpoint, {ab, bc}, {C::kMidpoint, C::kMidpoint}},
+      {"intersection", Command::kIntersection, {ab, vertical}, {C::kIntersectStraights}},
+      {"perpendicular", Command::kPerpendicularLine, {c, ab}, {C::kPerpendicular}},
+      {"parallel", Command::kParallelLine, {c, ab}, {C::kParallel}},
+      {"circle", Command::kCircleByCentreAndPoint, {a, c}, {C::kCircleByCentreAndPoint}},
+      {"point on object", Command::kPointOnObject, {bc}, {C::kPointOnPath}},
+      {"segments", Command::kSegment, {a, c}, {C::kSegment}},
+      {"rays", Command::kRay, {a, b, c}, {C::kRay, C::kRay, C::kRay}},
+      {"interior", Command::kInterior, {a, b, c}, {C::kPolygonInterior}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     DeselectAll(sketch());
     for (SketchObject* o : k.selection) Select(sketch(), *o);
-    ASSERT_TRUE(CommandApplies(sketch(), k.command));
+    ASSERT_TRUE(Enabled(k.command));
     const auto before = plinthora::test::Snapshot(sketch());
     const std::size_t objects = Objects().size();
     const std::size_t steps = sketch().undo.doneCount;
-    ASSERT_EQ(RunSelectionCommand(sketch(), k.command), kOk);
+    ASSERT_EQ(Run(k.command), kOk);
     EXPECT_EQ(sketch().undo.doneCount, steps + 1);
     const std::vector<SketchObject*> all = Objects();
     ASSERT_EQ(all.size(), objects + k.made.size());
@@ -75,7 +89,7 @@ TEST_F(SketchCommandsTest, EachConstructCommandIsOneUndoStep) {
   }
   // The intersection lies on both parents.
   SelectOnly({ab, vertical});
-  ASSERT_EQ(RunSelectionCommand(sketch(), SelectionCommand::kIntersection), kOk);
+  ASSERT_EQ(Run(Command::kIntersection), kOk);
   EXPECT_NEAR(sketch().lastObject->point().x, 50, 1e-9);
   EXPECT_NEAR(sketch().lastObject->point().y, 0, 1e-9);
 }
@@ -88,24 +102,24 @@ TEST_F(SketchCommandsTest, CommandsThatDoNotApplyChangeNothing) {
   SketchObject* parallelLine = Make(C::kLine, {Point(0, 50), Point(100, 50)});
   struct Case {
     const char* name;
-    SelectionCommand command;
+    Command command;
     std::vector<SketchObject*> selection;
   };
   const Case cases[] = {
-      {"midpoint of a point", SelectionCommand::kMidpoint, {a}},
-      {"midpoint of a segment and a point", SelectionCommand::kMidpoint, {ab, a}},
-      {"parallel straight objects do not meet", SelectionCommand::kIntersection, {ab, parallelLine}},
-      {"segment between coincident points", SelectionCommand::kSegment, {b, twin}},
-      {"point on a point", SelectionCommand::kPointOnObject, {a}},
-      {"nothing selected", SelectionCommand::kPerpendicular, {}},
+      {"midpoint of a point", Command::kMidpoint, {a}},
+      {"midpoint of a segment and a point", Command::kMidpoint, {ab, a}},
+      {"parallel straight objects do not meet", Command::kIntersection, {ab, parallelLine}},
+      {"segment between coincident points", Command::kSegment, {b, twin}},
+      {"point on a point", Command::kPointOnObject, {a}},
+      {"nothing selected", Command::kPerpendicularLine, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     DeselectAll(sketch());
     for (SketchObject* o : k.selection) Select(sketch(), *o);
     const auto before = plinthora::test::Snapshot(sketch());
-    EXPECT_FALSE(CommandApplies(sketch(), k.command));
-    EXPECT_EQ(RunSelectionCommand(sketch(), k.command), kErrCancelled);
+    EXPECT_FALSE(Enabled(k.command));
+    EXPECT_EQ(Run(k.command), kErrCancelled);
     EXPECT_EQ(plinthora::test::Snapshot(sketch()), before);
     EXPECT_EQ(sketch().undo.doneCount, 0u);
   }

@@ -213,8 +213,8 @@ TEST(CaretTemplate, FillingWithTheMeasuredLimitGivesTheMeasuredLength) {
 
 TEST(CaretTemplate, ListStringsAreLoadedAndFilled) {
   CaretTextResolver resolver([](CaretCode code) { return std::string(code.Code() == 'A' ? "Circle" : ""); });
-  // List 1 item 179 is "&Delete ^A".
-  EXPECT_EQ(FormatListString(kListMenuItems, 179, resolver), std::optional<std::string>("&Delete Circle"));
+  // List 1 item 57 is "&Delete ^A".
+  EXPECT_EQ(FormatListString(kListMenuItems, 57, resolver), std::optional<std::string>("&Delete Circle"));
   // An absent item is an empty template.
   EXPECT_EQ(FormatListString(kStringListCount, 0, resolver), std::optional<std::string>(""));
 }
@@ -222,7 +222,7 @@ TEST(CaretTemplate, ListStringsAreLoadedAndFilled) {
 TEST(CaretTemplate, NoStringWhenMemoryRunsOut) {
   CaretTextResolver starved([](CaretCode) -> std::string { throw std::bad_alloc(); });
   EXPECT_EQ(FormatCaretTemplate("^A is here", starved), std::nullopt);
-  EXPECT_EQ(FormatListString(kListMenuItems, 179, starved), std::nullopt);
+  EXPECT_EQ(FormatListString(kListMenuItems, 57, starved), std::nullopt);
   EXPECT_EQ(FormatCaretTemplate("no codes", starved), std::optional<std::string>("no codes"));
 }
 

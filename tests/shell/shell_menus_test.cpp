@@ -119,47 +119,6 @@ TEST_F(ShellMenus, CommandsMakeOneUndoStepThatUndoAndRedoTakeBackAndRedo) {
   EXPECT_EQ(CountObjects(), before + 1);
 }
 
-TEST_F(ShellMenus, MeasureItemsFollowTheSelectionAndMeasureIt) {
-  SketchObject* a = Point(0, 0);
-  SketchObject* b = Point(100, 0);
-  SketchObject* c = Point(0, 100);
-  SketchObject* ab = Make(C::kSegment, {a, b});
-  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {a, b});
-  struct Case {
-    const char* what;
-    std::vector<SketchObject*> selection;
-    ShellCommand command;
-    bool enabled;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      {"a segment", {ab}, ShellCommand::kMeasureLength, true, "&Length"},
-      {"a point", {a}, ShellCommand::kMeasureLength, false, "&Length"},
-      {"two points", {a, b}, ShellCommand::kMeasureDistance, true, "&Distance"},
-      {"three points", {a, b, c}, ShellCommand::kMeasureAngle, true, "&Angle"},
-      {"a circle", {circle}, ShellCommand::kMeasureArea, true, "A&rea"},
-      {"a circle's arc", {circle, b, c}, ShellCommand::kMeasureArcAngle, true, "Arc An&gle"},
-      {"a triangle's ratio", {a, b, c}, ShellCommand::kMeasureRatio, false, "Ra&tio"},
-  };
-  for (const Case& item : cases) {
-    SCOPED_TRACE(item.what);
-    DeselectAll(sketch());
-    for (SketchObject* o : item.selection) Select(sketch(), *o);
-    const MenuItemState state = State(item.command);
-    EXPECT_EQ(state.enabled, item.enabled);
-    EXPECT_EQ(state.text, item.text);
-  }
-  EXPECT_EQ(ShellMenuTitle(ShellMenu::kMeasure), "&Measure");
-  const std::size_t before = CountObjects();
-  SelectOnly({b, c});
-  ASSERT_EQ(RunShellCommand(ShellCommand::kMeasureDistance, sketch(), 1), kOk);
-  EXPECT_EQ(CountObjects(), before + 1);
-  EXPECT_EQ(State(ShellCommand::kUndo).text, "&Undo Construct Distance Measurement");
-  SelectOnly({a});
-  EXPECT_EQ(RunShellCommand(ShellCommand::kMeasureDistance, sketch(), 1), kErrCancelled);
-  EXPECT_EQ(CountObjects(), before + 1);
-}
-
 TEST_F(ShellMenus, MarkCenterMarksTheFirstSelectedPoint) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(10, 0);

@@ -1,0 +1,321 @@
+#include "display/command_handlers.h"
+
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "core/construct.h"
+#include "core/marks.h"
+#include "core/merge_split.h"
+#include "core/sketch.h"
+#include "core/undo.h"
+#include "display/draw_sketch.h"
+#include "display/sketch_commands.h"
+#include "geometry/construct_commands.h"
+#include "geometry/transform_commands.h"
+#include "shell/alerts.h"
+#include "values/measure_commands.h"
+
+namespace plinthora {
+
+namespace {
+
+using CC = CommandCode;
+
+Sketch& Page(CommandEnvironment& environment) { return *environment.sketch; }
+
+std::vector<SketchObject*> Selected(CommandEnvironment& environment) { return SelectionArray(Page(environment)); }
+
+// A batch that made nothing changes nothing and is no failure the user must see.
+Result Outcome(const BatchOutcome& outcome) { return outcome.result; }
+
+// The Measure command a construct script entry stands for: measurements are made by the Measure
+// commands, which place their texts and show the labels of what they measure. The measurements on
+// a coordinate system wait for the commands that find or make the system.
+std::optional<MeasureCommand> MeasureCommandOfScript(std::uint32_t entry) {
+  switch (static_cast<int>(entry)) {
+    case kScriptLengths: return MeasureCommand::kLength;
+    case kScriptDistance:
+    case kScriptDistanceToStraight: return MeasureCommand::kDistance;
+    case kScriptPerimeters: return MeasureCommand::kPerimeter;
+    case kScriptCircumferences: return MeasureCommand::kCircumference;
+    case kScriptAngle: return MeasureCommand::kAngle;
+    case kScriptAreas: return MeasureCommand::kArea;
+    case kScriptArcAngles:
+    case kScriptArcAngleOnCircle: return MeasureCommand::kArcAngle;
+    case kScriptArcLengths:
+    case kScriptArcLengthOnCircle: return MeasureCommand::kArcLength;
+    case kScriptGeometricSlopes: return MeasureCommand::kGeometricSlope;
+    case kScriptRadii: return MeasureCommand::kRadius;
+    case kScriptRatio: return MeasureCommand::kRatio;
+    default: return std::nullopt;
+  }
+}
+
+// 0: a construct script; the variant is its entry.
+Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
+  if (const std::optional<MeasureCommand> measure = MeasureCommandOfScript(variant)) {
+    const std::vector<SketchObject*> selection = Selected(environment);
+    return Outcome(RunMeasure(Page(environment), *measure, selection));
+  }
+  return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
+}
+bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
+  return MeasureCommandOfScript(variant).has_value() || ScriptIsBuilt(static_cast<int>(variant));
+}
+
+// 1: segments, rays or lines through the selected points; the variant is the construction.
+Result StraightsByPoints(CommandEnvironment& environment, std::uint32_t variant) {
+  const std::optional<Construction> construction = ConstructionFromNumber(static_cast<int>(variant));
+  if (!construction) return kErrCancelled;
+  const std::vector<SketchObject*> points = Selected(environment);
+  return Outcome(ConstructStraightsByPoints(Page(environment), *construction, points));
+}
+
+// 2: the intersections of the two selected objects.
+Result Intersections(CommandEnvironment& environment, std::uint32_t) {
+  const std::vector<SketchObject*> list = Selected(environment);
+  if (list.size() != 2) return kErrCancelled;
+  return Outcome(ConstructIntersections(Page(environment), *list[0], *list[1]));
+}
+
+// 3: a point on each selected path.
+Result PointsOnPaths(CommandEnvironment& environment, std::uint32_t) {
+  const std::vector<SketchObject*> paths = Selected(environment);
+  return Outcome(ConstructPointsOnPaths(Page(environment), paths));
+}
+
+// 4: Translate, Rotate and Dilate through their dialogs (the host's; without one the remembered
+// values), Reflect at once. The questions about undefined amounts are asked as alerts.
+Result Transform(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > 3) return kErrCancelled;
+  const TransformKind kind = static_cast<TransformKind>(variant);
+  if (kind != TransformKind::kReflect && environment.host != nullptr && !environment.host->TransformDialog(Page(environment), kind))
+    return kErrCancelled;
+  const TransformQuestion ask = [](Result question) { return AskResult(question, false); };
+  return Outcome(TransformSelection(Page(environment), kind, {}, ask));
+}
+
+// 5: the Mark commands; the variant is the MarkCommand.
+Result MarkSelection(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > static_cast<std::uint32_t>(MarkCommand::kDistance)) return kErrCancelled;
+  const std::vector<SketchObject*> objects = Selected(environment);
+  return MarkObjects(Page(environment), static_cast<MarkCommand>(variant), objects) ? kOk : kErrCancelled;
+}
+
+// 10: hides the shown selected objects as one step.
+Result HideSelection(CommandEnvironment& environment, std::uint32_t) {
+  std::vector<SketchObject*> shown;
+  for (SketchObject* object : Selected(environment))
+    if (object->IsShown()) shown.push_back(object);
+  if (shown.empty()) return kErrCancelled;
+  return RecordObjects(Page(environment), kActionHide, kNameFromSelection, std::move(shown), kEntryHid, true);
+}
+
+// 11: shows every object hidden the ordinary way as one step, named after them.
+Result ShowAllHidden(CommandEnvironment& environment, std::uint32_t) {
+  Sketch& sketch = Page(environment);
+  std::vector<SketchObject*> hidden;
+  for (SketchObject* object : sketch.Objects())
+    if (object->visibility == 1) hidden.push_back(object);
+  if (hidden.empty()) return kErrCancelled;
+  DeselectAll(sketch);
+  for (SketchObject* object : hidden) Select(sketch, *object);
+  return RecordObjects(sketch, kActionShow, kNameFromSelection, std::move(hidden), kEntryShowed, true);
+}
+
+// 13: variant bit 0 redo, bit 1 all steps (paced by the host, which may stop between steps).
+Result UndoRedo(CommandEnvironment& environment, std::uint32_t variant) {
+  Sketch& sketch = Page(environment);
+  const bool redo = (variant & 1u) != 0;
+  if ((redo ? sketch.undo.NextRedo() : sketch.undo.LastDone()) == nullptr) return kErrCancelled;
+  if ((variant & 2u) == 0) return redo ? Redo(sketch) : Undo(sketch);
+  bool stopped = false;
+  CommandHost* host = environment.host;
+  const std::function<void()> between = [&] { stopped = host != nullptr && host->BetweenSteps(); };
+  const std::function<bool()> stop = [&] { return stopped; };
+  return redo ? RedoAll(sketch, stop, between) : UndoAll(sketch, stop, between);
+}
+
+// 14: the split or merge the selection asks for.
+Result SplitOrMerge(CommandEnvironment& environment, std::uint32_t) {
+  const SplitMergeChoice choice = SplitMergeState(Page(environment), Selected(environment));
+  if (choice.command == SplitMergeCommand::kNone) return kErrCancelled;
+  return RunSplitMerge(Page(environment), choice);
+}
+
+// 19: traces the traceable selected objects, or stops tracing them when all are traced (variant 0).
+// Tracing is a display setting: it makes no undo step.
+Result Trace(CommandEnvironment& environment, std::uint32_t variant) {
+  bool changed = false;
+  for (SketchObject* object : Selected(environment)) {
+    if (!ClassInfo(*object).traceable) continue;
+    const std::int32_t traced = variant == 0 ? 0 : 1;
+    if (object->traced != traced) {
+      object->traced = traced;
+      changed = true;
+    }
+  }
+  if (!changed) return kErrCancelled;
+  NotifyChanged(Page(environment));
+  return kOk;
+}
+
+// 21: variant 0 and 1 delete the selected objects (Delete, Clear); 2 clears edited text, which
+// this version does not edit.
+Result Delete(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > 1) return kErrCommandNotBuilt;
+  if (Page(environment).firstSelected == nullptr) return kErrCancelled;
+  return DeleteSelection(Page(environment));
+}
+bool DeleteOffered(const CommandEnvironment&, std::uint32_t variant) { return variant <= 1; }
+
+// 23: Select All for the tool in the variant.
+Result SelectAllByTool(CommandEnvironment& environment, std::uint32_t variant) {
+  SelectAll(Page(environment), static_cast<int>(variant));
+  return kOk;
+}
+
+// 24: the selection becomes the parents (variant 0) or children (1) of the selected objects that
+// can be selected; no undo step.
+Result SelectRelatives(CommandEnvironment& environment, std::uint32_t variant) {
+  Sketch& sketch = Page(environment);
+  std::vector<SketchObject*> relatives;
+  for (SketchObject* object : SelectionArray(sketch)) {
+    const ObjectListHandle& list = variant == 0 ? object->parents : object->children;
+    for (SketchObject* relative : list) {
+      if (!relative->IsShown() || relative->selectable == 0 || !ClassDrawsSelection(relative->objectClass)) continue;
+      if (std::find(relatives.begin(), relatives.end(), relative) == relatives.end()) relatives.push_back(relative);
+    }
+  }
+  if (relatives.empty()) return kErrCancelled;
+  DeselectAll(sketch);
+  for (SketchObject* relative : relatives) Select(sketch, *relative);
+  return kOk;
+}
+
+// 28: snapping new points to the marked grid, on or off (variant 1 turns it on).
+Result SnapPoints(CommandEnvironment& environment, std::uint32_t variant) {
+  Page(environment).snapPoints = variant == 1 ? 1 : 0;
+  return kOk;
+}
+
+// 31.
+Result Erase(CommandEnvironment& environment, std::uint32_t) {
+  EraseTraces(Page(environment));
+  return kOk;
+}
+
+// 51: sectors (variant 0) or segments (1) of the selected arcs.
+Result ArcInteriors(CommandEnvironment& environment, std::uint32_t variant) {
+  return RunScript(environment, static_cast<std::uint32_t>(variant == 0 ? kScriptArcSectors : kScriptArcSegments));
+}
+bool ArcInteriorsOffered(const CommandEnvironment& environment, std::uint32_t variant) {
+  return ScriptOffered(environment, static_cast<std::uint32_t>(variant == 0 ? kScriptArcSectors : kScriptArcSegments));
+}
+
+constexpr CommandHandler OnPage(HandlerFn run, HandlerOffersFn offers = nullptr) { return {HandlerKind::kSketch, run, offers}; }
+constexpr CommandHandler Host() { return {HandlerKind::kHost, nullptr, nullptr}; }
+constexpr CommandHandler NotBuilt() { return {}; }
+
+}  // namespace
+
+// One handler per command code, in code order.
+constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
+    /*  0 construct script        */ OnPage(RunScript, ScriptOffered),
+    /*  1 straight by points      */ OnPage(StraightsByPoints),
+    /*  2 intersection            */ OnPage(Intersections),
+    /*  3 point on object         */ OnPage(PointsOnPaths),
+    /*  4 transform               */ OnPage(Transform),
+    /*  5 mark                    */ OnPage(MarkSelection),
+    /*  6                         */ NotBuilt(),
+    /*  7                         */ NotBuilt(),
+    /*  8 save, save as           */ Host(),
+    /*  9 locus                   */ NotBuilt(),
+    /* 10 hide                    */ OnPage(HideSelection),
+    /* 11 show all hidden         */ OnPage(ShowAllHidden),
+    /* 12 window command          */ Host(),
+    /* 13 undo, redo              */ OnPage(UndoRedo),
+    /* 14 split/merge             */ OnPage(SplitOrMerge),
+    /* 15                         */ NotBuilt(),
+    /* 16                         */ NotBuilt(),
+    /* 17                         */ NotBuilt(),
+    /* 18 animate                 */ NotBuilt(),
+    /* 19 trace                   */ OnPage(Trace),
+    /* 20 speed                   */ NotBuilt(),
+    /* 21 delete, clear           */ OnPage(Delete, DeleteOffered),
+    /* 22                         */ NotBuilt(),
+    /* 23 select all              */ OnPage(SelectAllByTool),
+    /* 24 select parents/children */ OnPage(SelectRelatives),
+    /* 25 action buttons          */ NotBuilt(),
+    /* 26 coordinate system       */ NotBuilt(),
+    /* 27 grid                    */ NotBuilt(),
+    /* 28 snap points             */ OnPage(SnapPoints),
+    /* 29 plot points             */ NotBuilt(),
+    /* 30 grid form               */ NotBuilt(),
+    /* 31 erase traces            */ OnPage(Erase),
+    /* 32 stop                    */ NotBuilt(),
+    /* 33 pause, resume           */ NotBuilt(),
+    /* 34 labels                  */ NotBuilt(),
+    /* 35 preferences             */ Host(),
+    /* 36 properties              */ Host(),
+    /* 37 toolbox                 */ Host(),
+    /* 38 line width              */ NotBuilt(),
+    /* 39 calculate               */ NotBuilt(),
+    /* 40 equation                */ NotBuilt(),
+    /* 41                         */ NotBuilt(),
+    /* 42 text style              */ NotBuilt(),
+    /* 43 text palette            */ Host(),
+    /* 44 stop all sketches       */ NotBuilt(),
+    /* 45 save as web page        */ Host(),
+    /* 46 parametric colour       */ NotBuilt(),
+    /* 47 other colour            */ Host(),
+    /* 48 motion controller       */ Host(),
+    /* 49 plot function           */ NotBuilt(),
+    /* 50 derivative              */ NotBuilt(),
+    /* 51 arc interior            */ OnPage(ArcInteriors, ArcInteriorsOffered),
+    /* 52 cut                     */ NotBuilt(),
+    /* 53 copy                    */ NotBuilt(),
+    /* 54 paste                   */ NotBuilt(),
+    /* 55                         */ NotBuilt(),
+    /* 56                         */ NotBuilt(),
+    /* 57                         */ NotBuilt(),
+    /* 58                         */ NotBuilt(),
+    /* 59                         */ NotBuilt(),
+    /* 60 iterate                 */ NotBuilt(),
+    /* 61 add table data          */ NotBuilt(),
+    /* 62 remove table data       */ NotBuilt(),
+    /* 63 plot table data         */ NotBuilt(),
+    /* 64 edit label              */ NotBuilt(),
+}};
+
+bool HandlerOffers(CommandCode code, const CommandEnvironment& environment, std::uint32_t variant) {
+  if (NumberOf(code) < 0 || NumberOf(code) >= kCommandCodeCount) return false;
+  const CommandHandler& handler = kCommandHandlers[IndexOf(code)];
+  switch (handler.kind) {
+    case HandlerKind::kNotBuilt:
+      return false;
+    case HandlerKind::kHost:
+      return environment.host != nullptr && environment.host->Performs(code, variant);
+    case HandlerKind::kSketch:
+      if (environment.sketch == nullptr || handler.run == nullptr) return false;
+      return handler.offers == nullptr || handler.offers(environment, variant);
+  }
+  return false;
+}
+
+Result RunHandler(CommandCode code, CommandEnvironment& environment, std::uint32_t variant) {
+  if (!HandlerOffers(code, environment, variant)) return kErrCommandNotBuilt;
+  const CommandHandler& handler = kCommandHandlers[IndexOf(code)];
+  try {
+    if (handler.kind == HandlerKind::kHost) return environment.host->Perform(code, variant);
+    SetCurrentSketch(environment.sketch);
+    return handler.run(environment, variant);
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+}
+
+}  // namespace plinthora
