@@ -137,8 +137,8 @@ TEST(Script, CommandRunsAnItemAsAClickDoes) {
   const Case cases[] = {
       {"command \"Trisect\"", "line 5: no menu item \"Trisect\""},
       {"command \"Segment\"", "line 5: \"Segment\" is disabled"},
-      {"command \"Length\"",
-       "line 5: \"Length\" is disabled (result 151: That command is not available in this version of Plinthora.)"},
+      {"command \"Calculate...\"",
+       "line 5: \"Calculate...\" is disabled (result 151: That command is not available in this version of Plinthora.)"},
       {"command Midpoint", "line 5: expected command \"Item text\""},
   };
   for (const Case& c : cases) {

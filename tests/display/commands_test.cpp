@@ -191,9 +191,10 @@ TEST_F(Commands, ItemsFollowTheSelectionAsTheRulesSay) {
                           {Cmd::kArcAngle, "Arc Angle"},
                           {Cmd::kArcLength, "Arc Length"},
                           {Cmd::kCalculate, "Calculate..."}})},
-      {"a defined distance measurement", {distance}, {{Cmd::kMarkRatio, "Mark Scale Factor"},
-                                                      {Cmd::kMarkDistance, "Mark Distance"},
-                                                      {Cmd::kCalculate, "Calculate..."}}},
+      // A measurement is transformable: its text moves with its position.
+      {"a defined distance measurement", {distance}, With(kTransforms, {{Cmd::kMarkRatio, "Mark Scale Factor"},
+                                                                        {Cmd::kMarkDistance, "Mark Distance"},
+                                                                        {Cmd::kCalculate, "Calculate..."}})},
       {"nothing", {}, {{Cmd::kCalculate, "Calculate..."}}},
   };
   for (const Case& k : cases) {
