@@ -11,6 +11,7 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "shell/result_table.h"
+#include "text/labels.h"
 
 namespace plinthora::cli {
 
@@ -84,6 +85,29 @@ ScriptValue ToValue(const Token& token) {
     case Token::Type::kNumber: return {ScriptValue::Type::kNumber, token.number, token.text};
     case Token::Type::kText: return {ScriptValue::Type::kText, 0, token.text};
     default: return {ScriptValue::Type::kName, 0, token.text};
+  }
+}
+
+// A text as the inside of a JSON string.
+std::string JsonEscaped(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// The script's name becomes the label of what it names, as if the user had typed it; several
+// objects get the name with their number as a subscript. Names that start with "_" leave the
+// objects to automatic naming. The label is part of the statement's step, not a step of its own.
+void LabelByName(Sketch& sketch, const std::string& name, const std::vector<SketchObject*>& objects) {
+  if (name.empty() || name.front() == '_') return;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SketchObject& object = *objects[i];
+    const std::string text = objects.size() == 1 ? name : name + "[" + std::to_string(i + 1) + "]";
+    object.label.source = kLabelUser;
+    SetLabelText(sketch, object, text, true);
   }
 }
 
@@ -164,20 +188,17 @@ const ObjectIdentity& ScriptRunner::Identity(const SketchObject& object) {
   return it->second;
 }
 
-void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
+void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
   const ObjectIdentity& identity = Identity(object);
-  out << "{\"id\": " << identity.id << ", \"name\": \"" << identity.name << "\", \"kind\": \""
+  const std::string label = LabelText(CurrentSketch(), object);
+  out << "{\"id\": " << identity.id << ", \"name\": \"" << identity.name << "\", \"label\": \""
+      << JsonEscaped(label) << "\", \"kind\": \""
       << KindName(KindOf(CurrentSketch(), object), false, 0) << "\", \"class\": \"" << ClassInfo(object.objectClass).name
       << "\", \"construction\": " << NumberOf(object.construction) << ", \"exists\": " << (object.Exists() ? "true" : "false")
       << ", \"visible\": " << (object.IsShown() ? "true" : "false");
   if (!object.Exists()) {
-    std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
-    std::string escaped;
-    for (char c : reason) {
-      if (c == '"' || c == '\\') escaped += '\\';
-      escaped += c;
-    }
-    out << ", \"reason\": \"" << escaped << "\"";
+    const std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
+    out << ", \"reason\": \"" << JsonEscaped(reason) << "\"";
   }
   auto field = [&](const char* name, double value) { out << ", \"" << name << "\": " << JsonNumber(value); };
   if (const auto* p = std::get_if<PointPayload>(&object.payload)) {
@@ -269,6 +290,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       return false;
     }
     Bind(tokens[0].text, made);
+    LabelByName(ctx.sketch, tokens[0].text, made);
     notice = ctx.result;
     question = ctx.question;
     return true;

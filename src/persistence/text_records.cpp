@@ -108,8 +108,9 @@ Result TransferCaptionRecord(SketchObject& object, Transfer& transfer, const Sec
     tree.reset(MfsNewText(nullptr, block.body));
     if (!tree) return kErrNoMemory;
   }
-  object.bounds.left = left;
-  object.bounds.top = top;
+  // The text is laid out from its corner; constructed captions (merged text) have no state record
+  // after this one, so the position read here is the one they keep.
+  object.bounds = {left, top, left, top};
   SetObjectText(object, std::move(tree));
   return kOk;
 }

@@ -219,6 +219,7 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnes) {
   for (int n = 0; n <= 15; ++n) expected.insert(n);
   for (int n = 20; n <= 38; ++n) expected.insert(n);
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
+  for (int n : {77, 90}) expected.insert(n);  // merged captions
   EXPECT_EQ(built, expected);
 }
 
