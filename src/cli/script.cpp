@@ -289,8 +289,15 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       error = ctx.error.empty() ? "the construction failed" : ctx.error;
       return false;
     }
+    // An object the script named before (the segment BA found when AB exists) keeps its first name
+    // and the label that came with it.
+    std::vector<SketchObject*> unnamed;
+    for (SketchObject* object : made) {
+      const auto known = identities_.find(object->uid);
+      if (known == identities_.end() || known->second.name.empty()) unnamed.push_back(object);
+    }
     Bind(tokens[0].text, made);
-    LabelByName(ctx.sketch, tokens[0].text, made);
+    LabelByName(ctx.sketch, tokens[0].text, unnamed);
     notice = ctx.result;
     question = ctx.question;
     return true;

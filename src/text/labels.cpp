@@ -646,6 +646,25 @@ void LabelNewPoints(Sketch& sketch, std::span<SketchObject* const> made) {
     if (object->objectClass == ObjectClass::kPoint && object->IsShown()) ShowLabel(sketch, *object, true);
 }
 
+void LabelMeasuredObjects(Sketch& sketch, std::span<SketchObject* const> measured, UndoStep& step) {
+  if (!sketch.options.labelMeasured) return;
+  std::vector<SketchObject*> changed;
+  std::vector<LabelBlock> before;
+  for (SketchObject* object : measured) {
+    if (object->label.shown || !object->IsShown() || !ClassDrawsLabel(*object)) continue;
+    if (std::find(changed.begin(), changed.end(), object) != changed.end()) continue;
+    changed.push_back(object);
+    before.push_back(object->label);
+  }
+  if (changed.empty()) return;
+  // The entry's states are those before; executing it on undo swaps them in.
+  auto states = std::make_unique<LabelStates>();
+  states->saved = std::move(before);
+  for (SketchObject* object : changed) ShowLabel(sketch, *object, true);
+  AddEntry(step, kEntryLabelStates, std::move(changed));
+  step.entries.back().data = std::move(states);
+}
+
 Result ExecuteLabelEntry(Sketch& sketch, UndoEntry& entry, bool) {
   auto* states = dynamic_cast<LabelStates*>(entry.data.get());
   if (states == nullptr || states->saved.size() != entry.objects.size()) return kOk;

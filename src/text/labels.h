@@ -148,6 +148,11 @@ void DrawObjectLabel(DrawSurface& surface, const DrawContext& context, const Ske
 // points is on (Construct and Transform commands, the tools).
 void LabelNewPoints(Sketch& sketch, std::span<SketchObject* const> made);
 
+// Shows the labels of the measured objects when the sketch's preference for labelling measured
+// objects is on. Their label states before are added to `step`, the measuring command's step, so
+// that undoing the measurement hides them again.
+void LabelMeasuredObjects(Sketch& sketch, std::span<SketchObject* const> measured, UndoStep& step);
+
 // Undo entry of label states: executing swaps the saved label blocks with the current ones.
 [[nodiscard]] Result ExecuteLabelEntry(Sketch& sketch, UndoEntry& entry, bool redo);
 

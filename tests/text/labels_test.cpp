@@ -365,6 +365,38 @@ TEST_F(Labels, NewPointsShowTheirLabelsWhenThePreferenceIsOn) {
   EXPECT_EQ(a->label.text, "A");
 }
 
+TEST_F(Labels, MeasuredObjectsShowTheirLabelsWithinTheMeasuringStep) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* segment = Make(C::kSegment, {a, b});
+  SketchObject* shownAlready = Point(50, 50);
+  ShowLabel(sketch(), *shownAlready, true);
+  auto measure = [&](std::vector<SketchObject*> measured) {
+    auto step = BeginStep(sketch(), kActionConstruct, kNameNone);
+    LabelMeasuredObjects(sketch(), measured, *step);
+    return CommitStep(sketch(), std::move(step), false);
+  };
+
+  sketch().options.labelMeasured = 0;
+  ASSERT_EQ(measure({segment}), kOk);
+  EXPECT_EQ(segment->label.shown, 0) << "the preference is off";
+
+  sketch().options.labelMeasured = 1;
+  ASSERT_EQ(measure({segment, a, shownAlready}), kOk);
+  EXPECT_EQ(segment->label.shown, 1);
+  EXPECT_EQ(segment->label.text, "j") << "a shown label is the segment's own";
+  EXPECT_EQ(a->label.shown, 1);
+  const auto after = LabelStates();
+
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(segment->label.shown, 0);
+  EXPECT_EQ(a->label.shown, 0);
+  EXPECT_EQ(shownAlready->label.shown, 1) << "a label shown before stays shown";
+  EXPECT_EQ(segment->label.text, "j") << "hiding keeps the letter";
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(LabelStates(), after);
+}
+
 TEST_F(Labels, ObjectsWithoutASketchShowTheirTextOrKind) {
   ObjectPtr loose = AllocateObject(ObjectClass::kCircle, ObjectTemplate{});
   loose->kind = Kind::kCircle;
