@@ -14,6 +14,7 @@
 #include "geometry/construct_commands.h"
 #include "core/marks.h"
 #include "shell/string_lists.h"
+#include "text/labels.h"
 
 namespace plinthora {
 namespace {
@@ -209,7 +210,8 @@ Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool) {
 std::string ShellMenuTitle(ShellMenu menu) { return std::string(ListString(kListMenuTitles, static_cast<int>(menu))); }
 
 std::string ObjectMenuName(const SketchObject& object) {
-  if (!object.label.text.empty()) return object.label.text;
+  // A provisional "#n" is no name to show in a menu; the kind name stands in for it.
+  if (object.label.source >= kLabelDerived && !object.label.text.empty()) return object.label.text;
   return KindName(object.kind, false, 0);
 }
 

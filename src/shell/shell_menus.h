@@ -75,7 +75,7 @@ struct MenuItemState {
 // The title of a menu (string list 2).
 [[nodiscard]] std::string ShellMenuTitle(ShellMenu menu);
 
-// An object's name in menu texts: its label, else its kind name.
+// An object's name in menu texts: its label, else (no label or a provisional one) its kind name.
 [[nodiscard]] std::string ObjectMenuName(const SketchObject& object);
 // The kind name of the selection: the common kind of the selected objects, plural for several.
 [[nodiscard]] std::string SelectionKindName(const Sketch& sketch);
