@@ -11,7 +11,10 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "shell/result_table.h"
+#include "text/descriptions.h"
 #include "text/labels.h"
+#include "text/mfs_write.h"
+#include "text/text_objects.h"
 
 namespace plinthora::cli {
 
@@ -92,8 +95,17 @@ ScriptValue ToValue(const Token& token) {
 std::string JsonEscaped(std::string_view text) {
   std::string escaped;
   for (char c : text) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
+    if (c == '"' || c == '\\') {
+      escaped += '\\';
+      escaped += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      escaped += "\\u00";
+      escaped += kHex[(c >> 4) & 0xF];
+      escaped += kHex[c & 0xF];
+    } else {
+      escaped += c;
+    }
   }
   return escaped;
 }
@@ -196,10 +208,10 @@ void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
       << KindName(KindOf(CurrentSketch(), object), false, 0) << "\", \"class\": \"" << ClassInfo(object.objectClass).name
       << "\", \"construction\": " << NumberOf(object.construction) << ", \"exists\": " << (object.Exists() ? "true" : "false")
       << ", \"visible\": " << (object.IsShown() ? "true" : "false");
-  if (!object.Exists()) {
-    const std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
-    out << ", \"reason\": \"" << JsonEscaped(reason) << "\"";
-  }
+  if (!object.Exists()) out << ", \"reason\": \"" << JsonEscaped(NonExistenceSentence(CurrentSketch(), object)) << "\"";
+  if (const MfsNode* text = TextTreeOf(object)) out << ", \"text\": \"" << JsonEscaped(MfsPlainTextString(text)) << "\"";
+  if (const std::optional<std::string> description = DescribeObject(CurrentSketch(), object))
+    out << ", \"description\": \"" << JsonEscaped(*description) << "\"";
   auto field = [&](const char* name, double value) { out << ", \"" << name << "\": " << JsonNumber(value); };
   if (const auto* p = std::get_if<PointPayload>(&object.payload)) {
     field("x", p->x);

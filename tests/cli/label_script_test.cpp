@@ -115,6 +115,34 @@ TEST(LabelScripts, LabelsSurviveSavingAndOpening) {
   EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(second)) << "save, open, save gives the same bytes";
 }
 
+// The value of a printed object's string field.
+std::string FieldOf(const std::string& printed, const std::string& name) {
+  const std::string key = "\"" + name + "\": \"";
+  const std::size_t at = printed.find(key);
+  if (at == std::string::npos) return "<no " + name + " field>";
+  std::string value;
+  for (std::size_t i = at + key.size(); i < printed.size() && printed[i] != '"'; ++i) {
+    if (printed[i] == '\\') ++i;
+    value += printed[i];
+  }
+  return value;
+}
+
+TEST(LabelScripts, PrintedObjectsCarryTheirTextAndDescription) {
+  const RunResult run = RunScript(
+      "A = Point(0,0)\nB = Point(100,0)\ns = Segment(A,B)\nM = Midpoint(s)\nc = Caption(\"say \\\"hi\\\"\")\n"
+      "C = Point(0,50)\nD = Point(100,50)\n_l = Line(A,B)\n_m = Line(C,D)\nX = Intersect(_l,_m)\nprint M c X\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(FieldOf(run.lines[0], "description"), "Midpoint M is the midpoint of Segment s.");
+  EXPECT_EQ(FieldOf(run.lines[0], "text"), "<no text field>") << "only texts show a text";
+  EXPECT_EQ(FieldOf(run.lines[1], "text"), "say \"hi\"");
+  EXPECT_EQ(FieldOf(run.lines[1], "description"), "Caption c is a caption.");
+  const std::string reason = " It does not currently exist because its parents do not intersect.";
+  EXPECT_EQ(FieldOf(run.lines[2], "reason"), reason);
+  EXPECT_EQ(FieldOf(run.lines[2], "description"), "Intersection X is the intersection of Line AB and Line CD." + reason);
+}
+
 TEST(LabelScripts, LabelStatementsCheckTheirArguments) {
   const char* statements[] = {"label A", "label A \"\"", "label A B", "label Nobody \"x\"", "showlabel", "hidelabel"};
   for (const char* statement : statements) {

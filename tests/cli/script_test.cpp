@@ -46,7 +46,8 @@ TEST(Script, PointsPrintTheirFields) {
   ASSERT_EQ(r.out.size(), 1u);
   EXPECT_EQ(r.out[0],
             "{\"id\": 1, \"name\": \"A\", \"label\": \"A\", \"kind\": \"Point\", \"class\": \"Point\", "
-            "\"construction\": 0, \"exists\": true, \"visible\": true, \"x\": 100, \"y\": 200}");
+            "\"construction\": 0, \"exists\": true, \"visible\": true, "
+            "\"description\": \"Point A is an independent object.\", \"x\": 100, \"y\": 200}");
 }
 
 TEST(Script, DeleteAndUndoRestoreTheOrder) {
