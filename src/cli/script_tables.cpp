@@ -748,6 +748,19 @@ bool CommandLabel(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return !IsFailure(ctx.result);
 }
 
+// labels "FIRST" NAME...: the objects labelled in turn from the first label (P1, P2, ...), as the
+// Label Multiple Objects dialog does, in one undo step.
+bool CommandLabels(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() < 2 || args[0].type != ScriptValue::Type::kText || args[0].text.empty()) {
+    ctx.error = "expected labels \"FIRST\" NAME...";
+    return false;
+  }
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, args.subspan(1), objects)) return false;
+  ctx.result = LabelObjects(ctx.sketch, objects, args[0].text, false);
+  return !IsFailure(ctx.result);
+}
+
 // showlabel NAME... / hidelabel NAME...: one undo step for the objects whose label changes.
 template <bool kShow>
 bool CommandShowLabel(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -786,6 +799,7 @@ constexpr ScriptCommand kCommands[] = {
     {"merge", CommandMerge},
     {"split", CommandSplit},
     {"label", CommandLabel},
+    {"labels", CommandLabels},
     {"showlabel", CommandShowLabel<true>},
     {"hidelabel", CommandShowLabel<false>},
     {"save", CommandSave<false>},

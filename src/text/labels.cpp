@@ -1,6 +1,7 @@
 #include "text/labels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -614,6 +615,73 @@ Result SetUserLabel(Sketch& sketch, SketchObject& object, std::string_view text)
     SetLabelText(sketch, object, text, true);
     return RecordLabelStates(sketch, {&object}, std::move(before), true, kActionChange,
                              KindNameItem(KindOf(sketch, object), false), {});
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+}
+
+std::string LabelPattern(std::string_view firstLabel) {
+  if (!firstLabel.empty() && firstLabel.front() == '=') return std::string(firstLabel);
+  std::string pattern = "=" + std::string(firstLabel);
+  if (SubscriptStart(firstLabel) > 0) pattern.insert(pattern.size() - 1, kLabelCountMarker);
+  else pattern += kLabelCountMarker;
+  return pattern;
+}
+
+std::string NextPatternLabel(std::string& pattern) {
+  std::string body = !pattern.empty() && pattern.front() == '=' ? pattern.substr(1) : pattern;
+  std::size_t marker = body.rfind(kLabelCountMarker);
+  if (marker == std::string::npos) return body;
+  // Counting is in the character set's order, over ASCII letters and digits only.
+  auto countable = [](unsigned char c) { return c < 0x80 && std::isalnum(c) != 0; };
+  const auto before = [&] { return marker > 0 ? static_cast<unsigned char>(body[marker - 1]) : 0; };
+  const bool carries = before() == '9';
+  if (!carries && !(countable(before()) && countable(static_cast<unsigned char>(before() + 1)))) {
+    body.insert(marker, 1, '1');
+    ++marker;
+  }
+  std::string label = body;
+  label.erase(marker, kLabelCountMarker.size());
+  if (carries) {
+    std::size_t i = marker;
+    while (i > 0 && body[i - 1] == '9') body[--i] = '0';
+    if (i > 0 && std::isdigit(static_cast<unsigned char>(body[i - 1]))) ++body[i - 1];
+    else body.insert(i, 1, '1');
+  } else {
+    ++body[marker - 1];
+  }
+  pattern = "=" + body;
+  return label;
+}
+
+std::string LabelPreview(std::string_view firstLabel) {
+  if (firstLabel.empty()) return {};
+  std::string pattern = LabelPattern(firstLabel);
+  std::string preview;
+  for (int i = 0; i < 5; ++i) preview += (i ? ", " : "") + NextPatternLabel(pattern);
+  return preview;
+}
+
+Result LabelObjects(Sketch& sketch, std::span<SketchObject* const> objects, std::string_view firstLabel, bool show) {
+  if (firstLabel.empty() || objects.empty()) return kErrCancelled;
+  try {
+    std::vector<SketchObject*> labelled;
+    std::vector<LabelBlock> before;
+    for (SketchObject* object : objects) {
+      if (std::find(labelled.begin(), labelled.end(), object) != labelled.end()) continue;
+      labelled.push_back(object);
+      before.push_back(object->label);
+    }
+    std::string pattern = LabelPattern(firstLabel);
+    Kind common = KindOf(sketch, *labelled.front());
+    for (SketchObject* object : labelled) {
+      common = CommonKind(common, KindOf(sketch, *object));
+      object->label.source = kLabelUser;
+      SetLabelText(sketch, *object, NextPatternLabel(pattern), true);
+      if (show) ShowLabel(sketch, *object, true);
+    }
+    const int name = KindNameItem(common, labelled.size() > 1);
+    return RecordLabelStates(sketch, std::move(labelled), std::move(before), true, kActionChange, name, {});
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
   }

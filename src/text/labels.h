@@ -137,6 +137,24 @@ void DrawObjectLabel(DrawSurface& surface, const DrawContext& context, const Ske
 // undo step. An empty text is refused with kErrCancelled.
 [[nodiscard]] Result SetUserLabel(Sketch& sketch, SketchObject& object, std::string_view text);
 
+// Labelling several objects in turn from a first label. The pattern is "=" + the first label +
+// the counting marker "{...}" (before a trailing "]" of a subscript), unless the first label starts
+// with "=" and so is a pattern already. The character before the last marker counts: a letter or
+// digit followed by one in the character set steps on ("A", "B", ...; "P1", "P2", ...), a "9"
+// carries through the digits before it ("P9", "P10"), anything else ("Z", "z", "!") first takes a
+// "1" after it ("Z1", "Z2", ...).
+inline constexpr std::string_view kLabelCountMarker = "{...}";
+[[nodiscard]] std::string LabelPattern(std::string_view firstLabel);
+// The label the pattern gives now; the pattern steps on to the next. A pattern without a marker
+// gives the same label every time.
+[[nodiscard]] std::string NextPatternLabel(std::string& pattern);
+// The first five labels of the first label's pattern, separated by ", "; empty for a blank label.
+[[nodiscard]] std::string LabelPreview(std::string_view firstLabel);
+// Gives the objects the successive labels of the first label's pattern (user labels), showing them
+// when asked, as one undo step; kErrCancelled for a blank first label or no objects.
+[[nodiscard]] Result LabelObjects(Sketch& sketch, std::span<SketchObject* const> objects, std::string_view firstLabel,
+                                  bool show);
+
 // Records as one undo step that the object's label was moved from the state `before` (a label
 // dragged into place); nothing when it did not move.
 [[nodiscard]] Result RecordLabelMove(Sketch& sketch, SketchObject& object, const LabelBlock& before);

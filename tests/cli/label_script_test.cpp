@@ -78,6 +78,17 @@ TEST(LabelScripts, LabelStatementsAreOneUndoStepEach) {
   EXPECT_EQ(run.lines[7], "&Undo Construct Segment") << "three label steps were taken back";
 }
 
+TEST(LabelScripts, SeveralObjectsAreLabelledInTurn) {
+  const RunResult run = RunScript(
+      "_a = Point(0,0)\n_b = Point(10,0)\n_c = Point(20,0)\nlabels \"P9\" _a _b _c\nprint _a _b _c\nprint menu undo\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(LabelOf(run.lines[0]), "P9");
+  EXPECT_EQ(LabelOf(run.lines[1]), "P10");
+  EXPECT_EQ(LabelOf(run.lines[2]), "P11");
+  EXPECT_EQ(run.lines[3], "&Undo Change Points");
+}
+
 TEST(LabelScripts, ThePointsLettersRunOnWithSubscripts) {
   std::string script;
   for (int i = 1; i <= 53; ++i) script += "_p" + std::to_string(i) + " = Point(" + std::to_string(i) + ", 0)\n";

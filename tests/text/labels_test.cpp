@@ -397,6 +397,54 @@ TEST_F(Labels, MeasuredObjectsShowTheirLabelsWithinTheMeasuringStep) {
   EXPECT_EQ(LabelStates(), after);
 }
 
+TEST_F(Labels, SuccessiveLabelsCountOnFromTheFirst) {
+  struct Case {
+    const char* first;
+    const char* preview;
+  };
+  const Case cases[] = {
+      {"A", "A, B, C, D, E"},
+      {"P1", "P1, P2, P3, P4, P5"},
+      {"P9", "P9, P10, P11, P12, P13"},
+      {"x98", "x98, x99, x100, x101, x102"},
+      {"99", "99, 100, 101, 102, 103"},
+      {"Z", "Z1, Z2, Z3, Z4, Z5"},
+      {"z", "z1, z2, z3, z4, z5"},
+      {"Y", "Y, Z1, Z2, Z3, Z4"},  // Z has no letter after it: it counts from Z1
+      {"A[8]", "A[8], A[9], A[10], A[11], A[12]"},
+      {"side ", "side 1, side 2, side 3, side 4, side 5"},
+      {"=v{...}'", "v', w', x', y', z1'"},  // a pattern of the user's own
+      {"=fixed", "fixed, fixed, fixed, fixed, fixed"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(LabelPreview(c.first), c.preview);
+  }
+}
+
+TEST_F(Labels, LabellingSeveralObjectsIsOneStep) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* segment = Make(C::kSegment, {a, b});
+  (void)LabelText(sketch(), *segment);
+  const auto before = LabelStates();
+  SketchObject* points[] = {a, b};
+  ASSERT_EQ(LabelObjects(sketch(), points, "P1", true), kOk);
+  EXPECT_EQ(a->label.text, "P1");
+  EXPECT_EQ(b->label.text, "P2");
+  EXPECT_EQ(a->label.source, kLabelUser);
+  EXPECT_EQ(b->label.shown, 1);
+  EXPECT_EQ(segment->label.text, "P1P2") << "named after its ends";
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Change Points");
+  const auto after = LabelStates();
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(LabelStates(), before);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(LabelStates(), after);
+  EXPECT_EQ(LabelObjects(sketch(), points, "", true), kErrCancelled);
+}
+
 TEST_F(Labels, ObjectsWithoutASketchShowTheirTextOrKind) {
   ObjectPtr loose = AllocateObject(ObjectClass::kCircle, ObjectTemplate{});
   loose->kind = Kind::kCircle;
