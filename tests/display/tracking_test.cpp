@@ -12,6 +12,7 @@
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "support/sketch_fixture.h"
+#include "text/labels.h"
 #include "support/sketch_fixture.h"
 #include "recording_surface.h"
 
@@ -159,6 +160,54 @@ TEST_F(TrackingTest, EachArrowDragIsOneUndoStepThatUndoReverses) {
     EXPECT_EQ(plinthora::test::Snapshot(sketch()), after);
     ASSERT_EQ(Undo(sketch()), kOk);
   }
+}
+
+TEST_F(TrackingTest, ALabelDraggedByTheArrowMovesAloneInOneStep) {
+  SketchObject* a = Point(100, 100);
+  ShowLabel(sketch(), *a, true);
+  const LabelBlock before = a->label;
+  ASSERT_GT(before.boxWidth, 0);
+  tracker_.SetTool(kToolTranslateArrow);
+  const std::size_t steps = Steps();
+  const Vec2 grab{before.boxLeft + 2.0, before.boxTop + 2.0};
+  Drag(grab, {grab.x + 40, grab.y + 20});
+  ExpectAt(a, {100, 100});
+  EXPECT_EQ(a->label.boxLeft, before.boxLeft + 40);
+  EXPECT_EQ(a->label.boxTop, before.boxTop + 20);
+  EXPECT_EQ(a->label.offsetX, before.offsetX + 40);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Move Label");
+  const LabelBlock moved = a->label;
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(a->label.offsetX, before.offsetX);
+  EXPECT_EQ(a->label.boxLeft, before.boxLeft);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(a->label.boxLeft, moved.boxLeft);
+
+  // The label follows its point when the point is dragged.
+  Drag({100, 100}, {150, 130});
+  ExpectAt(a, {150, 130});
+  EXPECT_EQ(a->label.boxLeft, 150 + moved.offsetX);
+  EXPECT_EQ(a->label.boxTop, 130 + moved.offsetY);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(a->label.boxLeft, moved.boxLeft) << "undoing the drag takes the label back with the point";
+  EXPECT_EQ(a->label.boxTop, moved.boxTop);
+}
+
+TEST_F(TrackingTest, TheTextToolShowsAndHidesLabelsByClicking) {
+  SketchObject* a = Point(100, 100);
+  tracker_.SetTool(kToolText);
+  const std::size_t steps = Steps();
+  Click({100, 100});
+  EXPECT_EQ(a->label.shown, 1);
+  EXPECT_EQ(a->label.text, "A");
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Show Label");
+  Click({100, 100});
+  EXPECT_EQ(a->label.shown, 0);
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Hide Label");
+  EXPECT_EQ(Steps(), steps + 2);
+  Click({100, 100});
+  EXPECT_EQ(a->label.text, "A") << "showing again keeps the letter";
 }
 
 TEST_F(TrackingTest, ARotationKeepsTheDistanceToTheMarkedCentre) {
