@@ -178,6 +178,50 @@ std::string NonExistenceSentence(Sketch& sketch, const SketchObject& object) {
   return text;
 }
 
+std::string FillCaretArguments(Sketch& sketch, std::string_view caretTemplate, std::span<const CaretArgument> arguments,
+                               std::size_t size) {
+  std::string out;
+  if (size == 0) return out;
+  const std::size_t room = size - 1;
+  const char separator = VariantSeparator();
+  for (std::size_t i = 0; i < caretTemplate.size(); ++i) {
+    const char c = caretTemplate[i];
+    if (c != '^' || i + 1 >= caretTemplate.size()) {
+      if (out.size() >= room) break;
+      out += c;
+      continue;
+    }
+    const char code = caretTemplate[++i];
+    int form = 0;
+    if (i + 2 < caretTemplate.size() && caretTemplate[i + 1] == separator && caretTemplate[i + 2] >= 'a' &&
+        caretTemplate[i + 2] <= 'z') {
+      form = caretTemplate[i + 2] - 'a';
+      i += 2;
+    }
+    const int index = code - 'A';
+    if (index < 0 || index >= static_cast<int>(arguments.size())) continue;
+    const CaretArgument& argument = arguments[static_cast<std::size_t>(index)];
+    std::string text;
+    switch (argument.type) {
+      case CaretArgument::Type::kText: text = argument.text; break;
+      case CaretArgument::Type::kListItem: text = std::string(ListString(argument.list, argument.item)); break;
+      case CaretArgument::Type::kKindName: text = KindName(argument.kind, argument.plural, form); break;
+      case CaretArgument::Type::kObjectName:
+        if (argument.object) text = NameWithKind(sketch, *argument.object, form);
+        break;
+      case CaretArgument::Type::kObjectLabel:
+        if (argument.object) {
+          auto& object = const_cast<SketchObject&>(*argument.object);
+          EnsureLabel(sketch, object, static_cast<LabelSource>(argument.labelLevel));
+          text = LabelOf(sketch, object);
+        }
+        break;
+    }
+    if (out.size() + text.size() <= room) out += text;
+  }
+  return out;
+}
+
 std::optional<std::string> DescribeObject(Sketch& sketch, const SketchObject& object) {
   try {
     CaretTextResolver resolver([&](CaretCode code) { return CodeText(sketch, object, code); });

@@ -10,8 +10,11 @@
 // in a description gives it a label when it has none, as any text naming it does.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "core/kind_table.h"
 #include "core/sketch.h"
 
 namespace plinthora {
@@ -27,6 +30,25 @@ namespace plinthora {
 // The reason the object does not exist, as the sentence that ends its description (" It does not
 // currently exist because ..."); empty when it exists or belongs to a tool.
 [[nodiscard]] std::string NonExistenceSentence(Sketch& sketch, const SketchObject& object);
+
+// One argument of FillCaretArguments, addressed by its code letter ("^A" the first, "^B" the
+// second, ...); the form of a kind name comes from the code's variant ("^A|b").
+struct CaretArgument {
+  enum class Type { kText, kListItem, kKindName, kObjectName, kObjectLabel };
+  Type type = Type::kText;
+  std::string text;                    // kText
+  int list = 0, item = 0;              // kListItem
+  Kind kind = Kind::kNone;             // kKindName
+  bool plural = false;                 // kKindName
+  const SketchObject* object = nullptr;  // kObjectName, kObjectLabel
+  int labelLevel = 2;                  // kObjectLabel: the source the label is raised to first
+};
+
+// Fills the template's codes from the arguments into a text of at most `size` - 1 bytes (a buffer
+// of `size` bytes with its terminator): a substitution that would not fit is dropped, literal text
+// stops where the buffer ends, and a code without an argument gives nothing.
+[[nodiscard]] std::string FillCaretArguments(Sketch& sketch, std::string_view caretTemplate,
+                                             std::span<const CaretArgument> arguments, std::size_t size);
 
 // The object's description; none when memory runs out.
 [[nodiscard]] std::optional<std::string> DescribeObject(Sketch& sketch, const SketchObject& object);

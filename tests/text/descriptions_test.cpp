@@ -11,6 +11,7 @@
 #include "core/construct.h"
 #include "core/kind_table.h"
 #include "geometry/transforms.h"
+#include "shell/string_lists.h"
 #include "support/sketch_fixture.h"
 #include "text/captions.h"
 #include "text/descriptions.h"
@@ -241,6 +242,44 @@ TEST_F(Descriptions, NamesTakeTheirKindInTheFormAsked) {
   SketchObject* polygon = Make(C::kPolygonInterior, vertices);
   const std::string text = Describe(polygon);
   EXPECT_NE(text.find(" is the interior of a polygon with 12 vertices."), std::string::npos) << text;
+}
+
+TEST_F(Descriptions, TypedArgumentsFillTheirCodes) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* segment = Make(C::kSegment, {a, b});
+  std::vector<CaretArgument> arguments(5);
+  arguments[0].type = CaretArgument::Type::kObjectName;
+  arguments[0].object = segment;
+  arguments[1].type = CaretArgument::Type::kKindName;
+  arguments[1].kind = Kind::kCircle;
+  arguments[1].plural = true;
+  arguments[2].type = CaretArgument::Type::kObjectLabel;
+  arguments[2].object = segment;
+  arguments[2].labelLevel = kLabelSequence;
+  arguments[3].type = CaretArgument::Type::kText;
+  arguments[3].text = "plain";
+  arguments[4].type = CaretArgument::Type::kListItem;
+  arguments[4].list = kListReasons;
+  arguments[4].item = 1;
+  struct Case {
+    const char* caretTemplate;
+    std::size_t size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Properties of ^A", 256, "Properties of Segment AB"},
+      {"^A|b and ^B", 256, "a segment AB and Circles"},
+      {"Label ^C...", 256, "Label j..."},  // the label raised to a letter of its own
+      {"^D^E", 256, "plain It does not currently exist."},
+      {"[^D][^F]", 256, "[plain][]"},  // no argument, nothing
+      {"Properties of ^A!", 18, "Properties of !"},  // the name does not fit and is dropped
+      {"abcdef", 4, "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caretTemplate);
+    EXPECT_EQ(FillCaretArguments(sketch(), c.caretTemplate, arguments, c.size), c.expected);
+  }
 }
 
 }  // namespace
