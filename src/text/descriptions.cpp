@@ -19,7 +19,22 @@ namespace {
 
 // Items of the descriptions list chosen by the selectors.
 constexpr int kFirstSelectorItem = 106;
+constexpr int kSelectorArcAngle = 107;
 constexpr int kSelectorParentless = 111;
+constexpr int kSelectorCalculation = 112;
+constexpr int kSelectorFunctionPlot = 113;
+constexpr int kSelectorIterationRule = 114;
+constexpr int kSelectorColouring = 115;
+constexpr int kItemArcAngleTwoPoints = 52;
+constexpr int kItemArcAngleThreePoints = 53;
+constexpr int kItemCalculationValue = 54;
+constexpr int kItemUnnamedCalculation = 113;
+constexpr int kItemPlot = 69;
+constexpr int kItemUnnamedPlot = 114;
+constexpr int kItemRule = 14;
+constexpr int kItemRuleToDepth = 15;
+constexpr int kItemColourByParameter = 84;
+constexpr int kItemColourRgb = 85;
 constexpr int kItemIndependent = 0;
 constexpr int kItemCaption = 99;
 constexpr int kItemFunction = 100;
@@ -145,18 +160,27 @@ std::string CodeText(Sketch& sketch, const SketchObject& object, CaretCode code)
 
 }  // namespace
 
-int DescriptionItem(const SketchObject& object) {
+int DescriptionItem(const SketchObject& object, bool forScript) {
   const int item = ConstructionInfoOf(object).descriptionItem;
   if (item < kFirstSelectorItem) return item;
-  if (item == kSelectorParentless) {
-    switch (object.objectClass) {
-      case ObjectClass::kText: return kItemCaption;
-      case ObjectClass::kCalculation: return object.kind == Kind::kFunction ? kItemFunction : kItemCalculation;
-      case ObjectClass::kPicture: return kItemPicture;
-      default: return kItemIndependent;
-    }
+  // Script steps name what has no name of its own by what it is made from.
+  const bool named = object.label.source >= kLabelSequence;
+  switch (item) {
+    case kSelectorArcAngle: return object.ParentCount() >= 3 ? kItemArcAngleThreePoints : kItemArcAngleTwoPoints;
+    case kSelectorParentless:
+      switch (object.objectClass) {
+        case ObjectClass::kText: return kItemCaption;
+        case ObjectClass::kCalculation: return object.kind == Kind::kFunction ? kItemFunction : kItemCalculation;
+        case ObjectClass::kPicture: return kItemPicture;
+        default: return kItemIndependent;
+      }
+    case kSelectorCalculation: return forScript && !named ? kItemUnnamedCalculation : kItemCalculationValue;
+    case kSelectorFunctionPlot: return forScript && !named ? kItemUnnamedPlot : kItemPlot;
+    case kSelectorIterationRule:
+      return object.construction == Construction::kIterationRuleToDepth ? kItemRuleToDepth : kItemRule;
+    case kSelectorColouring: return object.ParentCount() == 2 ? kItemColourByParameter : kItemColourRgb;
+    default: return item;
   }
-  return item;
 }
 
 std::string NameWithKind(Sketch& sketch, const SketchObject& object, int form) {

@@ -19,9 +19,10 @@
 
 namespace plinthora {
 
-// The item of the descriptions list for the object: its construction's item, or, for the
-// selectors (items above 105), the item they choose for this object.
-[[nodiscard]] int DescriptionItem(const SketchObject& object);
+// The item of the descriptions list (or, for a script step, of the script steps list) for the
+// object: its construction's item, or, for the selectors (items above 105), the item they choose for
+// this object. An iteration rule is taken to have one mapping, a colouring by three values to be RGB.
+[[nodiscard]] int DescriptionItem(const SketchObject& object, bool forScript = false);
 
 // The object named with its kind in form `form` (0 "Point C", 1 "a point C"): the kind name, a space
 // and the label; the kind name alone when the label is empty.

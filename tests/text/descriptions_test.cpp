@@ -244,6 +244,38 @@ TEST_F(Descriptions, NamesTakeTheirKindInTheFormAsked) {
   EXPECT_NE(text.find(" is the interior of a polygon with 12 vertices."), std::string::npos) << text;
 }
 
+TEST_F(Descriptions, SelectorsChooseTheItemFromTheObject) {
+  struct Case {
+    Construction construction;
+    ObjectClass objectClass;
+    Kind kind;
+    std::int32_t labelSource;
+    int description, scriptStep;
+  };
+  const Case cases[] = {
+      {C::kFree, ObjectClass::kPoint, Kind::kPoint, 0, 0, 0},
+      {C::kFree, ObjectClass::kText, Kind::kCaption, 0, 99, 99},
+      {C::kFree, ObjectClass::kCalculation, Kind::kFunction, 0, 100, 100},
+      {C::kFree, ObjectClass::kCalculation, Kind::kParameter, 0, 101, 101},
+      {C::kCalculation, ObjectClass::kCalculation, Kind::kMeasurement, kLabelSequence, 54, 54},
+      {C::kCalculation, ObjectClass::kCalculation, Kind::kMeasurement, kLabelDerived, 54, 113},
+      {C::kFunctionPlot, ObjectClass::kLocus, Kind::kFunctionPlot, kLabelDerivedShown, 69, 114},
+      {C::kFunctionPlot, ObjectClass::kLocus, Kind::kFunctionPlot, kLabelUser, 69, 69},
+      {C::kIterationRule, ObjectClass::kIterationRule, Kind::kIterationRule, 0, 14, 14},
+      {C::kIterationRuleToDepth, ObjectClass::kIterationRule, Kind::kIterationRule, 0, 15, 15},
+      {C::kMidpoint, ObjectClass::kPoint, Kind::kMidpoint, 0, 1, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("construction " + std::to_string(NumberOf(k.construction)) + " kind " + std::to_string(NumberOf(k.kind)));
+    ObjectPtr object = AllocateObject(k.objectClass, ObjectTemplate{});
+    object->construction = k.construction;
+    object->kind = k.kind;
+    object->label.source = k.labelSource;
+    EXPECT_EQ(DescriptionItem(*object), k.description);
+    EXPECT_EQ(DescriptionItem(*object, true), k.scriptStep);
+  }
+}
+
 TEST_F(Descriptions, TypedArgumentsFillTheirCodes) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
