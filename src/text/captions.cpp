@@ -256,6 +256,25 @@ Result SplitMergedText(Sketch& sketch, SketchObject& merged, bool confirmCustomT
   }
 }
 
+Result CheckTextEditable(Sketch& sketch, SketchObject& text) {
+  switch (text.construction) {
+    case Construction::kCoordinatesText:
+    case Construction::kLinearEquationText:
+    case Construction::kQuadraticEquationText:
+    case Construction::kCoordinatesTextOnSystem:
+      ReportResult(kErrAnalyticTextFixed);
+      return kErrAnalyticTextFixed;
+    case Construction::kMergedText:
+    case Construction::kTextOnPoint: {
+      const Result split = AskToSplitForEditing(sketch, text);
+      if (IsFailure(split) && split != kErrCancelled) ReportResult(split);
+      return kErrCancelled;
+    }
+    default:
+      return kOk;
+  }
+}
+
 Result AskToSplitForEditing(Sketch& sketch, SketchObject& merged) {
   if (!IsMergedText(merged)) return kErrCancelled;
   const bool custom = HasCustomTemplate(merged);

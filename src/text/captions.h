@@ -46,6 +46,12 @@ void RecomputeTextOnPoint(Sketch& sketch, SketchObject& object, std::span<Sketch
 // already; kErrCancelled when the user declines.
 [[nodiscard]] Result SplitMergedText(Sketch& sketch, SketchObject& merged, bool confirmCustomTemplate = true);
 
+// Whether the text object's text can be edited now. Coordinate and equation texts follow what they
+// measure and cannot (reported as kErrAnalyticTextFixed); a merged caption cannot either, and the
+// user is asked whether to split it instead (AskToSplitForEditing), after which the answer is
+// kErrCancelled whether it was split or not. kOk: edit it.
+[[nodiscard]] Result CheckTextEditable(Sketch& sketch, SketchObject& text);
+
 // Editing a merged caption: asks whether to split it (questions 122, 123 or 124) and splits it when
 // the user agrees; kErrCancelled when the user declines.
 [[nodiscard]] Result AskToSplitForEditing(Sketch& sketch, SketchObject& merged);

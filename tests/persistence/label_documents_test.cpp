@@ -10,6 +10,7 @@
 #include "persistence/document.h"
 #include "persistence/label_documents.h"
 #include "persistence/test_files.h"
+#include "shell/alerts.h"
 #include "support/printers.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
@@ -156,6 +157,58 @@ TEST(LabelDocuments, UndoingASplitPutsTheMergedCaptionBack) {
   EXPECT_EQ(sketch.hiddenCount, 0);
   ASSERT_EQ(Redo(sketch), kOk);
   EXPECT_FALSE(merged->InSketch());
+  SetCurrentSketch(nullptr);
+}
+
+// Answers every question with the answer it was given and remembers what was asked.
+class AnsweringHost : public AlertHost {
+ public:
+  explicit AnsweringHost(bool answer) : answer_(answer) {}
+  bool Show(const Alert& alert) override {
+    asked.push_back(alert.code);
+    return answer_;
+  }
+  std::vector<Result> asked;
+
+ private:
+  bool answer_;
+};
+
+TEST(LabelDocuments, EditingMergedTextAsksToSplitItFirst) {
+  std::unique_ptr<Document> document = test::LabelledDocument();
+  Sketch& sketch = *document->pages[0];
+  SetCurrentSketch(&sketch);
+  SketchObject* merged = nullptr;
+  SketchObject* onPoint = nullptr;
+  SketchObject* part = nullptr;
+  for (SketchObject* o : sketch.Objects()) {
+    if (o->construction == Construction::kMergedText) merged = o;
+    if (o->construction == Construction::kTextOnPoint) onPoint = o;
+  }
+  ASSERT_TRUE(merged && onPoint);
+  part = merged->Parent(0);
+  {
+    AnsweringHost no(false);
+    ScopedAlertHost scope(no);
+    EXPECT_EQ(CheckTextEditable(sketch, *merged), kErrCancelled);
+    EXPECT_EQ(CheckTextEditable(sketch, *onPoint), kErrCancelled);
+    EXPECT_EQ(no.asked, (std::vector<Result>{kQuestionSplitMergedText, kQuestionSplitTextFromPoint}));
+    EXPECT_TRUE(merged->InSketch()) << "declined: still merged";
+  }
+  {
+    AnsweringHost yes(true);
+    ScopedAlertHost scope(yes);
+    EXPECT_EQ(CheckTextEditable(sketch, *merged), kErrCancelled);
+    EXPECT_FALSE(merged->InSketch()) << "agreed: split into its parts";
+    EXPECT_TRUE(part->IsShown());
+    EXPECT_EQ(CheckTextEditable(sketch, *part), kOk) << "a part is a caption of its own again";
+  }
+  ObjectPtr coordinates = AllocateObject(ObjectClass::kText, ObjectTemplate{});
+  coordinates->construction = Construction::kCoordinatesText;
+  AnsweringHost host(true);
+  ScopedAlertHost scope(host);
+  EXPECT_EQ(CheckTextEditable(sketch, *coordinates), kErrAnalyticTextFixed);
+  EXPECT_EQ(host.asked, (std::vector<Result>{kErrAnalyticTextFixed}));
   SetCurrentSketch(nullptr);
 }
 
