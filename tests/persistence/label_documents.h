@@ -50,7 +50,7 @@ inline std::unique_ptr<Document> LabelledDocument() {
   SketchObject* second = nullptr;
   SketchObject* third = nullptr;
   (void)ConstructCaption(sketch, "Triangle ", {40, 400}, &first);
-  (void)ConstructCaption(sketch, "<H<T'x'><+<T'2'>>>", {40, 430}, &second);
+  (void)ConstructCaption(sketch, "<+<T'x'><T'2'>>", {40, 430}, &second);
   (void)ConstructCaption(sketch, "apex", {40, 460}, &third);
   SketchObject* parts[] = {first, second};
   (void)MergeTexts(sketch, parts);
