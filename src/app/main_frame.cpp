@@ -53,8 +53,8 @@ QString Text(int stringId) { return QString::fromStdString(std::string(StringByI
 // Captions and custom tools come later; their buttons are shown disabled.
 bool CanOfferTool(int tool) { return tool >= kToolTranslateArrow && tool <= kToolLine; }
 
-std::array<ShellMenu, 5> kMenuOrder = {ShellMenu::kFile, ShellMenu::kEdit, ShellMenu::kConstruct, ShellMenu::kTransform,
-                                       ShellMenu::kWindow};
+std::array<ShellMenu, 6> kMenuOrder = {ShellMenu::kFile, ShellMenu::kEdit, ShellMenu::kDisplay, ShellMenu::kConstruct,
+                                       ShellMenu::kTransform, ShellMenu::kWindow};
 
 QKeySequence ShortcutOf(ShellCommand command) {
   switch (command) {

@@ -110,7 +110,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QTimer* modalTimer_ = nullptr;
   QElapsedTimer modalTickClock_;
   bool skipModalTick_ = false;
-  std::array<QAction*, 24> actions_{};
+  std::array<QAction*, kShellCommandCount> actions_{};
   QMenu* fileMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
   QMenu* contextMenu_ = nullptr;

@@ -29,6 +29,15 @@ constexpr int kItemPointOnObject = 199;
 constexpr int kItemUndo = 4;
 constexpr int kItemRedo = 5;
 constexpr int kItemSplitMerge = 6;
+constexpr int kItemShowLabel = 160;  // then Show Labels, Hide Label, Hide Labels
+
+// The selected objects that draw a label of their own.
+std::vector<SketchObject*> LabelledSelection(Sketch& sketch) {
+  std::vector<SketchObject*> objects;
+  for (SketchObject* o : SelectionArray(sketch))
+    if (ClassDrawsLabel(*o)) objects.push_back(o);
+  return objects;
+}
 
 std::optional<SelectionCommand> SelectionCommandOf(ShellCommand command) {
   switch (command) {
@@ -75,7 +84,7 @@ bool AnyPointSelected(const Sketch& sketch) {
 
 }  // namespace
 
-const std::array<ShellCommandRow, 24> kShellCommandTable = {{
+const std::array<ShellCommandRow, kShellCommandCount> kShellCommandTable = {{
     /* New Sketch      */ {ShellCommand::kNew, ShellMenu::kFile, false, 171, -1},
     /* Open...         */ {ShellCommand::kOpen, ShellMenu::kFile, false, 172, -1},
     /* Save            */ {ShellCommand::kSave, ShellMenu::kFile, true, kItemSave, -1},
@@ -100,6 +109,7 @@ const std::array<ShellCommandRow, 24> kShellCommandTable = {{
     /* Mark Center     */ {ShellCommand::kMarkCentre, ShellMenu::kTransform, false, 194, -1},
     /* Cascade         */ {ShellCommand::kCascade, ShellMenu::kWindow, false, 196, -1},
     /* Tile            */ {ShellCommand::kTile, ShellMenu::kWindow, false, 197, -1},
+    /* Show Labels     */ {ShellCommand::kShowLabels, ShellMenu::kDisplay, false, -1, -1},
 }};
 
 MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const DocumentFlags& document, int currentTool) {
@@ -137,6 +147,7 @@ MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const Docu
     if (command == ShellCommand::kSplitMerge) state.text = Item(kItemSplitMerge);
     if (command == ShellCommand::kDelete) state.text = Item(kItemDeletePlain);
     if (command == ShellCommand::kPointOnObject) state.text = Item(kItemPointOnObject);
+    if (command == ShellCommand::kShowLabels) state.text = Item(kItemShowLabel);
     return state;
   }
   switch (command) {
@@ -164,6 +175,13 @@ MenuItemState ShellCommandState(ShellCommand command, Sketch* sketch, const Docu
     case ShellCommand::kMarkCentre:
       state.enabled = AnyPointSelected(*sketch);
       return state;
+    case ShellCommand::kShowLabels: {
+      const std::vector<SketchObject*> labelled = LabelledSelection(*sketch);
+      const bool hide = AllLabelsShown(labelled);
+      state.text = Item(kItemShowLabel + (hide ? 2 : 0) + (labelled.size() > 1 ? 1 : 0));
+      state.enabled = !labelled.empty();
+      return state;
+    }
     default:
       break;
   }
@@ -196,6 +214,10 @@ Result RunShellCommand(ShellCommand command, Sketch& sketch, int currentTool) {
       case ShellCommand::kMarkCentre: {
         const std::vector<SketchObject*> list = SelectionArray(sketch);
         return MarkObjects(sketch, MarkCommand::kCentre, list) ? kOk : kErrCancelled;
+      }
+      case ShellCommand::kShowLabels: {
+        const std::vector<SketchObject*> labelled = LabelledSelection(sketch);
+        return labelled.empty() ? kErrCancelled : ShowLabels(sketch, labelled, !AllLabelsShown(labelled));
       }
       default:
         break;

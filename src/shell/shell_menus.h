@@ -5,6 +5,7 @@
 // menus from the table and asks for each item's state after every change.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/result.h"
@@ -14,7 +15,7 @@ namespace plinthora {
 struct Sketch;
 struct SketchObject;
 
-enum class ShellMenu : int { kFile = 0, kEdit = 1, kConstruct = 3, kTransform = 4, kWindow = 8 };
+enum class ShellMenu : int { kFile = 0, kEdit = 1, kDisplay = 2, kConstruct = 3, kTransform = 4, kWindow = 8 };
 
 enum class ShellCommand : int {
   kNew,
@@ -41,6 +42,7 @@ enum class ShellCommand : int {
   kMarkCentre,
   kCascade,
   kTile,
+  kShowLabels,  // Display: Show Label(s) or Hide Label(s) of the selection
 };
 
 struct ShellCommandRow {
@@ -50,7 +52,8 @@ struct ShellCommandRow {
   int textItem;     // string list 1; -1: the text is computed (undo, redo, split/merge)
   int pluralItem;   // for several objects; -1: none
 };
-extern const std::array<ShellCommandRow, 24> kShellCommandTable;
+inline constexpr std::size_t kShellCommandCount = 25;
+extern const std::array<ShellCommandRow, kShellCommandCount> kShellCommandTable;
 
 // What the menus need to know of the active document; `open` false: no document window.
 struct DocumentFlags {

@@ -86,6 +86,44 @@ TEST_F(ShellMenus, ConstructItemsFollowTheSelection) {
   }
 }
 
+TEST_F(ShellMenus, TheLabelItemShowsOrHidesTheSelectedLabels) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  struct Step {
+    std::vector<SketchObject*> selection;
+    bool enabled;
+    const char* text;
+    bool run;
+  };
+  const Step steps[] = {
+      {{}, false, "Show &Label", false},
+      {{a}, true, "Show &Label", true},
+      {{a}, true, "Hide &Label", false},
+      {{a, b, ab}, true, "Show &Labels", true},  // not all shown: show them all
+      {{a, b, ab}, true, "Hide &Labels", true},
+      {{a, b, ab}, true, "Show &Labels", false},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(i);
+    DeselectAll(sketch());
+    for (SketchObject* o : step.selection) Select(sketch(), *o);
+    const MenuItemState state = State(ShellCommand::kShowLabels);
+    EXPECT_EQ(state.enabled, step.enabled);
+    EXPECT_EQ(state.text, step.text);
+    if (step.run) {
+      ASSERT_EQ(RunShellCommand(ShellCommand::kShowLabels, sketch(), 1), kOk);
+    }
+  }
+  EXPECT_EQ(a->label.text, "A");
+  EXPECT_EQ(ab->label.text, "j");
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Hide Labels");
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_TRUE(a->label.shown && b->label.shown && ab->label.shown);
+  EXPECT_EQ(ShellCommandState(ShellCommand::kShowLabels, nullptr, flags_, 1).text, "Show &Label");
+}
+
 TEST_F(ShellMenus, CommandsMakeOneUndoStepThatUndoAndRedoTakeBackAndRedo) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);
