@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -313,6 +314,13 @@ void CZYLView::ScrollBy(int dx, int dy) {
 void CZYLView::ShowResult(Result code) {
   // Alerts wait until the event that caused them is over (the mouse may still be captured).
   QTimer::singleShot(0, this, [code] { ReportResult(code); });
+}
+
+void CZYLView::ShowDescription(const std::string& title, const std::string& description) {
+  // Shown once the press is over, as alerts are.
+  QTimer::singleShot(0, this, [this, title, description] {
+    QMessageBox::information(this, QString::fromStdString(title), QString::fromStdString(description));
+  });
 }
 
 void CZYLView::ShowContextMenu(bool onObject) {

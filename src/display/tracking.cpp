@@ -21,6 +21,7 @@
 #include "core/marks.h"
 #include "geometry/path_types.h"
 #include "geometry/straight.h"
+#include "text/descriptions.h"
 #include "text/labels.h"
 
 namespace plinthora {
@@ -358,8 +359,9 @@ struct ToolTracker::Impl {
     else if (IsArrow()) ArrowDown(point);
     else if (IsConstructionTool()) ConstructDown(point);
     else if (tool == kToolText) TextDown(point);
-    // The information tool opens the object's description, and a custom tool's step is applied by
-    // the custom tools; tool 11 without a chosen tool only shows hints.
+    else if (tool == kToolInformation) InformationDown(point);
+    // A custom tool's step is applied by the custom tools; tool 11 without a chosen tool only shows
+    // hints.
   }
 
   void Move(unsigned modifiers, Vec2 point, std::int64_t time) {
@@ -562,6 +564,18 @@ struct ToolTracker::Impl {
     MoveLabelTo(*labelObject, position);
     InvalidateObject(sketch, *labelObject);
     NotifyChanged(sketch);
+  }
+
+  // The information tool: a press on an object shows its description.
+  void InformationDown(Vec2 point) {
+    const HitResult hit = HitTest(sketch, point, false, false);
+    if (hit.object == nullptr) return;
+    try {
+      const std::optional<std::string> description = DescribeObject(sketch, *hit.object);
+      if (description) host.ShowDescription(NameWithKind(sketch, *hit.object), *description);
+    } catch (const std::bad_alloc&) {
+      host.ShowResult(kErrNoMemory);
+    }
   }
 
   // The text tool: a press on a labelled object (or its label) may become a click that shows or

@@ -37,6 +37,9 @@ class RecordingHost : public TrackingHost {
   void ShowContextMenu(bool onObject) override { contextMenus.push_back(onObject); }
   void HintChanged(const std::string& text) override { hints.push_back(text); }
   void FeedbackChanged() override { ++feedbackChanges; }
+  void ShowDescription(const std::string& title, const std::string& description) override {
+    descriptions.push_back(title + ": " + description);
+  }
 
   ToolTracker* tracker = nullptr;
   ViewTransform view;
@@ -44,6 +47,7 @@ class RecordingHost : public TrackingHost {
   std::vector<Result> results;
   std::vector<bool> contextMenus;
   std::vector<std::string> hints;
+  std::vector<std::string> descriptions;
   int feedbackChanges = 0;
 };
 
@@ -208,6 +212,18 @@ TEST_F(TrackingTest, TheTextToolShowsAndHidesLabelsByClicking) {
   EXPECT_EQ(Steps(), steps + 2);
   Click({100, 100});
   EXPECT_EQ(a->label.text, "A") << "showing again keeps the letter";
+}
+
+TEST_F(TrackingTest, TheInformationToolDescribesTheObjectClicked) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 100);
+  Make(C::kSegment, {a, b});
+  tracker_.SetTool(kToolInformation);
+  const std::size_t steps = Steps();
+  Click({200, 100});
+  Click({200, 300});  // nothing there
+  EXPECT_EQ(host_.descriptions, (std::vector<std::string>{"Segment AB: Segment AB joins Point A and Point B."}));
+  EXPECT_EQ(Steps(), steps) << "describing changes nothing that undo would take back";
 }
 
 TEST_F(TrackingTest, ARotationKeepsTheDistanceToTheMarkedCentre) {
