@@ -1,7 +1,8 @@
 // A frame of dragging: one drag update of a free point with 10 000 dependents (the midpoint chain of
 // W1, bench::MidpointChain), then
 // the redraw of a whole window through the draw loop into a surface that draws nothing. The
-// frames-per-second counter is what a user dragging such a sketch would see at best.
+// frames-per-second counter is what a user dragging such a sketch would see at best. The second
+// argument shows the label of every point, so that each frame also places and draws 5 000 labels.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "core/drag.h"
 #include "core/sketch.h"
 #include "display/draw_sketch.h"
+#include "text/labels.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class NullSurface : public DrawSurface {
 
 void DragFrameWithDependents(benchmark::State& state) {
   const int dependents = static_cast<int>(state.range(0));
+  const bool labelled = state.range(1) != 0;
   Document document;
   document.pages.push_back(CreateSketch(&document));
   Sketch& sketch = *document.pages.front();
@@ -42,6 +45,10 @@ void DragFrameWithDependents(benchmark::State& state) {
   SketchObject* fixed = bench::AddPoint(sketch, 900, 500);
   bench::MidpointChain(sketch, dragged, fixed, static_cast<std::size_t>(dependents / 2));
 
+  if (labelled) {
+    for (SketchObject* object : sketch.Objects())
+      if (object->objectClass == ObjectClass::kPoint) ShowLabel(sketch, *object, true);
+  }
   dragged->nextMoved = nullptr;
   DragPlan plan;
   if (PlanDrag(sketch, dragged, kDragTranslate, plan) != kOk) state.SkipWithError("the drag could not be planned");
@@ -58,10 +65,11 @@ void DragFrameWithDependents(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["dependents"] = dependents;
+  state.counters["labels"] = labelled ? 1 : 0;
   plan = DragPlan{};
   SetCurrentSketch(nullptr);
 }
 
 }  // namespace
 
-BENCHMARK(DragFrameWithDependents)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DragFrameWithDependents)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);

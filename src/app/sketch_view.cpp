@@ -5,11 +5,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolTip>
 
 #include "app/qt_draw_surface.h"
 #include "display/draw_sketch.h"
@@ -331,6 +331,13 @@ void CZYLView::ShowResult(Result code) {
   QTimer::singleShot(0, this, [code] { ReportResult(code); });
 }
 
+void CZYLView::ShowDescription(const std::string& title, const std::string& description) {
+  // Shown once the press is over, as alerts are.
+  QTimer::singleShot(0, this, [this, title, description] {
+    QMessageBox::information(this, QString::fromStdString(title), QString::fromStdString(description));
+  });
+}
+
 void CZYLView::ShowContextMenu(bool onObject) {
   const QPoint at = lastGlobalPress_;
   QTimer::singleShot(0, this, [this, onObject, at] { emit contextMenuWanted(onObject, at); });
@@ -342,10 +349,5 @@ void CZYLView::FeedbackChanged() { viewport()->update(); }
 
 void CZYLView::CommandStatesChanged() { ScheduleCommandRefresh(); }
 
-void CZYLView::ShowObjectInformation(SketchObject&, const std::string& description) {
-  // A balloon at the click that stays until the pointer leaves it; rich text so that it wraps.
-  const QString text = QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(QString::fromStdString(description).toHtmlEscaped());
-  QToolTip::showText(lastGlobalPress_, text, viewport(), QRect(), 20000);
-}
 
 }  // namespace plinthora

@@ -77,7 +77,7 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void HintChanged(const std::string& text) override;
   void FeedbackChanged() override;
   void CommandStatesChanged() override;
-  void ShowObjectInformation(SketchObject& object, const std::string& description) override;
+  void ShowDescription(const std::string& title, const std::string& description) override;
 
   void Press(QMouseEvent* event, unsigned extraModifiers);
   [[nodiscard]] unsigned ModifiersOf(const QMouseEvent* event) const;

@@ -14,6 +14,7 @@
 #include "persistence/document.h"
 #include "values/number_format.h"
 #include "shell/result_table.h"
+#include "text/descriptions.h"
 #include "text/labels.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
@@ -91,6 +92,38 @@ ScriptValue ToValue(const Token& token) {
     case Token::Type::kNumber: return {ScriptValue::Type::kNumber, token.number, token.text};
     case Token::Type::kText: return {ScriptValue::Type::kText, 0, token.text};
     default: return {ScriptValue::Type::kName, 0, token.text};
+  }
+}
+
+// A text as the inside of a JSON string.
+std::string JsonEscaped(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      escaped += '\\';
+      escaped += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      escaped += "\\u00";
+      escaped += kHex[(c >> 4) & 0xF];
+      escaped += kHex[c & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The script's name becomes the label of what it names, as if the user had typed it; several
+// objects get the name with their number as a subscript. Names that start with "_" leave the
+// objects to automatic naming. The label is part of the statement's step, not a step of its own.
+void LabelByName(Sketch& sketch, const std::string& name, const std::vector<SketchObject*>& objects) {
+  if (name.empty() || name.front() == '_') return;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SketchObject& object = *objects[i];
+    const std::string text = objects.size() == 1 ? name : name + "[" + std::to_string(i + 1) + "]";
+    object.label.source = kLabelUser;
+    SetLabelText(sketch, object, text, true);
   }
 }
 
@@ -214,16 +247,17 @@ const ObjectIdentity& ScriptRunner::Identity(const SketchObject& object) {
   return it->second;
 }
 
-void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
+void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
   const ObjectIdentity& identity = Identity(object);
-  out << "{\"id\": " << identity.id << ", \"name\": \"" << identity.name << "\", \"kind\": \""
+  const std::string label = LabelText(CurrentSketch(), object);
+  out << "{\"id\": " << identity.id << ", \"name\": \"" << identity.name << "\", \"label\": \""
+      << JsonEscaped(label) << "\", \"kind\": \""
       << KindName(KindOf(CurrentSketch(), object), false, 0) << "\", \"class\": \"" << ClassInfo(object.objectClass).name
       << "\", \"construction\": " << NumberOf(object.construction) << ", \"exists\": " << (object.Exists() ? "true" : "false")
       << ", \"visible\": " << (object.IsShown() ? "true" : "false");
-  if (!object.Exists()) {
-    const std::string reason = NonExistenceText(object, [](const SketchObject& o) { return KindName(o.kind, false, 0); });
-    out << ", \"reason\": \"" << JsonEscaped(reason) << "\"";
-  }
+  if (!object.Exists()) out << ", \"reason\": \"" << JsonEscaped(NonExistenceReason(CurrentSketch(), object)) << "\"";
+  if (const std::optional<std::string> description = DescribeObject(CurrentSketch(), object))
+    out << ", \"description\": \"" << JsonEscaped(*description) << "\"";
   auto field = [&](const char* name, double value) { out << ", \"" << name << "\": " << JsonNumber(value); };
   if (const auto* p = std::get_if<PointPayload>(&object.payload)) {
     field("x", p->x);
@@ -318,10 +352,15 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       error = ctx.error.empty() ? "the construction failed" : ctx.error;
       return false;
     }
+    // An object the script named before (the segment BA found when AB exists) keeps its first name
+    // and the label that came with it.
+    std::vector<SketchObject*> unnamed;
+    for (SketchObject* object : made) {
+      const auto known = identities_.find(object->uid);
+      if (known == identities_.end() || known->second.name.empty()) unnamed.push_back(object);
+    }
     Bind(tokens[0].text, made);
-    // The name becomes the label as if the user had typed it; "_" names are left to automatic naming.
-    if (made.size() == 1 && tokens[0].text.front() != '_')
-      EnsureLabel(ctx.sketch, *made.front(), kLabelUser, tokens[0].text);
+    LabelByName(ctx.sketch, tokens[0].text, unnamed);
     notice = ctx.result;
     question = ctx.question;
     return true;

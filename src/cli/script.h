@@ -1,6 +1,6 @@
 #pragma once
 // The construction-script language of plinthora-cli: one statement a line, "#" starts a comment.
-//   NAME = Construction(arguments...)    makes objects; NAME names all of them
+//   NAME = Construction(arguments...)    makes objects; NAME names all of them and labels them
 //   command arguments...                 delete, hide, show, select, deselect, print, list, undo, ...
 // Constructions and commands are rows of two tables; adding one adds a row, not parsing code.
 
@@ -87,7 +87,8 @@ class ScriptRunner {
   [[nodiscard]] const ObjectIdentity& Identity(const SketchObject& object);
 
   // One JSON line describing the object.
-  void PrintObject(std::ostream& out, const SketchObject& object);
+  // Printing names the object: a label it did not have yet is given as text naming it would.
+  void PrintObject(std::ostream& out, SketchObject& object);
 
   // The menus of the current document and what their commands see, brought up to date: the page,
   // the document's state; the menus are built from the document's menu block or the default

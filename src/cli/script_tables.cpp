@@ -24,6 +24,8 @@
 #include "shell/string_lists.h"
 #include "persistence/document.h"
 #include "shell/result_table.h"
+#include "text/captions.h"
+#include "text/labels.h"
 
 namespace plinthora::cli {
 
@@ -364,6 +366,31 @@ bool MakeMeasurement(ScriptContext& ctx, std::span<const ScriptValue> args, std:
   return TakeBatch(ctx, RunMeasure(ctx.sketch, kCommand, objects), made);
 }
 
+// Caption("text") or Caption("text", x, y): a caption with its top-left corner at (x, y), (0, 0)
+// when not given; the text is markup when it parses as markup.
+bool MakeCaption(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.size() != 1 && args.size() != 3) return ExpectCount(ctx, args, 1);
+  if (args[0].type != ScriptValue::Type::kText) {
+    ctx.error = "expected the caption's text in quotes";
+    return false;
+  }
+  Vec2 at{0, 0};
+  if (args.size() == 3) {
+    const std::optional<double> x = ArgNumber(ctx, args[1]);
+    const std::optional<double> y = x ? ArgNumber(ctx, args[2]) : std::nullopt;
+    if (!x || !y) return false;
+    at = {*x, *y};
+  }
+  SketchObject* caption = nullptr;
+  ctx.result = ConstructCaption(ctx.sketch, args[0].text, at, &caption);
+  if (IsFailure(ctx.result) || caption == nullptr) {
+    ctx.error = "the caption could not be made (result " + std::to_string(NumberOf(ctx.result)) + ")";
+    return false;
+  }
+  made = {caption};
+  return true;
+}
+
 constexpr ScriptConstruction kConstructions[] = {
     {"Point", MakeFreePoint},
     {"Segment", MakeStraight<Construction::kSegment>},
@@ -399,6 +426,7 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Slope", MakeMeasurement<MeasureCommand::kGeometricSlope>},
     {"Radius", MakeMeasurement<MeasureCommand::kRadius>},
     {"Ratio", MakeMeasurement<MeasureCommand::kRatio>},
+    {"Caption", MakeCaption},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -796,8 +824,35 @@ bool CommandTurnDrag(ScriptContext& ctx, std::span<const ScriptValue> args) {
   return RunDrag(ctx, objects, kMode, {v[0], v[1]}, {v[2], v[3]});
 }
 
+// merge T1 T2 ... (texts into one caption) | merge T to P (a text to a point)
+bool MergeTextStatement(ScriptContext& ctx, std::span<const ScriptValue> args, SketchObject* first) {
+  const bool toPoint = args.size() == 3 && IsWord(args[1], "to");
+  std::vector<SketchObject*> objects{first};
+  if (toPoint) {
+    SketchObject* point = ArgObject(ctx, args[2]);
+    if (!point) return false;
+    objects.push_back(point);
+  } else if (!ArgObjects(ctx, args.subspan(1), objects)) {
+    return false;
+  }
+  const SplitMergeChoice choice = SplitMergeState(ctx.sketch, objects);
+  const SplitMergeCommand wanted = toPoint ? SplitMergeCommand::kMergeTextToPoint : SplitMergeCommand::kMergeText;
+  if (choice.command != wanted || choice.first != first) {
+    ctx.error = toPoint ? "cannot merge " + args[0].text + " to " + args[2].text + " (a text and a point)"
+                        : std::string("only text objects merge into one caption");
+    return false;
+  }
+  ctx.result = RunSplitMerge(ctx.sketch, choice);
+  return !IsFailure(ctx.result);
+}
+
 // merge A B | merge A to PATH
 bool CommandMerge(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() >= 2) {
+    SketchObject* first = ArgObject(ctx, args[0]);
+    if (!first) return false;
+    if (IsMergeableText(*first)) return MergeTextStatement(ctx, args, first);
+  }
   const bool toPath = args.size() == 3 && IsWord(args[1], "to");
   if (args.size() != 2 && !toPath) {
     ctx.error = "expected merge A B or merge A to PATH";
@@ -822,6 +877,11 @@ bool CommandSplit(ScriptContext& ctx, std::span<const ScriptValue> args) {
   SketchObject* a = ArgObject(ctx, args[0]);
   if (!a) return false;
   const SplitMergeChoice choice = SplitMergeState(ctx.sketch, {a});
+  if (choice.command == SplitMergeCommand::kSplitText) {
+    ctx.result = RunSplitMerge(ctx.sketch, choice);
+    if (ctx.result == kErrCancelled) ctx.error = "the merged text was not split";
+    return !IsFailure(ctx.result) && ctx.result != kErrCancelled;
+  }
   if (choice.command != SplitMergeCommand::kSplitPoint && choice.command != SplitMergeCommand::kSplitFrom) {
     if (a->objectClass == ObjectClass::kPoint && a->construction == Construction::kFree) {
       ctx.result = SplitPoint(ctx.sketch, *a);  // reports why it cannot
@@ -833,6 +893,47 @@ bool CommandSplit(ScriptContext& ctx, std::span<const ScriptValue> args) {
   }
   ctx.result = RunSplitMerge(ctx.sketch, choice);
   return !IsFailure(ctx.result);
+}
+
+// label NAME "text": the object's label, as typed in the Label dialog (one undo step).
+bool CommandLabel(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!ExpectCount(ctx, args, 2)) return false;
+  SketchObject* object = ArgObject(ctx, args[0]);
+  if (!object) return false;
+  if (args[1].type != ScriptValue::Type::kText || args[1].text.empty()) {
+    ctx.error = "expected the label in quotes, not empty";
+    return false;
+  }
+  ctx.result = SetUserLabel(ctx.sketch, *object, args[1].text);
+  return !IsFailure(ctx.result);
+}
+
+// labels "FIRST" NAME...: the objects labelled in turn from the first label (P1, P2, ...), as the
+// Label Multiple Objects dialog does, in one undo step.
+bool CommandLabels(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() < 2 || args[0].type != ScriptValue::Type::kText || args[0].text.empty()) {
+    ctx.error = "expected labels \"FIRST\" NAME...";
+    return false;
+  }
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, args.subspan(1), objects)) return false;
+  ctx.result = LabelObjects(ctx.sketch, objects, args[0].text, false);
+  return !IsFailure(ctx.result);
+}
+
+// showlabel NAME... / hidelabel NAME...: one undo step for the objects whose label changes.
+template <bool kShow>
+bool CommandShowLabel(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.empty()) {
+    ctx.error = kShow ? "show whose label?" : "hide whose label?";
+    return false;
+  }
+  std::vector<SketchObject*> objects;
+  if (!ArgObjects(ctx, args, objects)) return false;
+  const Result result = ShowLabels(ctx.sketch, objects, kShow);
+  if (result == kErrCancelled) return true;  // every label was as asked already
+  ctx.result = result;
+  return !IsFailure(result);
 }
 
 constexpr ScriptCommand kCommands[] = {
@@ -860,6 +961,10 @@ constexpr ScriptCommand kCommands[] = {
     {"dilate-drag", CommandTurnDrag<kDragDilate>},
     {"merge", CommandMerge},
     {"split", CommandSplit},
+    {"label", CommandLabel},
+    {"labels", CommandLabels},
+    {"showlabel", CommandShowLabel<true>},
+    {"hidelabel", CommandShowLabel<false>},
     {"save", CommandSave<false>},
     {"save zy4", CommandSave<true>},
     {"open", CommandOpen},

@@ -8,6 +8,7 @@
 #include "core/construction_rules.h"
 #include "core/construction_table.h"
 #include "core/kind_table.h"
+#include "core/label_routines.h"
 #include "core/recompute.h"
 #include "core/undo.h"
 #include "core/visibility.h"
@@ -192,6 +193,7 @@ ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
     if (classInfo.category != kCategoryRule)
       object->textStyle = engine.preferences.categoryTextStyles[static_cast<std::size_t>(classInfo.category)];
     if (request.label) object->label = *request.label;
+    else if (kLabelRoutines.assignDefault) kLabelRoutines.assignDefault(sketch, *object);
 
     if (classInfo.ops.initPayload && !classInfo.ops.initPayload(object.get(), request.arguments)) {
       UnlinkFromParents(object.get());
@@ -230,6 +232,7 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
       if (outcome.object == nullptr || IsFailure(outcome.result)) {
         for (auto it = made.rbegin(); it != made.rend(); ++it) DeleteObject(sketch, *it, true);
         batch.results.clear();
+        batch.made.clear();
         batch.result = IsFailure(outcome.result) ? outcome.result : kErrNoMemory;
         return batch;
       }
@@ -237,6 +240,7 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
       if (outcome.flags == 0) {
         RecomputeObject(sketch, *outcome.object, nullptr, true);
         made.push_back(outcome.object);
+        batch.made.push_back(outcome.object);
       } else if (outcome.flags & kShownAgain) {
         shown.push_back(outcome.object);
       }

@@ -59,6 +59,7 @@ inline constexpr int kNoUndoStep = -999;
 // step named by undoName (a kind-name item, kNameFromSelection, or kNoUndoStep for none).
 struct BatchOutcome {
   std::vector<SketchObject*> results;
+  std::vector<SketchObject*> made;  // the new objects among the results (not found duplicates)
   Result result = kOk;
 };
 [[nodiscard]] BatchOutcome ConstructBatch(Sketch& sketch, int count,

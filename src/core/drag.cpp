@@ -7,6 +7,7 @@
 
 #include "core/class_table.h"
 #include "core/construction_table.h"
+#include "core/label_routines.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
 #include "core/undo.h"
@@ -599,6 +600,11 @@ void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
     // any later recomputation does, not at the projection's foot (they differ in the last bits).
     if (object.construction == Construction::kPointOnPath) RecomputeObject(sketch, object, nullptr, false);
     ++object.recomputeCount;
+    // A shown label goes with its object; its old box was in the area already.
+    if (object.label.shown && LabelFollowsGeometry(object) && kLabelRoutines.place) {
+      kLabelRoutines.place(object);
+      AddObjectArea(area, object);
+    }
   }
   RecomputeDependents(sketch, plan.dependents, &area, false);
   UnionRect(sketch.dirtyRect, area);

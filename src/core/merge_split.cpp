@@ -17,6 +17,7 @@
 #include "core/visibility.h"
 #include "geometry/path_types.h"
 #include "shell/string_lists.h"
+#include "text/captions.h"
 
 namespace plinthora {
 
@@ -32,6 +33,9 @@ enum MenuItem : int {
   kItemSplitFrom = 8,
   kItemMergePoints = 9,
   kItemMergeTo = 10,
+  kItemMergeText = 11,
+  kItemMergeTextToPoint = 12,
+  kItemSplitText = 13,
 };
 
 // Replaces the child's parent list, keeping the parents' children lists in step (one entry per
@@ -631,6 +635,12 @@ Result RunSplitMerge(Sketch& sketch, const SplitMergeChoice& choice) {
       if (!ProjectToPath(*choice.second, {at.x, at.y}, foot, parameter)) return kMergeRefused;
       return MergeToPath(sketch, *choice.first, *choice.second, EncodeParameter(PathTypeOf(*choice.second), parameter));
     }
+    case SplitMergeCommand::kMergeText:
+      return MergeTexts(sketch, choice.parts);
+    case SplitMergeCommand::kMergeTextToPoint:
+      return MergeTextToPoint(sketch, *choice.first, *choice.second);
+    case SplitMergeCommand::kSplitText:
+      return SplitMergedText(sketch, *choice.first);
     case SplitMergeCommand::kNone:
       break;
   }
@@ -645,13 +655,33 @@ SplitMergeChoice SplitMergeState(const Sketch& sketch, const std::vector<SketchO
   const bool textFirst = firstSelected->objectClass == ObjectClass::kText || firstSelected->objectClass == ObjectClass::kMeasurement ||
                          firstSelected->objectClass == ObjectClass::kCalculation;
   auto splitFrom = [&](SketchObject* p) {
-    choice = {SplitMergeCommand::kSplitFrom, p, p->Parent(0), kActionSplitFrom, kItemSplitFrom};
+    choice = {SplitMergeCommand::kSplitFrom, p, p->Parent(0), kActionSplitFrom, kItemSplitFrom, {}};
   };
+  // Text objects: a merged caption splits; texts merge into one caption, or one text onto a point.
+  if (selection.size() == 1 && IsMergedText(*firstSelected)) {
+    choice = {SplitMergeCommand::kSplitText, selection[0], nullptr, kActionSplitText, kItemSplitText, {}};
+    return choice;
+  }
+  if (selection.size() == 2) {
+    for (int i = 0; i < 2; ++i) {
+      SketchObject* text = selection[static_cast<std::size_t>(i)];
+      SketchObject* point = selection[static_cast<std::size_t>(1 - i)];
+      if (IsMergeableText(*text) && IsPoint(point)) {
+        choice = {SplitMergeCommand::kMergeTextToPoint, text, point, kActionMergeText, kItemMergeTextToPoint, {}};
+        return choice;
+      }
+    }
+  }
+  if (selection.size() >= 2 &&
+      std::all_of(selection.begin(), selection.end(), [](const SketchObject* o) { return IsMergeableText(*o); })) {
+    choice = {SplitMergeCommand::kMergeText, selection[0], selection[1], kActionMergeText, kItemMergeText, selection};
+    return choice;
+  }
   if (!textFirst) {
     if (selection.size() == 1 && IsPoint(selection[0])) {
       SketchObject* p = selection[0];
       if (p->construction == C::kFree && p->children.Count() > 1 && ChildGroups(*p).size() >= 2) {
-        choice = {SplitMergeCommand::kSplitPoint, p, nullptr, kActionSplitPoint, kItemSplitPoint};
+        choice = {SplitMergeCommand::kSplitPoint, p, nullptr, kActionSplitPoint, kItemSplitPoint, {}};
         return choice;
       }
       if ((ConstructionInfoOf(*p).flags & kFlagConstrainedPoint) && p->ParentCount() > 0) {
@@ -665,11 +695,11 @@ SplitMergeChoice SplitMergeState(const Sketch& sketch, const std::vector<SketchO
         SketchObject* other = selection[static_cast<std::size_t>(1 - i)];
         if (!IsFreePoint(free) || DependsOn(*other, *free)) continue;
         if (IsPoint(other)) {
-          choice = {SplitMergeCommand::kMergePoints, free, other, kActionMergePoints, kItemMergePoints};
+          choice = {SplitMergeCommand::kMergePoints, free, other, kActionMergePoints, kItemMergePoints, {}};
           return choice;
         }
         if (KindIs(other->kind, Kind::kPathObject)) {
-          choice = {SplitMergeCommand::kMergeToPath, free, other, kActionMergeTo, kItemMergeTo};
+          choice = {SplitMergeCommand::kMergeToPath, free, other, kActionMergeTo, kItemMergeTo, {}};
           return choice;
         }
       }

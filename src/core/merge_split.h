@@ -2,7 +2,8 @@
 // Merging and splitting points: the Edit menu's split/merge command rewires the object graph around
 // points. Two points merge into one (and everything that became identical merges with them), a free
 // point merges onto a path, a constrained point splits from what defines it, and a free point
-// shared by several objects splits into several points. Every change is one undo step.
+// shared by several objects splits into several points. Every change is one undo step. The same
+// command merges text objects into one caption, or a text to a point, and splits merged text again.
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace plinthora {
 struct Sketch;
 struct SketchObject;
 
-enum class SplitMergeCommand { kNone, kSplitPoint, kSplitFrom, kMergePoints, kMergeToPath };
+enum class SplitMergeCommand { kNone, kSplitPoint, kSplitFrom, kMergePoints, kMergeToPath, kMergeText, kMergeTextToPoint, kSplitText };
 
 struct SplitMergeChoice {
   SplitMergeCommand command = SplitMergeCommand::kNone;
@@ -23,6 +24,7 @@ struct SplitMergeChoice {
   SketchObject* second = nullptr;  // what it is merged into or split from
   int undoAction = 0;
   int menuItem = -1;               // item of the menu list
+  std::vector<SketchObject*> parts;  // the texts a text merge merges, in selection order
 };
 
 // Which command applies to the selection (in selection order).

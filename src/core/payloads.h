@@ -59,10 +59,16 @@ struct ArcPayload {
   std::int16_t screenRadius = 0;
   ScreenPoint screenStart{}, screenEnd{};
   double startPseudo = 0, endPseudo = 0;  // endPseudo >= startPseudo
-  // Cached parameterisation, valid while cacheCount equals the object's recomputeCount.
+  // Cached parameterisation, valid while cacheCount equals the object's recomputeCount. The cache is
+  // derived (placing a label on the arc fills it, for one), so equal arcs may differ in it.
   double arcLength = 0, halfClosure = 0, total = 0, lowBreak = 0, highBreak = 0;
   std::int32_t cacheCount = -1;
-  friend bool operator==(const ArcPayload&, const ArcPayload&) = default;
+  friend bool operator==(const ArcPayload& a, const ArcPayload& b) {
+    return a.cx == b.cx && a.cy == b.cy && a.radius == b.radius && a.startAngle == b.startAngle &&
+           a.endAngle == b.endAngle && a.orientation == b.orientation && a.start == b.start && a.end == b.end &&
+           a.screenCentre == b.screenCentre && a.screenRadius == b.screenRadius && a.screenStart == b.screenStart &&
+           a.screenEnd == b.screenEnd && a.startPseudo == b.startPseudo && a.endPseudo == b.endPseudo;
+  }
 };
 
 // Text-like objects (captions, measurements, calculations): the formatted text they show. The text's

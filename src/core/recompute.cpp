@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/construction_table.h"
+#include "core/label_routines.h"
 #include "core/sketch.h"
 #include "shell/string_lists.h"
 
@@ -22,6 +23,8 @@ void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool co
     }
   }
   if (object.exists && info.recompute) info.recompute(sketch, object, object.parents.Entries());
+  if (counted && object.exists && object.label.shown && LabelFollowsGeometry(object) && kLabelRoutines.place)
+    kLabelRoutines.place(object);
   if (area) AddObjectArea(*area, object);
 }
 

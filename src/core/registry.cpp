@@ -6,6 +6,7 @@
 
 #include "core/class_table.h"
 #include "core/construction_table.h"
+#include "core/label_routines.h"
 #include "core/merge_split.h"
 #include "core/undo.h"
 #include "display/class_draw.h"
@@ -13,6 +14,8 @@
 #include "geometry/constructions.h"
 #include "geometry/transforms.h"
 #include "persistence/text_records.h"
+#include "text/captions.h"
+#include "text/labels.h"
 #include "text/text_objects.h"
 #include "values/analytic_measurements.h"
 #include "values/measurements.h"
@@ -516,8 +519,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .duplicateTest = kDupSameParents, .parentKindStart = 86, .minimumParents = 2, .descriptionItem = 113,
      .flags = kFlagNeedsParents, .responses = AllModes({4, 0, 0, 0, 0})},
     {.number = C::kMergedText, .fileCode = 73, .resultClass = OC::kText, .defaultKind = K::kMergedText,
-     .parentKindStart = 88, .minimumParents = 1, .descriptionItem = 70,
-     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({5, 5, 5, 5, 5})},
+     .parentKindStart = 88, .minimumParents = 1, .descriptionItem = 70, .recompute = RecomputeMergedText,
+     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
     {.number = C::kCoordinatesTextOnSystem, .fileCode = 74, .resultClass = OC::kText, .defaultKind = K::kCoordinates,
      .parentKindStart = 65, .minimumParents = 2, .descriptionItem = 72, .recompute = RecomputeAnalyticMeasurement,
      .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
@@ -564,8 +567,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .descriptionItem = 103, .recompute = RecomputeMeasurement, .flags = kFlagNeedsParents,
      .responses = AllModes({5, 5, 5, 5, 5})},
     {.number = C::kTextOnPoint, .fileCode = 90, .resultClass = OC::kText, .defaultKind = K::kMergedText,
-     .parentKindStart = 107, .minimumParents = 2, .descriptionItem = 71,
-     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({0, 2, 5, 5, 5})},
+     .parentKindStart = 107, .minimumParents = 2, .descriptionItem = 71, .recompute = RecomputeTextOnPoint,
+     .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({0, 2, 5, 5, 5}), .built = true},
     {.number = C::kValueTable, .fileCode = 91, .resultClass = OC::kTable, .defaultKind = K::kValueTable,
      .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 1, .descriptionItem = 104,
      .flags = kFlagShowsValues, .reasonItem = 0, .responses = AllModes({5, 5, 5, 5, 5})},
@@ -621,11 +624,16 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntryMergePosition] = {ExecuteDefinitionEntry, nullptr};
   handlers[kEntrySplitFrom] = {ExecuteDefinitionEntry, nullptr};
   handlers[kEntrySplitChildren] = {ExecuteSplitEntry, DiscardSplitEntry};
+  handlers[kEntryLabelStates] = {ExecuteLabelEntry, nullptr};
   return handlers;
 }
 
 }  // namespace
 
 constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers = BuildHandlers();
+
+// Labels ---------------------------------------------------------------------------------------
+
+constinit const LabelRoutines kLabelRoutines{.assignDefault = AssignDefaultLabel, .place = PlaceLabel};
 
 }  // namespace plinthora

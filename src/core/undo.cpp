@@ -63,10 +63,6 @@ void ShowObjects(Sketch& sketch, UndoEntry& entry) {
   }
 }
 
-void HideObjects(Sketch& sketch, UndoEntry& entry, std::int32_t state) {
-  for (SketchObject* object : entry.objects) SetVisibility(sketch, *object, state, true);
-}
-
 // Entry 9: objects the action hid (the hidden state is in bytes, one word per object; 1 when absent).
 std::int32_t HiddenState(const UndoEntry& entry, std::size_t i) {
   if (entry.bytes.size() < (i + 1) * 4) return 1;
@@ -153,9 +149,14 @@ Result ExecuteHid(Sketch& sketch, UndoEntry& entry, bool redo) {
   return kOk;
 }
 
+// Entry 10: objects the action showed; undoing hides them again in the state kept in bytes as for
+// entry 9 (1 when absent).
 Result ExecuteShowed(Sketch& sketch, UndoEntry& entry, bool redo) {
-  if (redo) ShowObjects(sketch, entry);
-  else HideObjects(sketch, entry, 1);
+  if (redo) {
+    ShowObjects(sketch, entry);
+  } else {
+    for (std::size_t i = 0; i < entry.objects.size(); ++i) SetVisibility(sketch, *entry.objects[i], HiddenState(entry, i), true);
+  }
   return kOk;
 }
 

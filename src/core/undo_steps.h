@@ -29,6 +29,7 @@ enum UndoTag : int {
   kEntrySavedCopy = 12,
   kEntrySavedCopy13 = 13,
   kEntrySavedCopy14 = 14,
+  kEntryLabelStates = 15,  // label blocks of objects whose labels were shown, hidden, moved or renamed
   kEntryMovedStates = 18,
   kEntryMovedStates21 = 21,
   kEntryPathParameter = 23,

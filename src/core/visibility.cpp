@@ -1,5 +1,6 @@
 #include "core/visibility.h"
 
+#include "core/label_routines.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
 
@@ -15,7 +16,11 @@ void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, boo
   object.visibility = state;
   if (state == 1 && old != 1) ++sketch.hiddenCount;
   if (state != 1 && old == 1) --sketch.hiddenCount;
-  if (state == 0 && object.toolSlot == -1) RecomputeObject(sketch, object, nullptr, false);
+  if (state == 0 && object.toolSlot == -1) {
+    RecomputeObject(sketch, object, nullptr, false);
+    if (object.Exists() && object.label.shown && LabelFollowsGeometry(object) && kLabelRoutines.place)
+      kLabelRoutines.place(object);
+  }
   InvalidateObject(sketch, object);
   (void)notify;  // hide and show events reach motions once they exist
   NotifyChanged(sketch);

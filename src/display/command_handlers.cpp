@@ -16,6 +16,7 @@
 #include "geometry/construct_commands.h"
 #include "geometry/transform_commands.h"
 #include "shell/alerts.h"
+#include "text/labels.h"
 #include "values/measure_commands.h"
 
 namespace plinthora {
@@ -208,6 +209,13 @@ Result Erase(CommandEnvironment& environment, std::uint32_t) {
   return kOk;
 }
 
+// 34: shows (variant 0) or hides (1) the labels of the selected objects, as one step.
+Result Labels(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > 1) return kErrCancelled;
+  const std::vector<SketchObject*> selection = Selected(environment);
+  return ShowLabels(Page(environment), selection, variant == 0);
+}
+
 // 51: sectors (variant 0) or segments (1) of the selected arcs.
 Result ArcInteriors(CommandEnvironment& environment, std::uint32_t variant) {
   return RunScript(environment, static_cast<std::uint32_t>(variant == 0 ? kScriptArcSectors : kScriptArcSegments));
@@ -258,7 +266,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 31 erase traces            */ OnPage(Erase),
     /* 32 stop                    */ NotBuilt(),
     /* 33 pause, resume           */ NotBuilt(),
-    /* 34 labels                  */ NotBuilt(),
+    /* 34 labels                  */ OnPage(Labels),
     /* 35 preferences             */ Host(),
     /* 36 properties              */ Host(),
     /* 37 toolbox                 */ Host(),

@@ -7,6 +7,7 @@
 
 #include "core/sketch.h"
 #include "display/class_draw.h"
+#include "text/labels.h"
 
 namespace plinthora {
 
@@ -54,13 +55,11 @@ bool IsInterior(const SketchObject& object) {
          object.objectClass == ObjectClass::kArcInterior;
 }
 
-bool ClassAllowsLabel(const SketchObject& object) {
-  return ClassInfo(object.objectClass).labelFollows != LabelFollows::kNever;
+// A label whose box went stale (its text or style changed) is laid out again before it is drawn.
+void DrawLabel(DrawSurface& surface, const DrawContext& context, SketchObject& object) {
+  if (object.label.boxWidth < 0) PlaceLabel(object);
+  DrawObjectLabel(surface, context, object);
 }
-
-// Labels are laid out and drawn by the label code of formatted text; until it exists a shown label
-// only reserves its box in the drawing rectangle.
-void DrawLabel(DrawSurface&, const SketchObject&, const DrawOptions&) {}
 
 class SketchPainter {
  public:
@@ -112,7 +111,7 @@ class SketchPainter {
         DrawOnScreen(o);
       }
       if (o.traced && ClassInfo(o.objectClass).traceable) AddTrace(drawingRect);
-      if (o.label.shown && ClassAllowsLabel(o)) DrawLabel(surface_, o, options_);
+      if (o.label.shown && ClassDrawsLabel(o)) DrawLabel(surface_, context_, o);
       if (o.IsSelected()) metSelected = true;
     } while (object != head);
     if (!screen_) return;
@@ -130,12 +129,12 @@ class SketchPainter {
     }
   }
 
-  void DrawScaled(const SketchObject& object) {
+  void DrawScaled(SketchObject& object) {
     const bool picture = options_.mode == DrawMode::kSelection;
     if (picture) surface_.BeginObjectComment(object.uid);
     try {
       if (auto draw = OpsOf(object).drawTransformed) draw(surface_, context_, object, options_.transform);
-      if (object.label.shown && ClassAllowsLabel(object)) DrawLabel(surface_, object, options_);
+      if (object.label.shown && ClassDrawsLabel(object)) DrawLabel(surface_, context_, object);
     } catch (const std::bad_alloc&) {
     }
     if (picture) surface_.EndObjectComment(object.uid);

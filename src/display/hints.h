@@ -18,6 +18,7 @@ enum TrackingHintCode : int {
   kHintSelectOrDrag = 0,
   kHintCreateCaption = 10,
   kHintShowOrHideLabel = 11,
+  kHintDragLabel = 12,
   kHintBeginScrolling = 14,
   kHintScrolling = 15,
   kHintDragOrSelect = 19,

@@ -22,6 +22,7 @@
 #include "geometry/path_types.h"
 #include "geometry/straight.h"
 #include "text/descriptions.h"
+#include "text/labels.h"
 
 namespace plinthora {
 
@@ -160,7 +161,14 @@ HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll,
     }
     return false;
   });
-  if (result.object == nullptr) return result;  // labels and axes come with their Parts
+  if (result.object == nullptr) {
+    // Only where no object is hit does a label count; axes come with coordinate systems.
+    if (SketchObject* labelled = LabelAt(sketch, point)) {
+      result.object = labelled;
+      result.flags = kHitLabel;
+    }
+    return result;
+  }
   if (IsPathObject(*result.object)) result.flags |= kHitOnPath;
   if (IsIntersectable(*result.object)) FindCrossing(sketch, query, *result.object, point, result);
   return result;
@@ -211,6 +219,12 @@ struct ToolTracker::Impl {
   std::int64_t lastTime = 0;
   SketchObject* hitObject = nullptr;
   SketchObject* selectedBeneath = nullptr;
+
+  // Dragging a label, or the labelled object a text tool press is on: the label's state at the
+  // press and where in its box the press was.
+  SketchObject* labelObject = nullptr;
+  LabelBlock labelBefore;
+  Vec2 labelGrab{};
 
   // Dragging.
   DragPlan plan;
@@ -333,7 +347,7 @@ struct ToolTracker::Impl {
     pressTime = lastTime = time;
     lastModifiers = modifiers;
     shift = (modifiers & kModShift) != 0;
-    hitObject = selectedBeneath = nullptr;
+    hitObject = selectedBeneath = labelObject = nullptr;
     if (modifiers & kModAlt) {
       ClearEmphasis();
       state = TrackingState::kScrolling;
@@ -344,17 +358,10 @@ struct ToolTracker::Impl {
     if (modifiers & kModContext) ContextPress(point);
     else if (IsArrow()) ArrowDown(point);
     else if (IsConstructionTool()) ConstructDown(point);
-    else if (tool == kToolText) state = TrackingState::kTextPressed;
+    else if (tool == kToolText) TextDown(point);
     else if (tool == kToolInformation) InformationDown(point);
-    // A custom tool's step is applied by the custom tools; tool 11 without a chosen tool only
-    // shows hints.
-  }
-
-  // The information tool shows the clicked object's description sentence.
-  void InformationDown(Vec2 point) {
-    const HitResult hit = HitTest(sketch, point, false, false);
-    if (hit.object == nullptr) return;
-    if (std::optional<std::string> text = DescribeObject(sketch, *hit.object)) host.ShowObjectInformation(*hit.object, *text);
+    // A custom tool's step is applied by the custom tools; tool 11 without a chosen tool only shows
+    // hints.
   }
 
   void Move(unsigned modifiers, Vec2 point, std::int64_t time) {
@@ -375,6 +382,9 @@ struct ToolTracker::Impl {
       case TrackingState::kSelectionRectangle:
         TrackRectangle(point);
         return;
+      case TrackingState::kDraggingLabel:
+        DragLabel(point);
+        return;
       case TrackingState::kScrolling: {
         const Vec2 window = view.ToWindow(point);
         const int dx = static_cast<int>(RoundHalfUp(window.x - scrollWindow.x));
@@ -389,6 +399,7 @@ struct ToolTracker::Impl {
         return;
       case TrackingState::kTextPressed:
         if (!PastDragThreshold(point, time)) return;
+        labelObject = nullptr;
         state = TrackingState::kTextRectangle;
         [[fallthrough]];
       case TrackingState::kTextRectangle:
@@ -414,6 +425,20 @@ struct ToolTracker::Impl {
         if (IsFailure(result)) host.ShowResult(result);
         break;
       }
+      case TrackingState::kDraggingLabel:
+        if (labelObject) {
+          const Result result = RecordLabelMove(sketch, *labelObject, labelBefore);
+          if (IsFailure(result)) host.ShowResult(result);
+        }
+        break;
+      case TrackingState::kTextPressed:
+        // A click: the labelled object under the pointer shows or hides its label.
+        if (labelObject) {
+          SketchObject* objects[] = {labelObject};
+          const Result result = ShowLabels(sketch, objects, labelObject->label.shown == 0);
+          if (IsFailure(result)) host.ShowResult(result);
+        }
+        break;
       case TrackingState::kSelectionRectangle:
       case TrackingState::kTextRectangle:
         // A caption box of the rectangle's width is made by the text tool once captions exist.
@@ -434,7 +459,7 @@ struct ToolTracker::Impl {
       default:
         break;
     }
-    hitObject = selectedBeneath = nullptr;
+    hitObject = selectedBeneath = labelObject = nullptr;
     selectionAtPress.clear();
     host.CommandStatesChanged();
     Hover(modifiers, point);
@@ -462,7 +487,7 @@ struct ToolTracker::Impl {
       else SetHint(NoHint());
     } else if (tool == kToolText) {
       const HitResult hit = HitTest(sketch, point, false, false);
-      const bool labelled = hit.object && ClassInfo(hit.object->objectClass).labelFollows != LabelFollows::kNever;
+      const bool labelled = hit.object && ClassDrawsLabel(*hit.object);
       SetEmphasis(labelled ? hit.object : nullptr, nullptr);
       SetTrackingHint(labelled ? kHintShowOrHideLabel : kHintCreateCaption, labelled ? hit.object : nullptr);
     } else {
@@ -494,6 +519,15 @@ struct ToolTracker::Impl {
   void ArrowDown(Vec2 point) {
     ClearEmphasis();
     const HitResult hit = HitTest(sketch, point, true, false);
+    if (hit.flags & kHitLabel) {
+      // Editing a label on a double click comes with the label dialog; any press drags it.
+      state = TrackingState::kDraggingLabel;
+      labelObject = hit.object;
+      labelBefore = hit.object->label;
+      labelGrab = Sub(point, {static_cast<double>(labelBefore.boxLeft), static_cast<double>(labelBefore.boxTop)});
+      SetTrackingHint(kHintDragLabel, hit.object);
+      return;
+    }
     if (hit.flags & kHitIntersection) {
       if (SketchObject* made = ConstructIntersection(hit)) {
         // Go on as a press on the new point, which the press has selected.
@@ -520,6 +554,38 @@ struct ToolTracker::Impl {
     band = kEmptyRect;
   }
 
+  // The label follows the pointer, keeping the place in its box where it was grabbed.
+  void DragLabel(Vec2 point) {
+    if (labelObject == nullptr) return;
+    const Vec2 corner = Sub(point, labelGrab);
+    const ScreenPoint position{ToScreen(corner.x), ToScreen(corner.y)};
+    if (position.h == labelObject->label.boxLeft && position.v == labelObject->label.boxTop) return;
+    InvalidateObject(sketch, *labelObject);
+    MoveLabelTo(*labelObject, position);
+    InvalidateObject(sketch, *labelObject);
+    NotifyChanged(sketch);
+  }
+
+  // The information tool: a press on an object shows its description.
+  void InformationDown(Vec2 point) {
+    const HitResult hit = HitTest(sketch, point, false, false);
+    if (hit.object == nullptr) return;
+    try {
+      const std::optional<std::string> description = DescribeObject(sketch, *hit.object);
+      if (description) host.ShowDescription(ObjectNameWithKind(sketch, *hit.object, 0), *description);
+    } catch (const std::bad_alloc&) {
+      host.ShowResult(kErrNoMemory);
+    }
+  }
+
+  // The text tool: a press on a labelled object (or its label) may become a click that shows or
+  // hides the label; a press elsewhere may become a caption rectangle.
+  void TextDown(Vec2 point) {
+    state = TrackingState::kTextPressed;
+    const HitResult hit = HitTest(sketch, point, false, false);
+    if (hit.object && ClassDrawsLabel(*hit.object)) labelObject = hit.object;
+  }
+
   SketchObject* ConstructIntersection(const HitResult& hit) {
     ConstructRequest request;
     request.construction = hit.intersectionConstruction;
@@ -535,6 +601,7 @@ struct ToolTracker::Impl {
       if (IsFailure(batch.result)) host.ShowResult(batch.result);
       return nullptr;
     }
+    LabelNewPoints(sketch, batch.made);
     return batch.results.front();
   }
 
@@ -605,6 +672,10 @@ struct ToolTracker::Impl {
       SetTrackingHint(sketch.firstSelected ? kHintSelected : kHintSelectOrDrag);
       return;
     }
+    if (hit.flags & kHitLabel) {
+      SetTrackingHint(kHintDragLabel, hit.object);
+      return;
+    }
     if (hit.flags & kHitIntersection) {
       SetTrackingHint(kHintConstructIntersection, hit.object);
       return;
@@ -623,7 +694,7 @@ struct ToolTracker::Impl {
     target.type = PendingPoint::Type::kFree;
     target.position = point;
     const HitResult hit = HitTest(sketch, point, false, false);
-    if (hit.object == nullptr) return target;
+    if (hit.object == nullptr || (hit.flags & kHitLabel)) return target;
     if (hit.object->objectClass == ObjectClass::kPoint) {
       target.type = PendingPoint::Type::kExisting;
       target.object = hit.object;
@@ -817,6 +888,7 @@ struct ToolTracker::Impl {
       if (IsFailure(batch.result)) host.ShowResult(batch.result);
       return;
     }
+    LabelNewPoints(sketch, batch.made);
     DeselectAll(sketch);
     SketchObject* result = batch.results.back();
     if (result->Exists() && result->IsShown()) Select(sketch, *result);
@@ -825,13 +897,14 @@ struct ToolTracker::Impl {
   // Ends tracking without a release: a drag in progress keeps what it moved as its undo step.
   void Abandon() {
     if (state == TrackingState::kDragging) (void)FinishDrag(sketch, plan);
+    if (state == TrackingState::kDraggingLabel && labelObject) (void)RecordLabelMove(sketch, *labelObject, labelBefore);
     plan = DragPlan{};
     state = TrackingState::kIdle;
     first = second = PendingPoint{};
     feedback.clear();
     band = kEmptyRect;
     selectionAtPress.clear();
-    hitObject = selectedBeneath = nullptr;
+    hitObject = selectedBeneath = labelObject = nullptr;
   }
 
   // Feedback ----------------------------------------------------------------------------------

@@ -98,8 +98,8 @@ class TrackingHost {
   virtual void FeedbackChanged() {}
   // A release ended tracking: menu and command states follow the new selection and undo chain.
   virtual void CommandStatesChanged() {}
-  // The information tool was clicked on an object: show its description.
-  virtual void ShowObjectInformation(SketchObject& /*object*/, const std::string& /*description*/) {}
+  // The information tool was clicked on an object: `title` names it, `description` is its sentence.
+  virtual void ShowDescription(const std::string& /*title*/, const std::string& /*description*/) {}
 };
 
 struct HitResult {

@@ -5,6 +5,7 @@
 
 #include "core/kind_table.h"
 #include "geometry/intersections.h"
+#include "text/labels.h"
 
 namespace plinthora {
 
@@ -33,7 +34,9 @@ BatchOutcome Guarded(Build build) {
 
 BatchOutcome MakeAll(Sketch& sketch, std::vector<ConstructRequest> requests) {
   auto maker = [&](Sketch& target, int i) { return Construct(target, std::move(requests[static_cast<std::size_t>(i)])); };
-  return ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
+  BatchOutcome batch = ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
+  if (!IsFailure(batch.result)) LabelNewPoints(sketch, batch.made);
+  return batch;
 }
 
 ConstructRequest Request(Construction construction, std::vector<SketchObject*> parents) {

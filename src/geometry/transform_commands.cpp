@@ -12,6 +12,7 @@
 #include "core/marks.h"
 #include "geometry/transforms.h"
 #include "geometry/value_parents.h"
+#include "text/labels.h"
 
 namespace plinthora {
 
@@ -279,6 +280,7 @@ BatchOutcome TransformSelection(Sketch& sketch, TransformKind kind, const Transf
       return outcome;
     };
     batch = ConstructBatch(sketch, static_cast<int>(preImages.size()), maker, kNameFromSelection, true, false);
+    if (!options.preview && !IsFailure(batch.result)) LabelNewPoints(sketch, batch.made);
   } catch (const std::bad_alloc&) {
     batch.result = kErrNoMemory;
   }

@@ -122,8 +122,9 @@ Result TransferCaptionRecord(SketchObject& object, Transfer& transfer, const Sec
   std::memcpy(&top, block.head.data() + 2, 2);
   MfsTree tree;
   if (Result parsed = ParseStoredText(block.body, markup, format, tree); parsed != kOk) return parsed;
-  object.bounds.left = left;
-  object.bounds.top = top;
+  // The text is laid out from its corner; constructed captions (merged text) have no state record
+  // after this one, so the position read here is the one they keep.
+  object.bounds = {left, top, left, top};
   SetObjectText(object, std::move(tree));
   return kOk;
 }

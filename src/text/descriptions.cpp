@@ -182,6 +182,9 @@ std::string NumberCodeText(const Sketch& sketch, const SketchObject& object, cha
       if (unit < 0 || unit > 2) return {};
       return WithSuffix(typed, sketch.options.anglePrecision, kListUnits, kAngleSuffixItem + unit);
     }
+    case '5':
+      if (!amounts.ratio) return {};
+      return FormatC("%.*f", std::clamp(sketch.options.otherPrecision, 0, 5), DataDouble(data, *amounts.ratio));
     case '8':
       if (!amounts.ratio) return {};
       return FormatC("%.*f%%", std::clamp(sketch.options.otherPrecision, 0, 5), 100 * DataDouble(data, *amounts.ratio));

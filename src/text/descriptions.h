@@ -7,8 +7,8 @@
 //   A  O with its kind name ("Point C"; "^A|b" gives "a point C")    a  O's label
 //   B, C, ... Pn with its kind name                                   b, c, ... Pn's label
 //   #  why O does not exist (nothing when it exists or while a custom tool is matching it)
-//   1, 2, 3 distances, 4 an angle (each as typed, with its unit), 5, 6, 7 plain numbers, 8 a ratio
-//   as a percentage, 9 and 0 the ends of a domain
+//   1, 2, 3 distances, 4 an angle (each as typed, with its unit), 5, 6, 7 plain numbers (5 a fixed
+//   ratio), 8 a ratio as a percentage, 9 and 0 the ends of a domain
 //   X  the number of parents of the first parent's class (vertices, merged texts)
 //   x  the number of parents                 Y  the kind common to all parents (plural for several)
 //   Z  the object's value or definition as text

@@ -6,6 +6,7 @@
 #include "core/kind_table.h"
 #include "core/sketch.h"
 #include "shell/string_lists.h"
+#include "text/labels.h"
 #include "text/mfs_normalize.h"
 #include "text/symbol_font.h"
 #include "values/number_format.h"
@@ -14,19 +15,8 @@
 namespace plinthora {
 namespace {
 
-Kind KindOfObject(const SketchObject& object, const Sketch* sketch) {
-  return sketch != nullptr ? KindOf(*sketch, object) : object.kind;
-}
-
 // A parentless Text; null when memory is short.
 MfsNode* NewText(std::string_view bytes) { return MfsNewText(nullptr, bytes); }
-
-// Attaches a finished parentless subtree under the parent and reports it.
-MfsResult Attach(MfsNode* node, MfsNode* parent, MfsNode** out) {
-  if (node == nullptr) return MfsNoMemory;
-  *out = MfsAppendChild(parent, node);
-  return MfsOk;
-}
 
 const SketchObject* ParentOf(const SketchObject& object, int index) {
   if (index < 0 || index >= static_cast<int>(object.ParentCount())) return nullptr;
@@ -276,22 +266,7 @@ bool IsDecoratedKind(const SketchObject& object) {
 
 MfsResult DecoratedLabel(const SketchObject& object, const Sketch* sketch, int form, bool withKindName,
                          MfsNode* parent, MfsNode** out) {
-  const Kind kind = KindOfObject(object, sketch);
-  MfsNode* node = nullptr;
-  if (object.label.text.empty()) {
-    // No label yet: the kind name stands for the object.
-    node = NewText(KindName(kind, false, withKindName ? form : 0));
-  } else if (!withKindName) {
-    node = NewText(object.label.text);
-  } else {
-    node = MfsNewNode(kMfsRow, nullptr, 0);
-    if (node != nullptr &&
-        (MfsNewText(node, KindName(kind, false, form) + " ") == nullptr || MfsNewText(node, object.label.text) == nullptr)) {
-      MfsFreeNode(node);
-      node = nullptr;
-    }
-  }
-  return Attach(node, parent, out);
+  return DecoratedLabelNode(object, sketch, form, withKindName, parent, out);
 }
 
 MfsResult ResolveObjectReference(MfsNode** out, std::string_view argument, MfsNode* parent, MfsResolver& base) {

@@ -49,8 +49,9 @@ struct ObjectResolver : MfsResolver {
 MfsResult ResolveObjectReference(MfsNode** out, std::string_view argument, MfsNode* parent, MfsResolver& resolver);
 
 // An object as it is named inside other text: its decorated label, preceded when asked by its kind
-// name in variant `form` (0 the title form "Point", 1 "a point", ...) and a space. Until objects
-// are given labels automatically, an object without a label text shows its kind name.
+// name in variant `form` (0 the title form "Point", 1 "a point", ...) and a space (the label rules
+// are DecoratedLabelNode's, text/labels.h). With a sketch the object is first given a label when it
+// has none.
 MfsResult DecoratedLabel(const SketchObject& object, const Sketch* sketch, int form, bool withKindName,
                          MfsNode* parent, MfsNode** out);
 

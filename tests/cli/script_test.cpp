@@ -46,8 +46,9 @@ TEST(Script, PointsPrintTheirFields) {
   RunResult r = RunScript("A = Point(100, 200)\nprint A\n");
   ASSERT_EQ(r.out.size(), 1u);
   EXPECT_EQ(r.out[0],
-            "{\"id\": 1, \"name\": \"A\", \"kind\": \"Point\", \"class\": \"Point\", \"construction\": 0, "
-            "\"exists\": true, \"visible\": true, \"x\": 100, \"y\": 200}");
+            "{\"id\": 1, \"name\": \"A\", \"label\": \"A\", \"kind\": \"Point\", \"class\": \"Point\", "
+            "\"construction\": 0, \"exists\": true, \"visible\": true, "
+            "\"description\": \"Point A is an independent object.\", \"x\": 100, \"y\": 200}");
 }
 
 TEST(Script, DeleteAndUndoRestoreTheOrder) {

@@ -221,6 +221,7 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesAndTheMeasurements)
   // The measurements that need no coordinate system (those wait for systems in documents).
   for (int n = NumberOf(C::kMeasureLength); n <= NumberOf(C::kMeasureRatio); ++n) expected.insert(n);
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
+  for (int n : {77, 90}) expected.insert(n);  // merged captions
   EXPECT_EQ(built, expected);
 }
 

@@ -368,6 +368,41 @@ TEST_F(Commands, MeasureItemsMeasureTheSelection) {
   EXPECT_FALSE(State(Cmd::kDistance).enabled);
 }
 
+TEST_F(Commands, TheLabelItemShowsOrHidesTheSelectedLabels) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  struct Step {
+    std::vector<SketchObject*> selection;
+    bool enabled;
+    const char* text;
+    bool run;
+  };
+  const Step steps[] = {
+      {{}, false, "Show Label", false},
+      {{a}, true, "Show Label", true},
+      {{a}, true, "Hide Label", false},
+      {{a, b, ab}, true, "Show Labels", true},  // not all shown: show them all
+      {{a, b, ab}, true, "Hide Labels", true},
+      {{a, b, ab}, true, "Show Labels", false},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(i);
+    SelectOnly(step.selection);
+    const CommandState state = State(Cmd::kShowLabels);
+    EXPECT_EQ(state.enabled, step.enabled);
+    EXPECT_EQ(WithoutMnemonic(state.text), step.text);
+    if (step.run) {
+      ASSERT_EQ(Run(Cmd::kShowLabels), kOk);
+    }
+  }
+  EXPECT_EQ(a->label.text, "A");
+  EXPECT_EQ(ab->label.text, "j");
+  ASSERT_EQ(Run(Cmd::kUndo), kOk);
+  EXPECT_TRUE(a->label.shown && b->label.shown && ab->label.shown);
+}
+
 TEST_F(Commands, EditAndDisplayCommandsWork) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);

@@ -13,6 +13,7 @@
 #include "core/marks.h"
 #include "support/sketch_fixture.h"
 #include "text/descriptions.h"
+#include "text/labels.h"
 #include "recording_surface.h"
 
 namespace plinthora::test {
@@ -36,8 +37,8 @@ class RecordingHost : public TrackingHost {
   void ShowContextMenu(bool onObject) override { contextMenus.push_back(onObject); }
   void HintChanged(const std::string& text) override { hints.push_back(text); }
   void FeedbackChanged() override { ++feedbackChanges; }
-  void ShowObjectInformation(SketchObject& object, const std::string& description) override {
-    informed.emplace_back(&object, description);
+  void ShowDescription(const std::string& title, const std::string& description) override {
+    descriptions.push_back(title + ": " + description);
   }
 
   ToolTracker* tracker = nullptr;
@@ -46,8 +47,8 @@ class RecordingHost : public TrackingHost {
   std::vector<Result> results;
   std::vector<bool> contextMenus;
   std::vector<std::string> hints;
+  std::vector<std::string> descriptions;
   int feedbackChanges = 0;
-  std::vector<std::pair<SketchObject*, std::string>> informed;
 };
 
 class TrackingTest : public SketchTest {
@@ -163,6 +164,66 @@ TEST_F(TrackingTest, EachArrowDragIsOneUndoStepThatUndoReverses) {
     EXPECT_EQ(plinthora::test::Snapshot(sketch()), after);
     ASSERT_EQ(Undo(sketch()), kOk);
   }
+}
+
+TEST_F(TrackingTest, ALabelDraggedByTheArrowMovesAloneInOneStep) {
+  SketchObject* a = Point(100, 100);
+  ShowLabel(sketch(), *a, true);
+  const LabelBlock before = a->label;
+  ASSERT_GT(before.boxWidth, 0);
+  tracker_.SetTool(kToolTranslateArrow);
+  const std::size_t steps = Steps();
+  const Vec2 grab{before.boxLeft + 2.0, before.boxTop + 2.0};
+  Drag(grab, {grab.x + 40, grab.y + 20});
+  ExpectAt(a, {100, 100});
+  EXPECT_EQ(a->label.boxLeft, before.boxLeft + 40);
+  EXPECT_EQ(a->label.boxTop, before.boxTop + 20);
+  EXPECT_EQ(a->label.offsetX, before.offsetX + 40);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Move Label");
+  const LabelBlock moved = a->label;
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(a->label.offsetX, before.offsetX);
+  EXPECT_EQ(a->label.boxLeft, before.boxLeft);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(a->label.boxLeft, moved.boxLeft);
+
+  // The label follows its point when the point is dragged.
+  Drag({100, 100}, {150, 130});
+  ExpectAt(a, {150, 130});
+  EXPECT_EQ(a->label.boxLeft, 150 + moved.offsetX);
+  EXPECT_EQ(a->label.boxTop, 130 + moved.offsetY);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(a->label.boxLeft, moved.boxLeft) << "undoing the drag takes the label back with the point";
+  EXPECT_EQ(a->label.boxTop, moved.boxTop);
+}
+
+TEST_F(TrackingTest, TheTextToolShowsAndHidesLabelsByClicking) {
+  SketchObject* a = Point(100, 100);
+  tracker_.SetTool(kToolText);
+  const std::size_t steps = Steps();
+  Click({100, 100});
+  EXPECT_EQ(a->label.shown, 1);
+  EXPECT_EQ(a->label.text, "A");
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Show Label");
+  Click({100, 100});
+  EXPECT_EQ(a->label.shown, 0);
+  EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), "&Undo Hide Label");
+  EXPECT_EQ(Steps(), steps + 2);
+  Click({100, 100});
+  EXPECT_EQ(a->label.text, "A") << "showing again keeps the letter";
+}
+
+TEST_F(TrackingTest, TheInformationToolDescribesTheObjectClicked) {
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 100);
+  Make(C::kSegment, {a, b});
+  tracker_.SetTool(kToolInformation);
+  const std::size_t steps = Steps();
+  Click({200, 100});
+  Click({200, 300});  // nothing there
+  EXPECT_EQ(host_.descriptions, (std::vector<std::string>{"Segment AB: Segment AB joins Point A and Point B."}));
+  EXPECT_EQ(Steps(), steps) << "describing changes nothing that undo would take back";
 }
 
 TEST_F(TrackingTest, ARotationKeepsTheDistanceToTheMarkedCentre) {
@@ -650,23 +711,3 @@ TEST_F(TrackingTest, AContextPressSelectsTheObjectAloneUnlessShiftIsHeld) {
 }  // namespace
 }  // namespace plinthora::test
 
-namespace plinthora::test {
-namespace {
-
-TEST_F(TrackingTest, TheInformationToolDescribesTheClickedObjectOnly) {
-  SketchObject* a = Point(100, 100);
-  SketchObject* b = Point(300, 100);
-  SketchObject* segment = Make(Construction::kSegment, {a, b});
-  SketchObject* middle = Make(Construction::kMidpoint, {segment});
-  tracker_.SetTool(kToolInformation);
-  Click(At(middle));
-  Click({200, 400});
-  ASSERT_EQ(host_.informed.size(), 1u);
-  EXPECT_EQ(host_.informed[0].first, middle);
-  EXPECT_EQ(host_.informed[0].second, *DescribeObject(sketch(), *middle));
-  EXPECT_NE(host_.informed[0].second.find("is the midpoint of"), std::string::npos);
-  EXPECT_EQ(Steps(), 0u);
-}
-
-}  // namespace
-}  // namespace plinthora::test

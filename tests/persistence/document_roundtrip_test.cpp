@@ -17,6 +17,7 @@
 #include "core/recompute.h"
 #include "persistence/compact_transform.h"
 #include "persistence/document.h"
+#include "persistence/label_documents.h"
 #include "persistence/test_files.h"
 #include "persistence/text_records.h"
 #include "support/measurement_sketch.h"
@@ -417,8 +418,11 @@ void ExpectSameDocument(const Document& a, const Document& b, CompareOptions opt
     EXPECT_EQ(sa.sketchValue, sb.sketchValue);
     for (int sequence = 0; sequence < kLabelSequenceCount; ++sequence) {
       if (!options.allLabelSequences && sequence > 11 && sequence != kGeneralLabelSequence) continue;
-      EXPECT_EQ(sa.labelSequences[static_cast<std::size_t>(sequence)], sb.labelSequences[static_cast<std::size_t>(sequence)])
-          << "label sequence " << sequence;
+      // Documents keep the letter position and the subscript counter; provisional numbers start
+      // again at 1.
+      const LabelSequence& a = sa.labelSequences[static_cast<std::size_t>(sequence)];
+      const LabelSequence& b = sb.labelSequences[static_cast<std::size_t>(sequence)];
+      EXPECT_EQ((LabelSequence{a.position, a.subscript, 1}), b) << "label sequence " << sequence;
     }
     EXPECT_EQ(Indices(sa, SelectionArray(sa)), Indices(sb, SelectionArray(sb)));
     SketchObject* ob = sb.firstObject;
@@ -727,7 +731,8 @@ TEST(DocumentSave, StatesAndLineStylesOutOfRangeAreWrittenAsOne) {
 namespace plinthora {
 namespace {
 
-// Writes a few small random documents (custom tools and menu blocks included) into the folder named
+// Writes a few small random documents (custom tools and menu blocks included) and the labelled
+// document of the label tests into the folder named
 // by PLINTHORA_SEED_DIR, as seeds for the document fuzzer. Run by hand with the options
 // --gtest_also_run_disabled_tests --gtest_filter='*WriteFuzzSeeds'.
 TEST(DocumentRoundTrip, DISABLED_WriteFuzzSeeds) {
@@ -753,6 +758,11 @@ TEST(DocumentRoundTrip, DISABLED_WriteFuzzSeeds) {
   for (const bool handheld : {false, true})
     (void)SaveDocumentFile(*measured, std::string(folder) + "/measurements" + (handheld ? ".zy4" : ".zyl"), handheld);
   SetCurrentSketch(nullptr);
+  // A page with labels of every kept source, label counters, captions and merged captions.
+  for (const bool handheld : {false, true}) {
+    std::unique_ptr<Document> labelled = test::LabelledDocument();
+    (void)SaveDocumentFile(*labelled, std::string(folder) + (handheld ? "/labels.zy4" : "/labels.zyl"), handheld);
+  }
 }
 
 }  // namespace

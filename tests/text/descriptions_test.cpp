@@ -82,7 +82,7 @@ TEST_F(DescriptionTest, CodesOfKindsCountsAndAmounts) {
   Labelled(vertices[0], "O");
   sketch().options.anglePrecision = 1;
   EXPECT_EQ(DescriptionCodeText(sketch(), *image, '4', 0), "30.0°");
-  EXPECT_NE(Describe(image).find("rotated by 30.0° about center O"), std::string::npos) << Describe(image);
+  EXPECT_NE(Describe(image).find("about Point O by 30.0°"), std::string::npos) << Describe(image);
   // Codes an object has no amount for give nothing.
   EXPECT_EQ(DescriptionCodeText(sketch(), *image, '1', 0), "");
 }
