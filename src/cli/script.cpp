@@ -95,25 +95,6 @@ ScriptValue ToValue(const Token& token) {
   }
 }
 
-// A text as the inside of a JSON string.
-std::string JsonEscaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      escaped += '\\';
-      escaped += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      escaped += "\\u00";
-      escaped += kHex[(c >> 4) & 0xF];
-      escaped += kHex[c & 0xF];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // The script's name becomes the label of what it names, as if the user had typed it; several
 // objects get the name with their number as a subscript. Names that start with "_" leave the
 // objects to automatic naming. The label is part of the statement's step, not a step of its own.

@@ -14,6 +14,8 @@
 
 namespace plinthora {
 
+struct Sketch;
+
 class DrawSurface;
 class Transfer;
 struct DrawContext;
@@ -67,6 +69,8 @@ struct ClassOps {
   // source and destination may be the same object.
   void (*mapPoints)(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
                     const PointMap& map) = nullptr;
+  // Text content: makes the object's text again after a label it shows has changed.
+  void (*labelsChanged)(Sketch& sketch, SketchObject& object) = nullptr;
 };
 
 enum ClassShape : std::int8_t {

@@ -354,6 +354,21 @@ std::string LabelText(Sketch& sketch, SketchObject& object) {
   return object.label.text;
 }
 
+namespace {
+
+// Texts that show the object's label (measurements, coordinates) are made again; so are those of
+// children named after it (the measurement of a segment AB when A is renamed).
+void RebuildTextsNaming(Sketch& sketch, SketchObject& object, int depth) {
+  const std::vector<SketchObject*> children(object.children.begin(), object.children.end());
+  for (SketchObject* child : children) {
+    if (const auto rebuild = OpsOf(*child).labelsChanged) rebuild(sketch, *child);
+    else if (depth < 3 && HasDerivedLabel(*child) && child->label.source <= kLabelDerivedShown)
+      RebuildTextsNaming(sketch, *child, depth + 1);
+  }
+}
+
+}  // namespace
+
 void SetLabelText(Sketch& sketch, SketchObject& object, std::string_view text, bool relabelDependents) {
   if (object.label.text == text) return;
   InvalidateObject(sketch, object);
@@ -377,6 +392,7 @@ void SetLabelText(Sketch& sketch, SketchObject& object, std::string_view text, b
     Raise(sketch, *child, level == kLabelRequested ? kLabelDerivedShown : level, {}, false);
   }
   object.label.source = source;
+  RebuildTextsNaming(sketch, object, 0);
 }
 
 bool IsImage(const SketchObject& object) {

@@ -168,9 +168,10 @@ std::vector<MeasureRequest> Requests(const Sketch& sketch, MeasureCommand comman
 }
 
 void ShowObjectLabel(Sketch& sketch, SketchObject& object) {
-  EnsureLabel(sketch, object, kLabelRequested);
-  object.label.shown = 1;
-  InvalidateObject(sketch, object);
+  if (object.label.shown) return;
+  // Shown as the Show Label command shows it: named and placed at once, so that what is saved is
+  // what is drawn.
+  ShowLabel(sketch, object, true);
 }
 
 // An object named after its parents (a segment AB) is seen through its parents' labels: showing

@@ -145,13 +145,13 @@ TEST(LabelScripts, PrintedObjectsCarryTheirTextAndDescription) {
       "C = Point(0,50)\nD = Point(100,50)\n_l = Line(A,B)\n_m = Line(C,D)\nX = Intersect(_l,_m)\nprint M c X\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(run.lines.size(), 3u);
-  EXPECT_EQ(FieldOf(run.lines[0], "description"), "Midpoint M is the midpoint of Segment s.");
+  EXPECT_EQ(FieldOf(run.lines[0], "description"), "Point M is the midpoint of Segment s.");
   EXPECT_EQ(FieldOf(run.lines[0], "text"), "<no text field>") << "only texts show a text";
   EXPECT_EQ(FieldOf(run.lines[1], "text"), "say \"hi\"");
   EXPECT_EQ(FieldOf(run.lines[1], "description"), "Caption c is a caption.");
   const std::string reason = " It does not currently exist because its parents do not intersect.";
   EXPECT_EQ(FieldOf(run.lines[2], "reason"), reason);
-  EXPECT_EQ(FieldOf(run.lines[2], "description"), "Intersection X is the intersection of Line AB and Line CD." + reason);
+  EXPECT_EQ(FieldOf(run.lines[2], "description"), "Point X is the intersection of Line AB and Line CD." + reason);
 }
 
 TEST(LabelScripts, LabelStatementsCheckTheirArguments) {

@@ -52,6 +52,19 @@ TEST(MeasureScripts, TheDistanceOfATriangleSide) {
   EXPECT_TRUE(Contains(line, "\"text\": \"BC = 500.00 pixels\"}")) << line;
 }
 
+TEST(MeasureScripts, TextsFollowTheLabelsTheyName) {
+  // Renaming an endpoint renames the measurement of the point and that of the segment named after
+  // it; undoing the rename names them back.
+  const RunResult run = RunScript(
+      "A = Point(0,0)\nB = Point(300,0)\nC = Point(0,400)\n_s = Segment(A,B)\n_m = Distance(B,C)\n_l = Length(_s)\n"
+      "units pixels\nlabel B \"Q\"\nprint _m\nprint _l\nundo\nprint _m\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_TRUE(Contains(run.lines[0], "\"text\": \"QC = 500.00 pixels\"")) << run.lines[0];
+  EXPECT_TRUE(Contains(run.lines[1], "AQ = 300.00 pixels\"")) << run.lines[1];
+  EXPECT_TRUE(Contains(run.lines[2], "\"text\": \"BC = 500.00 pixels\"")) << run.lines[2];
+}
+
 TEST(MeasureScripts, NamesStartingWithAnUnderscoreAreNotLabels) {
   const RunResult run = RunScript("_p = Point(0,0)\nq = Point(0,30)\nunits pixels\nm = Distance(q,_p)\nprint m\n");
   EXPECT_EQ(run.status, 0) << run.errors;

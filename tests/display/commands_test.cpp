@@ -379,7 +379,7 @@ TEST_F(Commands, TheLabelItemShowsOrHidesTheSelectedLabels) {
     bool run;
   };
   const Step steps[] = {
-      {{}, false, "Show Label", false},
+      {{}, false, "Show Labels", false},
       {{a}, true, "Show Label", true},
       {{a}, true, "Hide Label", false},
       {{a, b, ab}, true, "Show Labels", true},  // not all shown: show them all

@@ -117,6 +117,10 @@ class RandomDocumentBuilder {
       if (Chance(4)) Select(sketch, *object);
     }
     RecomputeAll(sketch, false);
+    // A measurement's name mode was changed behind its back: its text is made again, as the
+    // command that changes the mode does (a name made from its own label gives it one).
+    for (SketchObject* object : sketch.Objects())
+      if (MeasurementIf(object->payload) != nullptr) RebuildMeasurementText(sketch, *object);
   }
 
   std::vector<SketchObject*> OfKind(const Sketch& sketch, Kind kind) {
@@ -290,6 +294,9 @@ class RandomDocumentBuilder {
     if (Chance(2)) {
       LabelBlock& label = object.label;
       label.source = Between(0, 8);
+      // A provisional or derived label is made from the sketch when first asked for; one stored
+      // with an empty text would be a state no sketch reaches.
+      if (label.source == 1 || label.source == 2) label.source = 0;
       // Documents keep label texts of sources above 2 only; the others are made again when needed.
       const std::vector<std::uint8_t> text = Bytes(label.source > 2 ? Between(0, 12) : 0);
       label.text.assign(text.begin(), text.end());
@@ -370,7 +377,8 @@ void ExpectSameObject(const Sketch& sa, const SketchObject& a, const Sketch& sb,
   if (options.styles) {
     for (int field = 0; field < MfsStyle::kLevel; ++field) EXPECT_EQ(a.textStyle[field], b.textStyle[field]) << field;
   }
-  EXPECT_EQ(a.label.source > 2 ? a.label.source : 0, b.label.source);
+  // Labels below source 3 are not kept: they are made again when a text names the object.
+  EXPECT_EQ(a.label.source > 2 ? a.label.source : 0, b.label.source > 2 ? b.label.source : 0);
   if (a.label.source > 2) {
     EXPECT_EQ(a.label.text, b.label.text);
     EXPECT_EQ(a.label.shown, b.label.shown);
