@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +59,18 @@ QString Text(int stringId) { return QString::fromStdString(std::string(StringByI
 
 // The tools this program offers so far: the arrows, the point, the compass and the straightedges.
 // Captions and custom tools come later; their buttons are shown disabled.
-bool CanOfferTool(int tool) { return tool >= kToolTranslateArrow && tool <= kToolLine; }
+bool CanOfferTool(int tool) { return tool >= kToolTranslateArrow && tool <= kToolText; }
+
+// The built-in toolbox, with the information tool offered beside the text tool: their button is a
+// group of two.
+std::vector<PaletteEntry> DesktopPalette() {
+  std::vector<PaletteEntry> definition(kBuiltInPalette.begin(), kBuiltInPalette.end());
+  const auto text = std::find(definition.begin(), definition.end(), PaletteEntry{kPaletteTool, kToolText, 0, 0});
+  if (text == definition.end()) return definition;
+  *text = {kPaletteGroup, 2, 0, 0};
+  definition.insert(std::next(text), {PaletteEntry{kPaletteTool, kToolText, 0, 0}, PaletteEntry{kPaletteTool, kToolInformation, 0, 0}});
+  return definition;
+}
 
 // Undo All and Redo All pause this long between their steps so that each step can be seen.
 constexpr int kStepPauseMs = 50;
@@ -187,8 +200,7 @@ CMainFrame::CMainFrame(StartupSettings settings, QWidget* parent) : QMainWindow(
 CMainFrame::~CMainFrame() { Shutdown(); }
 
 Result CMainFrame::Create() {
-  // The built-in toolbox definition, loaded from a copy.
-  const std::vector<PaletteEntry> definition(kBuiltInPalette.begin(), kBuiltInPalette.end());
+  const std::vector<PaletteEntry> definition = DesktopPalette();
   Palette palette;
   const Result loaded = LoadPalette(definition, CanOfferTool, palette);
 
