@@ -26,8 +26,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class Evaluating : public test::ExpressionTest {};
 
-// Random formulas over numbers, pi, e, every built-in function, powers, measured values and a
-// function parent, typed with full and with the fewest parentheses, in degrees and in radians.
+// Random formulas over numbers (some with unit tokens), pi, e, every built-in function, powers,
+// measured values and a function parent, typed with full and with the fewest parentheses, compiled
+// under one choice of document units and evaluated under another.
 TEST_F(Evaluating, AgreesWithStraightforwardEvaluation) {
   CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
   FunctionCache cache;
@@ -44,27 +45,42 @@ TEST_F(Evaluating, AgreesWithStraightforwardEvaluation) {
     if (std::isnan(y)) return std::nullopt;
     return y;
   }};
+  constexpr int kAngleUnits[] = {kUnitRadians, kUnitDegrees, kUnitDirectedDegrees};
+  constexpr int kDistanceUnits[] = {kUnitPixels, kUnitCentimetres, kUnitInches};
   std::mt19937 random(31);
+  std::uniform_int_distribution<int> unitChoice(0, 2);
   int defined = 0;
-  for (int round = 0; round < 6000; ++round) {
-    const bool degrees = round % 2 == 0;
-    Options().angleUnit = degrees ? kUnitDegrees : kUnitRadians;
-    context.degrees = degrees;
-    const auto formula = test::RandomFormula(random, {.parentCount = 3, .functionParents = {3}});
+  int undefined = 0;
+  int infinite = 0;
+  for (int round = 0; round < 8000; ++round) {
+    const auto formula = test::RandomFormula(random, {.parentCount = 3, .functionParents = {3}, .units = true});
     const auto tokens = test::FormulaTokens(*formula, round % 3 != 0, &random);
-    SCOPED_TRACE(ExpressionToPlainText(tokens, ExpressionKind::kCalculation, &parents));
+    SCOPED_TRACE(::testing::Message() << "round " << round << ": "
+                                      << ExpressionToPlainText(tokens, ExpressionKind::kCalculation, &parents));
+    Options().angleUnit = kAngleUnits[unitChoice(random)];
+    Options().distanceUnit = kDistanceUnits[unitChoice(random)];
     const CompileOutput output = CompileExpression(tokens, ExpressionKind::kCalculation, parents);
     ASSERT_EQ(output.result, CompileResult::kOk);
+    // The document's units change after compiling.
+    Options().angleUnit = kAngleUnits[unitChoice(random)];
+    Options().distanceUnit = kDistanceUnits[unitChoice(random)];
+    context.degrees = Options().angleUnit != kUnitRadians;
+    context.distanceUnit = Options().distanceUnit;
+    SCOPED_TRACE(::testing::Message() << "evaluated in angle unit " << Options().angleUnit << ", distance unit "
+                                      << Options().distanceUnit);
     cache.Clear();
     const auto actual = EvaluateExpression(output.compiled, test::RemappedParents(parents, output.parents));
     double magnitude = 0;
     const auto expected = test::FormulaResult(*formula, context, &magnitude);
-    // Relative to the largest intermediate value: sines of large angles and powers amplify the
-    // last-bit differences of two evaluation orders.
-    ASSERT_TRUE(test::SameOutcome(actual, expected, magnitude, 1e-10));
-    if (actual) ++defined;
+    // Both sides read digits and convert units by the same factors, so only the order of
+    // operations could part them: 1e-12 of the value (absolute below 1).
+    ASSERT_TRUE(test::SameOutcome(actual, expected, 0, 1e-12)) << "largest intermediate " << magnitude;
+    ++(actual ? defined : undefined);
+    if (actual && std::isinf(*actual)) ++infinite;
   }
-  EXPECT_GT(defined, 3000);
+  EXPECT_GT(defined, 4000);
+  EXPECT_GT(undefined, 100);  // the undefined outcomes are compared too
+  EXPECT_GT(infinite, 20);    // and infinite values
 }
 
 TEST_F(Evaluating, RulesWherePlainFloatingPointDiffers) {

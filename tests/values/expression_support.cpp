@@ -100,6 +100,11 @@ bool IsLeaf(const Formula& f) {
 std::unique_ptr<Formula> Number(std::mt19937& random, bool small) {
   auto f = std::make_unique<Formula>();
   f->type = Formula::kNumber;
+  // Zero often enough for ln 0, 1/0 and 0/0.
+  if (!small && std::uniform_int_distribution<int>(0, 9)(random) == 0) {
+    f->digits = "0";
+    return f;
+  }
   std::uniform_int_distribution<int> whole(0, small ? 3 : 99);
   f->digits = std::to_string(whole(random));
   if (std::uniform_int_distribution<int>(0, 1)(random) == 1) {
@@ -121,6 +126,7 @@ void Write(const Formula& f, bool fewest, std::mt19937* random, std::vector<Expr
   switch (f.type) {
     case Formula::kNumber:
       for (char c : f.digits) out.push_back(c == '.' ? ExpressionToken{kTokenDecimalPoint} : static_cast<ExpressionToken>(c - '0'));
+      if (f.unit != 0) out.push_back(f.unit);
       return;
     case Formula::kPi: out.push_back(kTokenPi); return;
     case Formula::kE: out.push_back(kTokenE); return;
@@ -186,7 +192,14 @@ std::unique_ptr<Formula> RandomFormula(std::mt19937& random, const FormulaOption
     } else if (roll < 50 && options.variable) {
       f->type = Formula::kVariable;
     } else {
-      return Number(random, false);
+      auto number = Number(random, false);
+      if (options.units && roll >= 80) {
+        // radians, degrees, directed degrees; pixels, cm, inches
+        constexpr ExpressionToken kUnits[] = {kTokenAngleUnit,     kTokenAngleUnit + 1,     kTokenAngleUnit + 2,
+                                              kTokenDistanceUnit, kTokenDistanceUnit + 1, kTokenDistanceUnit + 2};
+        number->unit = kUnits[std::uniform_int_distribution<int>(0, 5)(random)];
+      }
+      return number;
     }
     return f;
   }
@@ -208,8 +221,30 @@ std::unique_ptr<Formula> RandomFormula(std::mt19937& random, const FormulaOption
     f->type = Formula::kBinary;
     f->op = std::uniform_int_distribution<int>(0, 4)(random);
     f->a = RandomFormula(random, options, depth + 1);
-    // Exponents stay small so that powers stay within reach of double precision.
-    f->b = f->op == 4 && percent(random) < 80 ? Number(random, true) : RandomFormula(random, options, depth + 1);
+    const int exponentRoll = percent(random);
+    if (f->op != 4 || exponentRoll >= 85) {
+      f->b = RandomFormula(random, options, depth + 1);
+    } else if (exponentRoll < 60) {
+      // Exponents stay small so that powers stay within reach of double precision.
+      f->b = Number(random, true);
+    } else {
+      // n / q with a small denominator, odd or not, often of a negative base: the odd roots.
+      auto ratio = std::make_unique<Formula>();
+      ratio->type = Formula::kBinary;
+      ratio->op = 3;
+      ratio->a = std::make_unique<Formula>();
+      ratio->a->digits = std::to_string(std::uniform_int_distribution<int>(1, 12)(random));
+      ratio->b = std::make_unique<Formula>();
+      constexpr int kDenominators[] = {2, 3, 4, 5, 7, 9, 11, 13};
+      ratio->b->digits = std::to_string(kDenominators[std::uniform_int_distribution<int>(0, 7)(random)]);
+      f->b = std::move(ratio);
+      if (percent(random) < 50) {
+        auto negation = std::make_unique<Formula>();
+        negation->type = Formula::kNegate;
+        negation->a = std::move(f->a);
+        f->a = std::move(negation);
+      }
+    }
   }
   return f;
 }
@@ -228,7 +263,31 @@ std::optional<double> FormulaValue(const Formula& f, const FormulaContext& conte
   };
   std::optional<double> result;
   switch (f.type) {
-    case Formula::kNumber: result = std::strtod(f.digits.c_str(), nullptr); break;
+    case Formula::kNumber: {
+      // Digits as the language reads them: the whole part exactly, then each decimal digit d at
+      // place k adds d * 0.1^k.
+      const std::size_t point = f.digits.find('.');
+      double v = std::strtod(f.digits.substr(0, point).c_str(), nullptr);
+      if (point != std::string::npos) {
+        for (std::size_t k = 1; point + k < f.digits.size(); ++k) {
+          v += (f.digits[point + k] - '0') * std::pow(0.1, static_cast<double>(k));
+        }
+      }
+      // A number with a unit is held in radians or pixels and shown in the unit in effect, with
+      // the program's conversion factors.
+      if (f.unit >= kTokenAngleUnit && f.unit <= kTokenAngleUnit + 2) {
+        if (f.unit != kTokenAngleUnit) v *= kDegreesToRadians;
+        if (context.degrees) v *= kRadiansToDegrees;
+      }
+      if (f.unit >= kTokenDistanceUnit && f.unit <= kTokenDistanceUnit + 2) {
+        constexpr double kPixelsPerInch = 96;
+        const double pixelsPer[] = {1, kPixelsPerInch * 0.39370078740157477, kPixelsPerInch};
+        v *= pixelsPer[f.unit - kTokenDistanceUnit];
+        if (context.distanceUnit != 0) v /= pixelsPer[context.distanceUnit];
+      }
+      result = v;
+      break;
+    }
     // The symbols stand for the language's constants, and degrees convert by its factors.
     case Formula::kPi: result = kExpressionPi; break;
     case Formula::kE: result = kExpressionE; break;

@@ -143,6 +143,7 @@ struct Formula {
   enum Type { kNumber, kPi, kE, kReference, kVariable, kNegate, kBinary, kFunction, kApplication };
   Type type = kNumber;
   std::string digits{};  // kNumber: as typed ("12.5")
+  ExpressionToken unit = 0;  // kNumber: the unit token that follows it (256..258, 512..514), 0 for none
   int op = 0;          // kBinary: 0 + 1 - 2 * 3 / 4 ^
   int function = 0;    // kFunction: built-in function 0..12
   int parent = 0;      // kReference, kApplication
@@ -155,6 +156,7 @@ struct FormulaOptions {
   std::vector<int> functionParents{};  // parents that are functions (applications "@k(")
   bool variable = false;           // the variable may occur
   bool functions = true;           // built-in functions may occur
+  bool units = false;              // numbers may carry angle and distance unit tokens
   int maxDepth = 4;
 };
 
@@ -168,12 +170,15 @@ std::vector<ExpressionToken> FormulaTokens(const Formula& formula, bool fewestPa
 
 // What the formula should evaluate to, computed straight from its tree with the standard library:
 // `values` are the parents' values, `functions` evaluate the function parents, `x` is the variable,
-// `degrees` tells the angle unit. `magnitude` receives the largest intermediate magnitude.
+// `degrees` tells the angle unit and `distanceUnit` the distance unit (pixels, cm, inches at 96
+// pixels per inch) in effect when it is evaluated. `magnitude` receives the largest intermediate
+// magnitude.
 struct FormulaContext {
   std::vector<std::optional<double>> values;
   std::vector<std::optional<double> (*)(double)> functions;  // by parent index; null: not a function
   double x = 0;
   bool degrees = false;
+  int distanceUnit = 0;
 };
 std::optional<double> FormulaValue(const Formula& formula, const FormulaContext& context, double* magnitude);
 // The same as a final result: not-a-number, which travels on inside a formula, fails at the end.
