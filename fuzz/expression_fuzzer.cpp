@@ -3,9 +3,12 @@
 // (byte 50 takes the next two bytes as a raw code). Any sequence must compile to a result code with
 // a position inside it, the check-only compile must agree, and whatever compiles must evaluate,
 // find its dimension, typeset at every level, print, write back as tokens and compile again without
-// fault. The whole input also goes to TextToValue as typed text. A broken invariant aborts; the
-// sanitizers catch the rest.
+// fault. The whole input also goes to TextToValue as typed text, and to the calculator's token
+// editor as keystrokes (bytes from 0xF0 are editor commands, 0xE0 places the caret at the next
+// byte, 0xE1 inserts the next byte's token). A broken invariant aborts; the sanitizers catch the
+// rest.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "core/sketch.h"
+#include "shell/calculator_editor.h"
 #include "text/mfs_normalize.h"
 #include "text/mfs_write.h"
 #include "values/expression_eval.h"
@@ -84,6 +88,19 @@ class Remapped : public ExpressionParents {
   }
   const ExpressionParents& current_;
   const std::vector<int>& order_;
+};
+
+// The calculator's view of the sketch: the fuzz parents, and two functions that typing can name;
+// naming either references parent 5, the function.
+class FuzzHost final : public CalculatorHost {
+ public:
+  explicit FuzzHost(const ExpressionParents& parents) : parents_(parents) {}
+  const ExpressionParents& Parents() const override { return parents_; }
+  std::vector<std::string> FunctionNames() const override { return {"f", "sum"}; }
+  int ReferenceFunction(int) override { return 5; }
+
+ private:
+  const ExpressionParents& parents_;
 };
 
 ExpressionToken FromAlphabet(std::uint8_t byte) {
@@ -156,5 +173,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   (void)TextToValue(std::string_view(reinterpret_cast<const char*>(data), size));
+
+  // The typing path. Previews compile every beginning of the tokens, so long inputs are cut.
+  constexpr CalculatorCommand kCommands[] = {CalculatorCommand::kLeft,      CalculatorCommand::kRight,
+                                             CalculatorCommand::kUp,        CalculatorCommand::kDown,
+                                             CalculatorCommand::kBackspace, CalculatorCommand::kDelete,
+                                             CalculatorCommand::kHome,      CalculatorCommand::kEnd};
+  FuzzHost host(parents);
+  CalculatorEditor editor(host, static_cast<ExpressionKind>(data[0] % kExpressionKindCount));
+  const std::size_t keys = std::min<std::size_t>(size, 256);
+  for (std::size_t i = 2; i < keys; ++i) {
+    const std::uint8_t byte = data[i];
+    if (byte >= 0xF0) {
+      editor.Command(kCommands[byte & 7], (byte & 8) != 0);
+    } else if (byte == 0xE0 && i + 1 < keys) {
+      const std::uint8_t position = data[++i];
+      editor.SetCaret(position - 8, (position & 1) != 0);
+    } else if (byte == 0xE1 && i + 1 < keys) {
+      editor.Insert(FromAlphabet(data[++i]));
+    } else {
+      const char c = static_cast<char>(byte);
+      (void)editor.Type(std::string_view(&c, 1));
+    }
+    const int count = static_cast<int>(editor.Tokens().size());
+    if (editor.Caret() < 0 || editor.Caret() > count || editor.Anchor() < 0 || editor.Anchor() > count) {
+      Fail("caret or anchor outside the tokens");
+    }
+    if (editor.Flags().backspace != (editor.Caret() > 0)) Fail("backspace flag");
+    if (editor.TypingBuffer().size() > kTypingBufferLimit) Fail("typing buffer overflow");
+    if (i % 16 == 0 || i + 1 == keys) {
+      const CalculatorPreview preview = editor.Preview();
+      if ((preview.shows == CalculatorPreview::Shows::kExpression) != (preview.tree != nullptr)) {
+        Fail("preview without its tree");
+      }
+      const CompileCheck whole = CheckExpression(editor.Tokens(), editor.Kind(), parents.Count());
+      const bool ok = whole.result == CompileResult::kOk || whole.result == CompileResult::kUnclosed;
+      if (editor.Flags().ok != ok) Fail("OK flag");
+    }
+  }
   return 0;
 }
