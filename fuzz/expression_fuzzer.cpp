@@ -46,13 +46,13 @@ class FuzzParents : public ExpressionParents {
   int Count() const override { return 6; }
   const void* Identity(int index) const override { return index == 2 ? &objects_[0] : &objects_[index]; }
   std::string Name(int index) const override { return std::string(1, static_cast<char>('a' + index)); }
-  std::optional<double> Value(int index) const override {
+  bool Value(int index, double& value) const override {
     switch (index) {
       case 0:
-      case 2: return 1.5;
-      case 1: return -2;
-      case 4: return 1.0 / 0.0;
-      default: return std::nullopt;
+      case 2: value = 1.5; return true;
+      case 1: value = -2; return true;
+      case 4: value = 1.0 / 0.0; return true;
+      default: return false;
     }
   }
   Dimension ValueDimension(int index) const override { return {index % 2, index % 3, false}; }
@@ -76,7 +76,7 @@ class Remapped : public ExpressionParents {
   Remapped(const ExpressionParents& current, const std::vector<int>& order) : current_(current), order_(order) {}
   int Count() const override { return static_cast<int>(order_.size()); }
   std::string Name(int index) const override { return current_.Name(Old(index)); }
-  std::optional<double> Value(int index) const override { return current_.Value(Old(index)); }
+  bool Value(int index, double& value) const override { return current_.Value(Old(index), value); }
   Dimension ValueDimension(int index) const override { return current_.ValueDimension(Old(index)); }
   FunctionRef Function(int index) const override { return current_.Function(Old(index)); }
   bool ShowsMeasurementName(int index) const override { return current_.ShowsMeasurementName(Old(index)); }

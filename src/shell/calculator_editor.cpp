@@ -29,7 +29,7 @@ class CompiledParents final : public ExpressionParents {
   CompiledParents(const ExpressionParents& current, const std::vector<int>& order) : current_(current), order_(order) {}
   [[nodiscard]] int Count() const override { return static_cast<int>(order_.size()); }
   [[nodiscard]] std::string Name(int index) const override { return current_.Name(Old(index)); }
-  [[nodiscard]] std::optional<double> Value(int index) const override { return current_.Value(Old(index)); }
+  [[nodiscard]] bool Value(int index, double& value) const override { return current_.Value(Old(index), value); }
   [[nodiscard]] Dimension ValueDimension(int index) const override { return current_.ValueDimension(Old(index)); }
   [[nodiscard]] FunctionRef Function(int index) const override { return current_.Function(Old(index)); }
   MfsResult Label(int index, MfsNode* parent, MfsNode** out) const override {

@@ -38,108 +38,138 @@ std::optional<double> Apply(const FunctionRef& function, double argument, int ne
   return result;
 }
 
-std::optional<double> BuiltIn(int function, double x) {
+// Applies built-in function `function` to x in place; false when it fails.
+bool BuiltIn(int function, double& x) {
   switch (function) {
-    case kFnSin: return std::sin(FromAngleUnits(x, DocumentOptions().angleUnit));
-    case kFnCos: return std::cos(FromAngleUnits(x, DocumentOptions().angleUnit));
-    case kFnTan: return std::tan(FromAngleUnits(x, DocumentOptions().angleUnit));
-    case kFnArcsin: return ToAngleUnits(std::asin(x), true);
-    case kFnArccos: return ToAngleUnits(std::acos(x), true);
-    case kFnArctan: return ToAngleUnits(std::atan(x), true);
-    case kFnAbs: return std::fabs(x);
+    case kFnSin: x = std::sin(FromAngleUnits(x, DocumentOptions().angleUnit)); return true;
+    case kFnCos: x = std::cos(FromAngleUnits(x, DocumentOptions().angleUnit)); return true;
+    case kFnTan: x = std::tan(FromAngleUnits(x, DocumentOptions().angleUnit)); return true;
+    case kFnArcsin: x = ToAngleUnits(std::asin(x), true); return true;
+    case kFnArccos: x = ToAngleUnits(std::acos(x), true); return true;
+    case kFnArctan: x = ToAngleUnits(std::atan(x), true); return true;
+    case kFnAbs: x = std::fabs(x); return true;
     case kFnSqrt:
-      if (x < 0) return std::nullopt;
-      return std::sqrt(x);
+      if (x < 0) return false;
+      x = std::sqrt(x);
+      return true;
     case kFnLn:
-      if (x < 0) return std::nullopt;
-      return std::log(x);  // log(0) is -infinity, a value
+      if (x < 0) return false;
+      x = std::log(x);  // log(0) is -infinity, a value
+      return true;
     case kFnLog:
-      if (x < 0) return std::nullopt;
-      return std::log10(x);
+      if (x < 0) return false;
+      x = std::log10(x);
+      return true;
     case kFnSgn:
-      if (x > 0) return 1.0;
-      if (x < 0) return -1.0;
-      return x;  // zero (and not-a-number) unchanged
-    case kFnRound: return std::floor(x + 0.5);
-    case kFnTrunc: return x >= 0 ? std::floor(x) : -std::floor(-x);
-    default: return std::nullopt;
+      if (x > 0) x = 1.0;
+      if (x < 0) x = -1.0;
+      return true;  // zero (and not-a-number) unchanged
+    case kFnRound: x = std::floor(x + 0.5); return true;
+    case kFnTrunc: x = x >= 0 ? std::floor(x) : -std::floor(-x); return true;
+    default: return false;
   }
 }
 
-std::optional<double> Binary(int op, double a, double b) {
-  switch (op) {
-    case kOpPlus: return a + b;
-    case kOpMinus: return a - b;
-    case kOpTimes: return a * b;
-    case kOpDivide: return a / b;
-    case kOpPower: return ExpressionPower(a, b);
-    default: return std::nullopt;
+// A power under the rules for negative bases, into `result`; false when it fails.
+bool Power(double base, double exponent, double& result) {
+  // A square is the product, correctly rounded (compilers make the same substitution for a power
+  // of 2 written in code); it spares the general routine in the commonest case.
+  if (exponent == 2) {
+    result = base * base;
+    return true;
   }
+  if (!(base < 0) || exponent == std::floor(exponent)) {
+    result = std::pow(base, exponent);
+    return true;
+  }
+  const double magnitude = std::pow(std::fabs(base), exponent);
+  for (const double q : kOddDenominators) {
+    const double b = std::fabs(q * exponent) + 1e-13;
+    const double n = std::floor(b);
+    if (b - n <= 2e-13) {
+      result = std::fmod(n, 2.0) == 1.0 ? -magnitude : magnitude;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<double> Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
+  // The top entry lives in `top`, apart from the entries below it: each operation reads one
+  // operand from memory at most and leaves its result in a register for the next one.
   std::array<double, kInlineStack> inlineStack;
   std::vector<double> heapStack;
-  double* stack = inlineStack.data();
+  double* below = inlineStack.data();
   if (compiled.tokens.size() > kInlineStack) {
     heapStack.resize(compiled.tokens.size());
-    stack = heapStack.data();
+    below = heapStack.data();
   }
-  std::size_t depth = 0;
+  std::size_t depth = 0;  // entries, the top included; below[0 .. depth - 2] lie under it
+  double top = 0;
   const std::size_t constantCount = compiled.constants.size();
   for (const CompiledToken token : compiled.tokens) {
     const int index = CompiledIndexOf(token);
-    switch (CompiledClassOf(token)) {
-      case kClassConstant:
+    const int cls = CompiledClassOf(token);
+    // Classes that push a value: the current top moves down first.
+    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance || cls == kClassValue) {
+      if (depth > 0) below[depth - 1] = top;
+      if (cls == kClassValue) {
+        // Through a local: `top` itself must never have its address taken, or it leaves the
+        // register for memory.
+        double value = 0;
+        if (!parents.Value(index, value)) return std::nullopt;
+        top = value;
+      } else {
         if (static_cast<std::size_t>(index) >= constantCount) return std::nullopt;
-        stack[depth++] = compiled.constants[static_cast<std::size_t>(index)];
-        break;
-      case kClassAngle:
-        if (static_cast<std::size_t>(index) >= constantCount) return std::nullopt;
-        stack[depth++] = ToAngleUnits(compiled.constants[static_cast<std::size_t>(index)], true);
-        break;
-      case kClassDistance:
-        if (static_cast<std::size_t>(index) >= constantCount) return std::nullopt;
-        stack[depth++] = ToDistanceUnits(compiled.constants[static_cast<std::size_t>(index)]);
-        break;
-      case kClassValue: {
-        const std::optional<double> value = parents.Value(index);
-        if (!value) return std::nullopt;
-        stack[depth++] = *value;
-        break;
+        top = compiled.constants[static_cast<std::size_t>(index)];
+        if (cls == kClassAngle) top = ToAngleUnits(top, true);
+        if (cls == kClassDistance) top = ToDistanceUnits(top);
       }
+      ++depth;
+      continue;
+    }
+    if (depth < 1) return std::nullopt;
+    switch (cls) {
       case kClassApplication: {
-        if (depth < 1) return std::nullopt;
-        const std::optional<double> value = Apply(parents.Function(index), stack[depth - 1], nesting);
+        const std::optional<double> value = Apply(parents.Function(index), top, nesting);
         if (!value) return std::nullopt;
-        stack[depth - 1] = *value;
+        top = *value;
         break;
       }
       case kClassFunction: {
-        if (depth < 1) return std::nullopt;
-        const std::optional<double> value = BuiltIn(index, stack[depth - 1]);
-        if (!value) return std::nullopt;
-        stack[depth - 1] = *value;
+        double x = top;
+        if (!BuiltIn(index, x)) return std::nullopt;
+        top = x;
         break;
       }
       case kClassOperator: {
         if (index == kOpNegate) {
-          if (depth < 1) return std::nullopt;
-          stack[depth - 1] = -stack[depth - 1];
+          top = -top;
           break;
         }
         if (depth < 2) return std::nullopt;
-        const std::optional<double> value = Binary(index, stack[depth - 2], stack[depth - 1]);
-        if (!value) return std::nullopt;
+        const double left = below[depth - 2];
+        switch (index) {
+          case kOpPlus: top = left + top; break;
+          case kOpMinus: top = left - top; break;
+          case kOpTimes: top = left * top; break;
+          case kOpDivide: top = left / top; break;
+          case kOpPower: {
+            double power = 0;
+            if (!Power(left, top, power)) return std::nullopt;
+            top = power;
+            break;
+          }
+          default: return std::nullopt;
+        }
         --depth;
-        stack[depth - 1] = *value;
         break;
       }
       default: return std::nullopt;
     }
   }
-  if (depth < 1 || std::isnan(stack[depth - 1])) return std::nullopt;
-  return stack[depth - 1];
+  if (depth < 1 || std::isnan(top)) return std::nullopt;
+  return top;
 }
 
 // ---- dimension ----
@@ -291,14 +321,9 @@ Dimension Settled(Dimension d) { return d.inconsistent ? Inconsistent() : d; }
 }  // namespace
 
 std::optional<double> ExpressionPower(double base, double exponent) {
-  if (!(base < 0) || exponent == std::floor(exponent)) return std::pow(base, exponent);
-  const double magnitude = std::pow(std::fabs(base), exponent);
-  for (const double q : kOddDenominators) {
-    const double b = std::fabs(q * exponent) + 1e-13;
-    const double n = std::floor(b);
-    if (b - n <= 2e-13) return std::fmod(n, 2.0) == 1.0 ? -magnitude : magnitude;
-  }
-  return std::nullopt;
+  double result = 0;
+  if (!Power(base, exponent, result)) return std::nullopt;
+  return result;
 }
 
 std::optional<double> EvaluateExpression(const CompiledExpression& compiled, const ExpressionParents& parents) {

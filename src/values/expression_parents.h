@@ -36,8 +36,10 @@ struct FunctionRef {
 
 class ExpressionParents : public ParentIdentities, public ParentNames {
  public:
-  // The value in display units, or none when the parent has no value now (infinities are values).
-  [[nodiscard]] virtual std::optional<double> Value(int index) const = 0;
+  // Writes the value in display units into `value` and answers true; false when the parent has no
+  // value now (infinities are values). Evaluation calls this once per reference token, so it
+  // answers through a flag rather than an optional, which costs a round trip through memory.
+  [[nodiscard]] virtual bool Value(int index, double& value) const = 0;
   [[nodiscard]] virtual Dimension ValueDimension(int index) const = 0;
   // The parent as a function; the default says it is none.
   [[nodiscard]] virtual FunctionRef Function(int index) const;
@@ -57,7 +59,7 @@ class NoParents final : public ExpressionParents {
  public:
   [[nodiscard]] int Count() const override { return 0; }
   [[nodiscard]] std::string Name(int) const override { return {}; }
-  [[nodiscard]] std::optional<double> Value(int) const override { return std::nullopt; }
+  [[nodiscard]] bool Value(int, double&) const override { return false; }
   [[nodiscard]] Dimension ValueDimension(int) const override { return {}; }
 };
 

@@ -24,8 +24,10 @@ class TestHost final : public CalculatorHost {
     std::vector<std::optional<double>> values = {3.0, std::nullopt};
     [[nodiscard]] int Count() const override { return static_cast<int>(names.size()); }
     [[nodiscard]] std::string Name(int index) const override { return names[static_cast<std::size_t>(index)]; }
-    [[nodiscard]] std::optional<double> Value(int index) const override {
-      return values[static_cast<std::size_t>(index)];
+    [[nodiscard]] bool Value(int index, double& value) const override {
+      const std::optional<double>& v = values[static_cast<std::size_t>(index)];
+      if (v) value = *v;
+      return v.has_value();
     }
     [[nodiscard]] Dimension ValueDimension(int) const override { return {0, 1, false}; }
   };

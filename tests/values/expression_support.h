@@ -55,10 +55,12 @@ class TestParents : public ExpressionParents {
   int Count() const override { return static_cast<int>(parents_.size()); }
   const void* Identity(int index) const override { return At(index).identity; }
   std::string Name(int index) const override { return At(index).name; }
-  std::optional<double> Value(int index) const override {
+  bool Value(int index, double& value) const override {
     if (reads.size() < parents_.size()) reads.resize(parents_.size());
     ++reads[static_cast<std::size_t>(index)];
-    return At(index).value;
+    if (!At(index).value) return false;
+    value = *At(index).value;
+    return true;
   }
   Dimension ValueDimension(int index) const override { return At(index).dimension; }
   FunctionRef Function(int index) const override {
@@ -80,7 +82,7 @@ class RemappedParents : public ExpressionParents {
   RemappedParents(const ExpressionParents& current, std::vector<int> order) : current_(current), order_(std::move(order)) {}
   int Count() const override { return static_cast<int>(order_.size()); }
   std::string Name(int index) const override { return current_.Name(Old(index)); }
-  std::optional<double> Value(int index) const override { return current_.Value(Old(index)); }
+  bool Value(int index, double& value) const override { return current_.Value(Old(index), value); }
   Dimension ValueDimension(int index) const override { return current_.ValueDimension(Old(index)); }
   FunctionRef Function(int index) const override { return current_.Function(Old(index)); }
   MfsResult Label(int index, MfsNode* parent, MfsNode** out) const override {
