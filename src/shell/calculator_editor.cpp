@@ -195,6 +195,7 @@ void CalculatorEditor::Delete(bool forward) {
 }
 
 void CalculatorEditor::Insert(ExpressionToken token) {
+  typing_.clear();  // a click or a key ends the name being typed
   if (caret_ != anchor_) RemoveRange(SelectionStart(), SelectionEnd());
   tokens_.insert(tokens_.begin() + caret_, token);
   caret_ = anchor_ = caret_ + 1;

@@ -202,6 +202,13 @@ TEST_F(CalculatorEditorTest, TypingWithNameCompletion) {
     EXPECT_EQ(editor.Tokens(), c.tokens);
     EXPECT_EQ(editor.TypingBuffer(), c.buffer);
   }
+  // A keypad press ends the name being typed.
+  CalculatorEditor interrupted = Typed("s");
+  interrupted.Insert(kTokenOpen);
+  EXPECT_EQ(interrupted.TypingBuffer(), "");
+  (void)interrupted.Type("i");
+  EXPECT_EQ(interrupted.Tokens(), (Tokens{kTokenOpen}));
+
   // Return accepts only what OK would; Escape cancels.
   CalculatorEditor editor(host_, ExpressionKind::kCalculation);
   EXPECT_EQ(editor.Type("2"), CalculatorTyped::kHandled);
