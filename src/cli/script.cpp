@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/alert_printer.h"
+#include "cli/script_calculations.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -256,6 +257,7 @@ void ScriptRunner::PrintObject(std::ostream& out, const SketchObject& object) {
       out << (i ? ", " : "") << "[" << JsonNumber(polygon->vertices[i].x) << ", " << JsonNumber(polygon->vertices[i].y) << "]";
     out << "]";
   }
+  if (object.objectClass == ObjectClass::kCalculation) PrintCalculationFields(out, CurrentSketch(), object);
   if (object.objectClass == ObjectClass::kMeasurement) {
     const MeasurementReading reading = MeasurementValue(object);
     out << ", \"value\": " << (reading.hasValue ? JsonNumber(reading.value) : std::string("null"));
@@ -320,8 +322,11 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     }
     Bind(tokens[0].text, made);
     // The name becomes the label as if the user had typed it; "_" names are left to automatic naming.
-    if (made.size() == 1 && tokens[0].text.front() != '_')
+    if (made.size() == 1 && tokens[0].text.front() != '_') {
       EnsureLabel(ctx.sketch, *made.front(), kLabelUser, tokens[0].text);
+      // Parameters and functions show their label in their text.
+      if (made.front()->objectClass == ObjectClass::kCalculation) RebuildMeasurementText(ctx.sketch, *made.front());
+    }
     notice = ctx.result;
     question = ctx.question;
     return true;

@@ -11,8 +11,11 @@
 #include "core/kind_table.h"
 #include "core/numbering.h"
 #include "core/result.h"
+#include "text/mfs_node.h"
 
 namespace plinthora {
+
+struct MfsResolver;
 
 class DrawSurface;
 class Transfer;
@@ -67,6 +70,10 @@ struct ClassOps {
   // source and destination may be the same object.
   void (*mapPoints)(const SketchObject& source, SketchObject& destination, const TransformRecord& record,
                     const PointMap& map) = nullptr;
+  // The object's value as formatted text where its texts show it ("+" of a template): a
+  // calculation's typeset expression. `resolver` is the text's resolver (an ObjectResolver).
+  MfsResult (*valueNode)(const MfsResolver& resolver, const SketchObject& object, MfsNode* parent,
+                         MfsNode** out) = nullptr;
 };
 
 enum ClassShape : std::int8_t {

@@ -29,6 +29,7 @@ enum UndoTag : int {
   kEntrySavedCopy = 12,
   kEntrySavedCopy13 = 13,
   kEntrySavedCopy14 = 14,
+  kEntryExpression = 16,     // a calculation's expression, parents, construction and kind before an edit
   kEntryMovedStates = 18,
   kEntryMovedStates21 = 21,
   kEntryPathParameter = 23,

@@ -12,16 +12,6 @@
 
 namespace plinthora {
 
-// The function cache of a function object: the last argument it was applied to and what came of
-// it. It lives between two recomputations of the function, which clear it.
-struct FunctionCache {
-  bool valid = false;        // `argument` holds the last argument
-  double argument = 0;
-  bool resultValid = false;  // the application gave `result`; false: it failed
-  double result = 0;
-  void Clear() { *this = FunctionCache{}; }
-};
-
 class ExpressionParents;
 
 // A function object as an application of it needs it: its compiled form (whose constant entry 0

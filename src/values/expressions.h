@@ -20,24 +20,10 @@
 
 #include "text/mfs_node.h"
 #include "values/dimension.h"
+#include "values/expression_form.h"
 #include "values/expression_tokens.h"
 
 namespace plinthora {
-
-// Which variable an expression has: the four function forms, or none for a calculation. Other
-// numbers compile as calculations.
-enum class ExpressionKind : std::int32_t {
-  kYOfX = 0,        // y = f(x)
-  kXOfY = 1,        // x = f(y)
-  kROfTheta = 2,    // r = f(theta)
-  kThetaOfR = 3,    // theta = f(r)
-  kCalculation = 4, // no variable
-};
-inline constexpr int kExpressionKindCount = 5;
-
-[[nodiscard]] constexpr bool IsFunctionKind(ExpressionKind kind) {
-  return kind >= ExpressionKind::kYOfX && kind <= ExpressionKind::kThetaOfR;
-}
 
 // Compile results, with the position of the offending token (one less than the number of tokens
 // consumed, the end of input counting as one token at position `count`).
@@ -60,26 +46,6 @@ inline constexpr std::size_t kMaxExpressionTokens = 65535;
 
 // The operator stack's capacity: the end marker and 24 pending operators or openings.
 inline constexpr int kOperatorStackLimit = 25;
-
-// Compiled tokens are (class << 12) | index.
-enum CompiledClass : int {
-  kClassOperator = 1,     // 0 +, 1 -, 2 x, 3 /, 4 ^, 5 negation
-  kClassFunction = 2,     // built-in function 0..12
-  kClassConstant = 3,     // constant entry; in functions entry 0 is the variable
-  kClassAngle = 4,        // constant entry held in radians
-  kClassDistance = 5,     // constant entry held in pixels
-  kClassValue = 6,        // value of parent index
-  kClassApplication = 7,  // function parent index applied to the value on top of the stack
-};
-
-enum ExpressionOperator : int { kOpPlus = 0, kOpMinus = 1, kOpTimes = 2, kOpDivide = 3, kOpPower = 4, kOpNegate = 5 };
-
-using CompiledToken = std::uint16_t;
-[[nodiscard]] constexpr CompiledToken MakeCompiledToken(int cls, int index) {
-  return static_cast<CompiledToken>((cls << 12) | (index & 0x0FFF));
-}
-[[nodiscard]] constexpr int CompiledClassOf(CompiledToken t) { return t >> 12; }
-[[nodiscard]] constexpr int CompiledIndexOf(CompiledToken t) { return t & 0x0FFF; }
 
 // Built-in functions, in token order.
 enum BuiltInFunction : int {
@@ -113,17 +79,6 @@ static_assert(std::size(kBuiltInFunctions) == kBuiltInFunctionCount);
 // The constants of the symbols, as the program has always used them.
 inline constexpr double kExpressionPi = 3.1415926535898;
 inline constexpr double kExpressionE = 2.7182818284591;
-
-// The compiled form. Invariants after a successful compile: every index of a constant class is
-// below constants.size(); every parent index is below the new parent count; in functions entry 0
-// exists and is the variable's slot.
-struct CompiledExpression {
-  std::vector<CompiledToken> tokens;  // postfix program
-  std::vector<double> constants;
-  Dimension dimension;
-  ExpressionKind kind = ExpressionKind::kCalculation;
-  friend bool operator==(const CompiledExpression&, const CompiledExpression&) = default;
-};
 
 // The shunting-yard action of an incoming token against the operator on the stack top:
 // 0 pop and emit, 1 pop (an opening parenthesis is matched), 2 push.
