@@ -7,6 +7,7 @@
 
 #include "core/kind_table.h"
 #include "shell/calculator_editor.h"
+#include "shell/calculator_host.h"
 #include "text/labels.h"
 #include "text/mfs_write.h"
 #include "values/calculations.h"
@@ -17,48 +18,7 @@ namespace plinthora::cli {
 
 namespace {
 
-// The calculator's view of the sketch while a script types: the objects referenced so far are the
-// owner's parents; every function object of the sketch can be completed by name.
-class ScriptCalculatorHost final : public CalculatorHost {
- public:
-  explicit ScriptCalculatorHost(Sketch& sketch)
-      : sketch_(sketch), parents_(std::make_unique<ObjectExpressionParents>(&sketch, objects_)) {
-    for (SketchObject* object : sketch.Objects())
-      if (object->Exists() && IsFunctionKind(ExpressionKindOf(*object)) && CalculationIf(object->payload) != nullptr)
-        functions_.push_back(object);
-  }
-
-  [[nodiscard]] const ExpressionParents& Parents() const override { return *parents_; }
-
-  [[nodiscard]] std::vector<std::string> FunctionNames() const override {
-    std::vector<std::string> names;
-    for (SketchObject* function : functions_) names.push_back(LabelText(sketch_, *function));
-    return names;
-  }
-
-  int ReferenceFunction(int index) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= functions_.size()) return -1;
-    return Reference(functions_[static_cast<std::size_t>(index)]);
-  }
-
-  // The parent index of `object`, added when it is not yet a parent.
-  int Reference(SketchObject* object) {
-    for (std::size_t i = 0; i < objects_.size(); ++i)
-      if (objects_[i] == object) return static_cast<int>(i);
-    if (objects_.size() >= static_cast<std::size_t>(kMaxReferenceIndex)) return -1;
-    objects_.push_back(object);
-    parents_ = std::make_unique<ObjectExpressionParents>(&sketch_, objects_);
-    return static_cast<int>(objects_.size() - 1);
-  }
-
-  [[nodiscard]] const std::vector<SketchObject*>& Objects() const { return objects_; }
-
- private:
-  Sketch& sketch_;
-  std::vector<SketchObject*> objects_;
-  std::vector<SketchObject*> functions_;
-  std::unique_ptr<ObjectExpressionParents> parents_;
-};
+using ScriptCalculatorHost = SketchCalculatorHost;
 
 // Types `text` into the editor: each character as a keystroke, "{NAME}" as a click on the object.
 bool TypeText(ScriptContext& ctx, CalculatorEditor& editor, ScriptCalculatorHost& host, std::string_view text) {
@@ -86,7 +46,7 @@ bool TypeText(ScriptContext& ctx, CalculatorEditor& editor, ScriptCalculatorHost
         ctx.error = "too many references";
         return false;
       }
-      const bool function = IsFunctionKind(ExpressionKindOf(*object)) && CalculationIf(object->payload) != nullptr;
+      const bool function = SketchCalculatorHost::IsFunction(*object);
       editor.Insert(function ? ApplicationToken(index) : ReferenceToken(index));
       i = close + 1;
       continue;

@@ -11,7 +11,6 @@
 #include "core/geometry_types.h"
 #include "text/mfs_node.h"
 #include "values/expression_form.h"
-#include "values/expression_tokens.h"
 
 namespace plinthora {
 
@@ -133,7 +132,7 @@ struct CalculationPayload : MeasurementPayload {
   };
 
   ExpressionKind expressionKind = ExpressionKind::kCalculation;
-  std::vector<ExpressionToken> tokens;  // editable form; references index the object's parents
+  std::vector<std::uint16_t> tokens;  // editable tokens (values/expression_tokens.h); references index the parents
   CompiledExpression compiled;
   FunctionCache cache;
   std::uint16_t motionFlags = 0;

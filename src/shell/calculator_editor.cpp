@@ -143,6 +143,7 @@ void CalculatorEditor::Refresh() {
 void CalculatorEditor::SetKind(ExpressionKind kind) {
   kind_ = kind;
   typing_.clear();
+  completing_.clear();
   Refresh();
 }
 
@@ -150,6 +151,7 @@ void CalculatorEditor::SetCaret(int position, bool extend) {
   caret_ = std::clamp(position, 0, static_cast<int>(tokens_.size()));
   if (!extend) anchor_ = caret_;
   typing_.clear();
+  completing_.clear();
   Refresh();
 }
 
@@ -179,6 +181,7 @@ void CalculatorEditor::RemoveRange(int from, int to) {
 
 void CalculatorEditor::Delete(bool forward) {
   typing_.clear();
+  completing_.clear();
   if (caret_ != anchor_) {
     RemoveRange(SelectionStart(), SelectionEnd());
   } else {
@@ -196,6 +199,7 @@ void CalculatorEditor::Delete(bool forward) {
 
 void CalculatorEditor::Insert(ExpressionToken token) {
   typing_.clear();  // a click or a key ends the name being typed
+  completing_.clear();
   if (caret_ != anchor_) RemoveRange(SelectionStart(), SelectionEnd());
   tokens_.insert(tokens_.begin() + caret_, token);
   caret_ = anchor_ = caret_ + 1;
@@ -234,24 +238,27 @@ std::vector<CalculatorEditor::Candidate> CalculatorEditor::Candidates() const {
 }
 
 void CalculatorEditor::InsertCandidate(const Candidate& candidate) {
+  // The rest of the name may still be typed out; those letters are taken as part of it.
+  std::string rest = candidate.name.size() > typing_.size() ? candidate.name.substr(typing_.size()) : std::string();
   typing_.clear();
   switch (candidate.type) {
     case Candidate::Type::kBuiltIn:
       if (flags_.open) Insert(FunctionToken(candidate.index));
-      return;
+      break;
     case Candidate::Type::kSketchFunction: {
-      if (!flags_.open) return;
+      if (!flags_.open) break;
       const int parent = host_.ReferenceFunction(candidate.index);
       if (parent >= 0 && parent <= kMaxReferenceIndex) Insert(ApplicationToken(parent));
-      return;
+      break;
     }
     case Candidate::Type::kUnit:
       if (flags_.units) Insert(static_cast<ExpressionToken>(candidate.index));
-      return;
+      break;
     case Candidate::Type::kVariable:
       if (flags_.open) Insert(kTokenVariable);
-      return;
+      break;
   }
+  completing_ = std::move(rest);
 }
 
 void CalculatorEditor::CommitTyping() {
@@ -264,6 +271,11 @@ void CalculatorEditor::CommitTyping() {
 }
 
 void CalculatorEditor::TypeLetter(char letter) {
+  if (!completing_.empty() && completing_.front() == letter) {
+    completing_.erase(0, 1);
+    return;
+  }
+  completing_.clear();
   const std::vector<Candidate> candidates = Candidates();
   auto matching = [&candidates](const std::string& prefix) {
     std::vector<const Candidate*> found;
@@ -328,6 +340,7 @@ CalculatorTyped CalculatorEditor::Type(std::string_view character) {
     }
   }
   // Any other character ends the name being typed.
+  completing_.clear();
   CommitTyping();
   const std::string& separator = TheEngine().preferences.decimalSeparator;
   if (character == separator) {

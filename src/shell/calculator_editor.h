@@ -139,6 +139,9 @@ class CalculatorEditor {
   int caret_ = 0;
   int anchor_ = 0;
   std::string typing_;
+  // The letters of the name completed last that were not typed yet ("grees" after "de" completed
+  // degrees): typing them on goes into that name instead of starting another.
+  std::string completing_;
   CalculatorFlags flags_;
 };
 

@@ -86,7 +86,7 @@ std::vector<ExpressionToken> Spell(std::string_view spelling) {
     if (word[0] == '#') tokens.push_back(ReferenceToken(word[1] - '0'));
     else if (word[0] == '@') tokens.push_back(ApplicationToken(word[1] - '0'));
     else
-      for (char c : word) tokens.push_back(c == '.' ? kTokenDecimalPoint : static_cast<ExpressionToken>(c - '0'));
+      for (char c : word) tokens.push_back(c == '.' ? ExpressionToken{kTokenDecimalPoint} : static_cast<ExpressionToken>(c - '0'));
   }
   return tokens;
 }

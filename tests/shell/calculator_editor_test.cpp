@@ -194,6 +194,13 @@ TEST_F(CalculatorEditorTest, TypingWithNameCompletion) {
       {"zq", calc, {}, ""},                                        // nothing matches
       {"s2", calc, {2}, ""},                                       // a digit ends the name
       {"3.5", calc, {3, kTokenDecimalPoint, 5}, ""},
+      // Names typed out in full: the letters after the completion belong to the name.
+      {"30degrees", calc, {3, 0, kTokenAngleUnit + 1}, ""},
+      {"2inches", calc, {2, kTokenDistanceUnit + 2}, ""},
+      {"sqrt4)", calc, {FunctionToken(kFnSqrt), 4, kTokenClose}, ""},
+      {"arctan1)", calc, {FunctionToken(kFnArctan), 1, kTokenClose}, ""},
+      {"sie", calc, {FunctionToken(kFnSin), kTokenE}, ""},        // "e" does not continue "sin"
+      {"si2in", calc, {FunctionToken(kFnSin), 2, kTokenDistanceUnit + 2}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
