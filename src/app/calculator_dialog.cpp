@@ -40,8 +40,25 @@ class TokenNames final : public ParentNames {
 
 CCalcDialog::CCalcDialog(Sketch& page, ExpressionKind kind, QWidget* parent)
     : QDialog(parent), page_(page), host_(page), editor_(std::make_unique<CalculatorEditor>(host_, kind)) {
-  setObjectName(QStringLiteral("Calculator"));
   setWindowTitle(FromList(kListMotion, IsFunctionKind(kind) ? 36 : 35));
+  Build(kind);
+}
+
+CCalcDialog::CCalcDialog(Sketch& page, SketchObject& editing, QWidget* parent)
+    : QDialog(parent), page_(page), editing_(&editing), host_(page, &editing) {
+  // The references of the tokens index the object's parents: they become the host's, in order.
+  for (SketchObject* parent : editing.parents) (void)host_.Reference(parent);
+  const CalculationPayload* c = CalculationIf(editing.payload);
+  const ExpressionKind kind = c != nullptr ? c->expressionKind : ExpressionKind::kCalculation;
+  std::vector<ExpressionToken> tokens;
+  if (c != nullptr) tokens.assign(c->tokens.begin(), c->tokens.end());
+  editor_ = std::make_unique<CalculatorEditor>(host_, kind, std::move(tokens), LabelText(page, editing));
+  setWindowTitle(FromList(kListMotion, IsParameter(editing) ? 39 : IsFunctionKind(kind) ? 38 : 37));
+  Build(kind);
+}
+
+void CCalcDialog::Build(ExpressionKind kind) {
+  setObjectName(QStringLiteral("Calculator"));
   auto* layout = new QVBoxLayout(this);
   preview_ = new QLabel(this);
   preview_->setObjectName(QStringLiteral("preview"));
@@ -202,6 +219,7 @@ CalculationOutcome CCalcDialog::Make() {
   draft.kind = editor_->Kind();
   draft.tokens = editor_->Tokens();
   draft.parents = host_.Objects();
+  if (editing_ != nullptr) return EditCalculation(page_, *editing_, draft, true);
   return NewCalculation(page_, draft);
 }
 

@@ -23,10 +23,13 @@ class CCalcDialog final : public QDialog {
   Q_OBJECT
  public:
   CCalcDialog(Sketch& page, ExpressionKind kind, QWidget* parent = nullptr);
+  // Edits the definition of a calculation, function or parameter: its tokens and parents to start.
+  CCalcDialog(Sketch& page, SketchObject& editing, QWidget* parent = nullptr);
   ~CCalcDialog() override;
 
   [[nodiscard]] CalculatorEditor& Editor() { return *editor_; }
-  // Makes the object after OK; the result of the construction.
+  // After OK: makes the new object, or gives the edited one its new expression (an interactive
+  // edit: a change of dimension under objects that depend on it warns); one undo step.
   [[nodiscard]] CalculationOutcome Make();
 
   // The text of the edit area: the tokens with a bar at the caret.
@@ -40,8 +43,10 @@ class CCalcDialog final : public QDialog {
   void Refresh();
   void Key(ExpressionToken token);
   void FillValuesMenu();
+  void Build(ExpressionKind kind);
 
   Sketch& page_;
+  SketchObject* editing_ = nullptr;
   SketchCalculatorHost host_;
   std::unique_ptr<CalculatorEditor> editor_;
   QLabel* edit_ = nullptr;

@@ -136,7 +136,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kTextPalette:
       case CommandCode::kMotionController: return true;
       // Measure > Calculate..., Graph > New Function... and New Parameter...
-      case CommandCode::kCalculate: return variant <= 2 && frame_.ActiveChild() != nullptr;
+      case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -181,6 +181,20 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
   Result result = kErrCancelled;
   if (variant == 2) {
     if (NewParameterDialog(page, this) != nullptr) result = kOk;
+  } else if (variant == 3) {
+    // Edit > Edit Definition...: the one selected calculation, function or parameter.
+    SketchObject* selected = page.firstSelected;
+    if (selected == nullptr || CalculationIf(selected->payload) == nullptr) {
+      result = kErrCancelled;
+    } else if (selected->construction == Construction::kDerivative) {
+      result = kErrDerivativeNotEditable;
+    } else {
+      CCalcDialog dialog(page, *selected, this);
+      if (dialog.exec() == QDialog::Accepted) {
+        const CalculationOutcome edited = dialog.Make();
+        result = edited.result;
+      }
+    }
   } else {
     CCalcDialog dialog(page, variant == 1 ? ExpressionKind::kYOfX : ExpressionKind::kCalculation, this);
     if (dialog.exec() == QDialog::Accepted) {

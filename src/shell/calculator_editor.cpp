@@ -144,6 +144,7 @@ void CalculatorEditor::SetKind(ExpressionKind kind) {
   kind_ = kind;
   typing_.clear();
   completing_.clear();
+  spelled_.clear();
   Refresh();
 }
 
@@ -152,6 +153,7 @@ void CalculatorEditor::SetCaret(int position, bool extend) {
   if (!extend) anchor_ = caret_;
   typing_.clear();
   completing_.clear();
+  spelled_.clear();
   Refresh();
 }
 
@@ -182,6 +184,7 @@ void CalculatorEditor::RemoveRange(int from, int to) {
 void CalculatorEditor::Delete(bool forward) {
   typing_.clear();
   completing_.clear();
+  spelled_.clear();
   if (caret_ != anchor_) {
     RemoveRange(SelectionStart(), SelectionEnd());
   } else {
@@ -200,6 +203,7 @@ void CalculatorEditor::Delete(bool forward) {
 void CalculatorEditor::Insert(ExpressionToken token) {
   typing_.clear();  // a click or a key ends the name being typed
   completing_.clear();
+  spelled_.clear();
   if (caret_ != anchor_) RemoveRange(SelectionStart(), SelectionEnd());
   tokens_.insert(tokens_.begin() + caret_, token);
   caret_ = anchor_ = caret_ + 1;
@@ -259,6 +263,7 @@ void CalculatorEditor::InsertCandidate(const Candidate& candidate) {
       break;
   }
   completing_ = std::move(rest);
+  spelled_.clear();
 }
 
 void CalculatorEditor::CommitTyping() {
@@ -273,7 +278,25 @@ void CalculatorEditor::CommitTyping() {
 void CalculatorEditor::TypeLetter(char letter) {
   if (!completing_.empty() && completing_.front() == letter) {
     completing_.erase(0, 1);
+    spelled_ += letter;
     return;
+  }
+  if (!spelled_.empty()) {
+    // The letter does not go on with the name just completed. When the last letters taken for
+    // that name and this one begin another name ("c" completed cos, then "osi": the "s" begins
+    // sin), they were its start: they are typed again, the longest such ending first.
+    const std::string taken = std::move(spelled_);
+    spelled_.clear();
+    completing_.clear();
+    const std::vector<Candidate> candidates = Candidates();
+    for (std::size_t from = 0; from < taken.size(); ++from) {
+      const std::string again = taken.substr(from) + letter;
+      bool begins = false;
+      for (const Candidate& candidate : candidates) begins = begins || candidate.name.starts_with(again);
+      if (!begins) continue;
+      for (std::size_t i = from; i < taken.size(); ++i) TypeLetter(taken[i]);
+      return TypeLetter(letter);
+    }
   }
   completing_.clear();
   const std::vector<Candidate> candidates = Candidates();
@@ -341,6 +364,7 @@ CalculatorTyped CalculatorEditor::Type(std::string_view character) {
   }
   // Any other character ends the name being typed.
   completing_.clear();
+  spelled_.clear();
   CommitTyping();
   const std::string& separator = TheEngine().preferences.decimalSeparator;
   if (character == separator) {

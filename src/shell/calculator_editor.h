@@ -142,6 +142,7 @@ class CalculatorEditor {
   // The letters of the name completed last that were not typed yet ("grees" after "de" completed
   // degrees): typing them on goes into that name instead of starting another.
   std::string completing_;
+  std::string spelled_;  // the letters taken as part of that name so far
   CalculatorFlags flags_;
 };
 

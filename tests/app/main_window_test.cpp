@@ -35,6 +35,8 @@
 #include "shell/alerts.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
+#include "values/calculations.h"
+#include "values/measurements.h"
 
 namespace plinthora {
 namespace {
@@ -566,6 +568,36 @@ TEST_F(MainWindow, CancellingTheCalculatorMakesNothing) {
   Trigger(Command::kCalculate);
   EXPECT_TRUE(ObjectsOf(Page()).empty());
   EXPECT_FALSE(frame_.CommandAction(Command::kUndo)->isEnabled());
+}
+
+// Graph > New Parameter... makes a parameter; Edit > Edit Definition... on it opens the calculator
+// on its tokens, and the edit is one undo step.
+TEST_F(MainWindow, NewParameterThenEditItsDefinition) {
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("NewParameter"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  Trigger(Command::kNewParameter);
+  std::vector<SketchObject*> objects = ObjectsOf(Page());
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]->kind, Kind::kParameter);
+  EXPECT_EQ(MfsPlainTextString(TextTreeOf(*objects[0])), "t1 = 1.00");
+
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog, QStringLiteral("+4"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  DeselectAll(Page());
+  Select(Page(), *objects[0]);
+  Trigger(Command::kEditDefinition);
+  EXPECT_EQ(MeasurementValue(*objects[0]).value, 5);
+  Trigger(Command::kUndo);
+  EXPECT_EQ(MeasurementValue(*objects[0]).value, 1);
+  EXPECT_TRUE(IsParameter(*objects[0]));
 }
 
 }  // namespace

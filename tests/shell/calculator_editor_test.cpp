@@ -201,6 +201,11 @@ TEST_F(CalculatorEditorTest, TypingWithNameCompletion) {
       {"arctan1)", calc, {FunctionToken(kFnArctan), 1, kTokenClose}, ""},
       {"sie", calc, {FunctionToken(kFnSin), kTokenE}, ""},        // "e" does not continue "sin"
       {"si2in", calc, {FunctionToken(kFnSin), 2, kTokenDistanceUnit + 2}, ""},
+      // ... unless they begin another name: "s" ends "cos" or begins "sin".
+      {"cosi", calc, {FunctionToken(kFnCos), FunctionToken(kFnSin)}, ""},
+      {"cossin", calc, {FunctionToken(kFnCos), FunctionToken(kFnSin)}, ""},
+      {"arctarcs", calc, {FunctionToken(kFnArctan), FunctionToken(kFnArcsin)}, ""},
+      {"arctanarcsin", calc, {FunctionToken(kFnArctan), FunctionToken(kFnArcsin)}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -9,6 +9,7 @@
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/undo.h"
+#include "shell/alerts.h"
 #include "support/sketch_fixture.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
@@ -306,6 +307,73 @@ TEST_F(Calculations, EditingToAnotherDimensionResetsThePrecisionAndUndoes) {
   EXPECT_EQ(c->kind, Kind::kDistanceMeasurement);
   EXPECT_NEAR(*ValueOf(c), 2 * 100 * 2.54 / 96, 1e-9);
   test::CheckStructure(sketch());
+}
+
+// The alerts an edit shows.
+class AlertLog final : public AlertHost {
+ public:
+  bool Show(const Alert& alert) override {
+    codes.push_back(alert.code);
+    return true;
+  }
+  std::vector<Result> codes;
+};
+
+// A circle whose radius is a calculation depends on the calculation's dimension: changing it
+// warns once when the user edits, never when a program does, and the chain of calculations in
+// between carries the change.
+TEST_F(Calculations, ADimensionChangeUnderACircleWarnsOncePerInteractiveEdit) {
+  ChangeUnits(sketch(), kUnitCentimetres, kUnitDegrees);
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* q = Point(100, 100);
+  SketchObject* length = Make(C::kMeasureDistance, {a, b});
+  SketchObject* angle = Make(C::kMeasureAngle, {b, a, q});
+  SketchObject* c = Calculate("#0 / 2", {length});
+  ASSERT_NE(c, nullptr);
+  SketchObject* d = Calculate("#0 * 3", {c});
+  ASSERT_NE(d, nullptr);
+  SketchObject* circle = Make(C::kCircleByCentreAndRadius, {a, d});
+  ASSERT_NE(circle, nullptr);
+  AlertLog log;
+  const ScopedAlertHost installed(log);
+  ExpressionDraft toAngle;
+  toAngle.tokens = test::Tokens("#0 / 2");
+  toAngle.parents = {angle};
+  ASSERT_EQ(EditCalculation(sketch(), *c, toAngle, true).result, kOk);
+  EXPECT_EQ(log.codes, std::vector<Result>{kWarnDimensionChange});
+  EXPECT_EQ(d->kind, Kind::kAngleMeasurement);  // the change ran on to d
+  // The same dimension again: no warning.
+  ExpressionDraft sameDimension;
+  sameDimension.tokens = test::Tokens("#0 / 4");
+  sameDimension.parents = {angle};
+  ASSERT_EQ(EditCalculation(sketch(), *c, sameDimension, true).result, kOk);
+  EXPECT_EQ(log.codes.size(), 1u);
+  // A program's edit (not interactive) shows nothing.
+  ExpressionDraft back;
+  back.tokens = test::Tokens("#0 / 2");
+  back.parents = {length};
+  ASSERT_EQ(EditCalculation(sketch(), *c, back, false).result, kOk);
+  EXPECT_EQ(log.codes.size(), 1u);
+  EXPECT_EQ(d->kind, Kind::kDistanceMeasurement);
+  // Undo shows nothing either.
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(log.codes.size(), 1u);
+  EXPECT_EQ(d->kind, Kind::kAngleMeasurement);
+  test::CheckStructure(sketch());
+}
+
+TEST_F(Calculations, AnEditCannotReferToObjectsMadeAfterIt) {
+  SketchObject* c = Calculate("2");
+  ASSERT_NE(c, nullptr);
+  SketchObject* later = Make(C::kMeasureDistance, {Point(0, 0), Point(3, 4)});
+  ExpressionDraft draft;
+  draft.tokens = test::Tokens("#0 + 1");
+  draft.parents = {later};
+  EXPECT_EQ(EditCalculation(sketch(), *c, draft, true).result, kErrInvalid);
+  EXPECT_EQ(c->ParentCount(), 0u);
+  draft.parents = {c};
+  EXPECT_EQ(EditCalculation(sketch(), *c, draft, true).result, kErrInvalid);
 }
 
 }  // namespace
