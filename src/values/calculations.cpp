@@ -48,7 +48,7 @@ bool ShowsOneQuantity(Construction construction) {
 
 // ---- the parents as an expression reads them ----
 
-ObjectExpressionParents::ObjectExpressionParents(const Sketch* sketch, std::span<SketchObject* const> parents)
+ObjectExpressionParents::ObjectExpressionParents(Sketch* sketch, std::span<SketchObject* const> parents)
     : sketch_(sketch), parents_(parents) {}
 
 ObjectExpressionParents::~ObjectExpressionParents() = default;
@@ -88,7 +88,9 @@ FunctionRef ObjectExpressionParents::Function(int index) const {
 
 MfsResult ObjectExpressionParents::Label(int index, MfsNode* parent, MfsNode** out) const {
   if (index < 0 || index >= Count()) return MfsSyntax;
-  return DecoratedLabel(*parents_[static_cast<std::size_t>(index)], sketch_, 0, false, parent, out);
+  SketchObject& object = *parents_[static_cast<std::size_t>(index)];
+  if (sketch_ != nullptr) (void)LabelText(*sketch_, object);
+  return DecoratedLabel(object, sketch_, 0, false, parent, out);
 }
 
 bool ObjectExpressionParents::ShowsMeasurementName(int index) const {
@@ -165,7 +167,9 @@ MfsResult CalculationValueNode(const MfsResolver& resolver, const SketchObject& 
                                MfsNode** out) {
   const CalculationPayload* c = CalcOf(&object);
   if (c == nullptr) return MfsSyntax;
-  const Sketch* sketch = static_cast<const ObjectResolver&>(resolver).sketch;
+  // The text being built belongs to a page of the document, which is never const: its parents
+  // are given labels there when they have none yet.
+  Sketch* sketch = const_cast<Sketch*>(static_cast<const ObjectResolver&>(resolver).sketch);
   const ObjectExpressionParents parents(sketch, object.parents.Entries());
   return ExpressionToFormattedText(c->expressionKind, parents, c->compiled, nullptr, parent, out);
 }
@@ -197,7 +201,7 @@ void RecomputeFreeCalculation(Sketch& sketch, SketchObject& object, std::span<Sk
   else RecomputeCalculation(sketch, object, parents);
 }
 
-std::optional<double> FunctionValue(const Sketch& sketch, SketchObject& function, double x) {
+std::optional<double> FunctionValue(Sketch& sketch, SketchObject& function, double x) {
   CalculationPayload* c = CalcOf(&function);
   if (c == nullptr || !IsFunctionKind(c->expressionKind) || !function.Exists()) return std::nullopt;
   const ObjectExpressionParents parents(&sketch, function.parents.Entries());
@@ -214,7 +218,7 @@ struct Compiled {
 };
 
 // Compiles the draft; the parents are the referenced objects in order of first reference.
-Compiled CompileDraft(const Sketch& sketch, const ExpressionDraft& draft) {
+Compiled CompileDraft(Sketch& sketch, const ExpressionDraft& draft) {
   Compiled result;
   const ObjectExpressionParents current(&sketch, draft.parents);
   result.output = CompileExpression(draft.tokens, draft.kind, current);

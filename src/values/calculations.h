@@ -28,7 +28,8 @@ namespace plinthora {
 // and parameters in display units, functions for applications, labels for typesetting.
 class ObjectExpressionParents final : public ExpressionParents {
  public:
-  ObjectExpressionParents(const Sketch* sketch, std::span<SketchObject* const> parents);
+  // `sketch` (may be null) is the parents' page: labels are given there on first use.
+  ObjectExpressionParents(Sketch* sketch, std::span<SketchObject* const> parents);
   ~ObjectExpressionParents() override;
 
   [[nodiscard]] int Count() const override { return static_cast<int>(parents_.size()); }
@@ -41,7 +42,7 @@ class ObjectExpressionParents final : public ExpressionParents {
   [[nodiscard]] const void* Identity(int index) const override;
 
  private:
-  const Sketch* sketch_;
+  Sketch* sketch_;
   std::span<SketchObject* const> parents_;
   // The parent lists of the functions applied, made on first use and kept while this list lives
   // (an application holds a pointer to them).
@@ -85,7 +86,7 @@ void RecomputeFreeCalculation(Sketch& sketch, SketchObject& object, std::span<Sk
 
 // The function applied to x, with the cache rules; none when it is undefined there or the object is
 // not a function.
-[[nodiscard]] std::optional<double> FunctionValue(const Sketch& sketch, SketchObject& function, double x);
+[[nodiscard]] std::optional<double> FunctionValue(Sketch& sketch, SketchObject& function, double x);
 
 [[nodiscard]] ExpressionKind ExpressionKindOf(const SketchObject& object);
 [[nodiscard]] bool IsParameter(const SketchObject& object);
