@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "app/alert_box.h"
+#include "app/calculator_dialog.h"
 #include "app/child_frame.h"
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
@@ -147,6 +148,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kToolbox:
       case CommandCode::kTextPalette:
       case CommandCode::kMotionController: return true;
+      // Measure > Calculate..., Graph > New Function... and New Parameter...
+      case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -162,6 +165,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kToolbox: frame_.toolbox_->setVisible(variant == 1); return kOk;
       case CommandCode::kTextPalette: frame_.docks_[0]->setVisible(variant == 1); return kOk;
       case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
+      case CommandCode::kCalculate: return child != nullptr ? frame_.Calculate(*child, variant) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -182,6 +186,39 @@ class CMainFrame::WindowCommands final : public CommandHost {
  private:
   CMainFrame& frame_;
 };
+
+Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  StartModalTimer();
+  Result result = kErrCancelled;
+  if (variant == 2) {
+    if (NewParameterDialog(page, this) != nullptr) result = kOk;
+  } else if (variant == 3) {
+    // Edit > Edit Definition...: the one selected calculation, function or parameter.
+    SketchObject* selected = page.firstSelected;
+    if (selected == nullptr || CalculationIf(selected->payload) == nullptr) {
+      result = kErrCancelled;
+    } else if (selected->construction == Construction::kDerivative) {
+      result = kErrDerivativeNotEditable;
+    } else {
+      CCalcDialog dialog(page, *selected, this);
+      if (dialog.exec() == QDialog::Accepted) {
+        const CalculationOutcome edited = dialog.Make();
+        result = edited.result;
+      }
+    }
+  } else {
+    CCalcDialog dialog(page, variant == 1 ? ExpressionKind::kYOfX : ExpressionKind::kCalculation, this);
+    if (dialog.exec() == QDialog::Accepted) {
+      const CalculationOutcome made = dialog.Make();
+      result = made.object != nullptr ? kOk : made.result;
+    }
+  }
+  StopModalTimer();
+  child.View().FlushDirty();
+  return result;
+}
 
 CMainFrame::CMainFrame(StartupSettings settings, QWidget* parent) : QMainWindow(parent), settings_(std::move(settings)) {
   setObjectName(QStringLiteral("ZYL4MainWin"));

@@ -51,6 +51,10 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // Saves the document, asking for a name (Save As) when `askForName` or when it has no file.
   // True when the document itself was saved (a picture chosen in Save As leaves it unsaved).
   bool SaveDocument(CChildFrame& child, bool askForName);
+  // Measure > Calculate... (variant 0), Graph > New Function... (1), New Parameter... (2) and
+  // Edit > Edit Definition... (3) on the child's page: the calculator or the New Parameter dialog,
+  // then the new object or the edit as one undo step.
+  Result Calculate(CChildFrame& child, std::uint32_t variant);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

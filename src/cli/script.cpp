@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/alert_printer.h"
+#include "cli/script_calculations.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -271,6 +272,7 @@ void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
       out << (i ? ", " : "") << "[" << JsonNumber(polygon->vertices[i].x) << ", " << JsonNumber(polygon->vertices[i].y) << "]";
     out << "]";
   }
+  if (object.objectClass == ObjectClass::kCalculation) PrintCalculationFields(out, CurrentSketch(), object);
   if (object.objectClass == ObjectClass::kMeasurement) {
     const MeasurementReading reading = MeasurementValue(object);
     out << ", \"value\": " << (reading.hasValue ? JsonNumber(reading.value) : std::string("null"));
@@ -342,6 +344,9 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     }
     Bind(tokens[0].text, made);
     LabelByName(ctx.sketch, tokens[0].text, unnamed);
+    // Parameters and functions show their own label in their text.
+    for (SketchObject* object : unnamed)
+      if (object->objectClass == ObjectClass::kCalculation) RebuildMeasurementText(ctx.sketch, *object);
     notice = ctx.result;
     question = ctx.question;
     return true;

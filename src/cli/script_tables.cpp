@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/script.h"
+#include "cli/script_calculations.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -427,6 +428,9 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Radius", MakeMeasurement<MeasureCommand::kRadius>},
     {"Ratio", MakeMeasurement<MeasureCommand::kRatio>},
     {"Caption", MakeCaption},
+    {"Calculate", MakeCalculation},
+    {"Function", MakeFunction},
+    {"Parameter", MakeParameter},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -675,6 +679,7 @@ bool CommandMarks(ScriptContext& ctx, std::span<const ScriptValue> args) {
 
 // set NAME x y: moves a free point and recomputes what depends on it.
 bool CommandSet(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() == 2) return CommandSetParameter(ctx, args);
   if (!ExpectCount(ctx, args, 3)) return false;
   SketchObject* point = ArgObject(ctx, args[0]);
   if (!point) return false;
@@ -968,6 +973,8 @@ constexpr ScriptCommand kCommands[] = {
     {"save", CommandSave<false>},
     {"save zy4", CommandSave<true>},
     {"open", CommandOpen},
+    {"value", CommandValue},
+    {"calculator", CommandCalculator},
 };
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "core/kind_table.h"
 #include "core/numbering.h"
 #include "core/result.h"
+#include "text/mfs_node.h"
 
 namespace plinthora {
 
 struct Sketch;
+struct MfsResolver;
 
 class DrawSurface;
 class Transfer;
@@ -71,6 +73,10 @@ struct ClassOps {
                     const PointMap& map) = nullptr;
   // Text content: makes the object's text again after a label it shows has changed.
   void (*labelsChanged)(Sketch& sketch, SketchObject& object) = nullptr;
+  // The object's value as formatted text where its texts show it ("+" of a template): a
+  // calculation's typeset expression. `resolver` is the text's resolver (an ObjectResolver).
+  MfsResult (*valueNode)(const MfsResolver& resolver, const SketchObject& object, MfsNode* parent,
+                         MfsNode** out) = nullptr;
 };
 
 enum ClassShape : std::int8_t {

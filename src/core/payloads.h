@@ -10,6 +10,7 @@
 
 #include "core/geometry_types.h"
 #include "text/mfs_node.h"
+#include "values/expression_form.h"
 
 namespace plinthora {
 
@@ -126,6 +127,35 @@ struct MeasurementPayload {
   friend bool operator==(const MeasurementPayload& a, const MeasurementPayload& b);
 };
 
+// Calculations, parameters and functions (class Calculation): the measurement's value and text,
+// then the expression in both forms and, for a function, the cache of its last application. The
+// animation settings are those new animations of a parameter take, held in internal units
+// (radians, pixels) like every stored setting.
+struct CalculationPayload : MeasurementPayload {
+  enum MotionBits : std::uint16_t {
+    kDirectionMask = 0x3,  // 0 increasing, 1 decreasing, 2 bidirectional, 3 random
+    kDiscrete = 0x4,       // change in steps instead of continuously
+  };
+
+  ExpressionKind expressionKind = ExpressionKind::kCalculation;
+  std::vector<std::uint16_t> tokens;  // editable tokens (values/expression_tokens.h); references index the parents
+  CompiledExpression compiled;
+  FunctionCache cache;
+  std::uint16_t motionFlags = 0;
+  double domainFrom = 0, domainTo = 0;
+  double changeBy = 0;
+  double period = 1;  // seconds
+  double keyboardStep = 1;
+
+  // The stored state, the expression and the settings; the cache follows from them.
+  friend bool operator==(const CalculationPayload& a, const CalculationPayload& b) {
+    return static_cast<const MeasurementPayload&>(a) == static_cast<const MeasurementPayload&>(b) &&
+           a.expressionKind == b.expressionKind && a.tokens == b.tokens && a.compiled == b.compiled &&
+           a.motionFlags == b.motionFlags && a.domainFrom == b.domainFrom && a.domainTo == b.domainTo &&
+           a.changeBy == b.changeBy && a.period == b.period && a.keyboardStep == b.keyboardStep;
+  }
+};
+
 // Analytic measurements (class Text: coordinates and equations of a point, line or circle on a
 // coordinate system): up to four numbers laid out by a form. The text is a Choice whose alternatives
 // are the forms of the object's group; each alternative keeps its number nodes by letter (a..l),
@@ -195,7 +225,8 @@ class Boxed {
 // Every payload; which one an object holds follows from its class (see PayloadForClass).
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
                              Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>,
-                             Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload>;
+                             Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload,
+                             Boxed<CalculationPayload>>;
 
 // The arc or polygon payload, or null when the payload is another one.
 [[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
@@ -224,13 +255,22 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
   return boxed ? &**boxed : nullptr;
 }
 
-[[nodiscard]] inline MeasurementPayload* MeasurementIf(Payload& payload) {
-  auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload);
+[[nodiscard]] inline CalculationPayload* CalculationIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<CalculationPayload>>(&payload);
   return boxed ? &**boxed : nullptr;
 }
-[[nodiscard]] inline const MeasurementPayload* MeasurementIf(const Payload& payload) {
-  const auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload);
+[[nodiscard]] inline const CalculationPayload* CalculationIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<CalculationPayload>>(&payload);
   return boxed ? &**boxed : nullptr;
+}
+// Measurements and calculations alike: calculations are measurements with an expression.
+[[nodiscard]] inline MeasurementPayload* MeasurementIf(Payload& payload) {
+  if (auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload)) return &**boxed;
+  return CalculationIf(payload);
+}
+[[nodiscard]] inline const MeasurementPayload* MeasurementIf(const Payload& payload) {
+  if (const auto* boxed = std::get_if<Boxed<MeasurementPayload>>(&payload)) return &**boxed;
+  return CalculationIf(payload);
 }
 [[nodiscard]] inline AnalyticPayload* AnalyticIf(Payload& payload) {
   auto* boxed = std::get_if<Boxed<AnalyticPayload>>(&payload);

@@ -13,11 +13,13 @@
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
 #include "geometry/transforms.h"
+#include "persistence/calculation_records.h"
 #include "persistence/text_records.h"
 #include "text/captions.h"
 #include "text/labels.h"
 #include "text/text_objects.h"
 #include "values/analytic_measurements.h"
+#include "values/calculations.h"
 #include "values/measurements.h"
 
 namespace plinthora {
@@ -55,6 +57,19 @@ constexpr ClassOps kMeasurementOps{.draw = DrawTextObject,
                                    .transferPayload = TransferBoundsPayload,
                                    .mapPoints = MapBoundsPoints,
                                    .labelsChanged = RebuildMeasurementText};
+// Calculations, parameters and functions: the measurement's text operations, the expression's
+// name template and the typeset expression that the text shows.
+constexpr ClassOps kCalculationOps{.draw = DrawTextObject,
+                                   .drawSelection = DrawTextObjectSelection,
+                                   .drawTransformed = DrawTextObjectTransformed,
+                                   .refreshScreenGeometry = RefreshTextObject,
+                                   .hitTestPoint = HitTextObjectPoint,
+                                   .hitTestRect = HitTextObjectRect,
+                                   .initPayload = InitCalculationPayload,
+                                   .transferPayload = TransferBoundsPayload,
+                                   .mapPoints = MapBoundsPoints,
+                                   .labelsChanged = RebuildMeasurementText,
+                                   .valueNode = CalculationValueNode};
 constexpr ClassOps kPointOps{.draw = DrawPoint,
                              .drawSelection = DrawPointSelection,
                              .drawTransformed = DrawPointTransformed,
@@ -165,9 +180,10 @@ constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
     {.number = OC::kActionButton, .name = "ActionButton", .family = OC::kActionButton, .layer = 9,
      .furtherFlag = true, .category = kCategoryButton, .attributeGroup = 1, .colourSlot = 10,
      .hasState = true, .hasDefinition = true, .kindRoots = {K::kActionButton}},
-    {.number = OC::kCalculation, .name = "Calculation", .family = OC::kCalculation, .layer = 8,
-     .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
-     .hasState = true, .hasDefinition = true, .kindRoots = {K::kText}},
+    {.number = OC::kCalculation, .name = "Calculation", .ops = kCalculationOps, .family = OC::kCalculation,
+     .layer = 8, .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
+     .built = true, .hasState = true, .hasDefinition = true, .readDefinition = TransferCalculationRecord,
+     .kindRoots = {K::kText}},
     {.number = OC::kArc, .name = "Arc", .shape = kShapeArc, .ops = kArcOps, .family = OC::kArc,
      .labelFollows = LabelFollows::kAlways, .layer = 6, .traceable = true, .hasLineStyle = true,
      .intersectable = -1, .colourSlot = 2, .built = true, .hasState = true, .kindRoots = {K::kArc}},
@@ -201,12 +217,23 @@ static_assert(ClassNumbersArePositions(), "class numbers equal their positions")
 
 // Constructions --------------------------------------------------------------------------------
 
+namespace {
+
+// Free objects keep their own position; a free calculation (a parameter, a calculation of
+// constants, a function of its variable alone) still evaluates its expression.
+void RecomputeFree(Sketch& sketch, SketchObject& object, std::span<SketchObject* const> parents) {
+  if (object.objectClass == OC::kCalculation) RecomputeFreeCalculation(sketch, object, parents);
+  else RecomputeFreeObject(sketch, object, parents);
+}
+
+}  // namespace
+
 // One row per construction, in construction-number order; fields left out take the defaults of
 // ConstructionInfo (no transformation or measurement variant, no recompute routine, plain data
 // words, no flags, not derived, reason item 1, following every parent, not built).
 constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = {{
     {.number = C::kFree, .fileCode = 0, .resultClass = OC::kPoint, .defaultKind = K::kPoint,
-     .kindRule = KindRule::kFromTemplate, .descriptionItem = 111, .recompute = RecomputeFreeObject,
+     .kindRule = KindRule::kFromTemplate, .descriptionItem = 111, .recompute = RecomputeFree,
      .flags = kFlagFree, .reasonItem = 0, .built = true},
     {.number = C::kMidpoint, .fileCode = 1, .resultClass = OC::kPoint, .defaultKind = K::kMidpoint,
      .duplicateTest = kDupSameParents, .parentKindStart = 1, .minimumParents = 1, .descriptionItem = 1,
@@ -432,7 +459,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
     {.number = C::kCalculation, .fileCode = 48, .resultClass = OC::kCalculation, .defaultKind = K::kMeasurement,
      .duplicateTest = kDupCalculation, .parentKindStart = 61, .measurementVariant = 12, .descriptionItem = 112,
-     .flags = kFlagNeedsParents | kFlagUsesValue, .responses = AllModes({5, 5, 5, 5, 5})},
+     .recompute = RecomputeCalculation, .flags = kFlagNeedsParents | kFlagUsesValue,
+     .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
     {.number = C::kCoordinatesText, .fileCode = 49, .resultClass = OC::kText, .defaultKind = K::kCoordinates,
      .parentKindStart = 65, .minimumParents = 2, .descriptionItem = 55, .recompute = RecomputeAnalyticMeasurement,
      .flags = kFlagNeedsParents, .responses = AllModes({5, 5, 5, 5, 5})},
@@ -516,7 +544,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .responses = AllModes({4, 4, 0, 0, 0})},
     {.number = C::kFunction, .fileCode = 71, .resultClass = OC::kCalculation, .defaultKind = K::kFunction,
      .duplicateTest = kDupCalculation, .parentKindStart = 61, .measurementVariant = 15, .descriptionItem = 68,
-     .flags = kFlagNeedsParents | kFlagFunctionValue, .responses = AllModes({5, 5, 5, 5, 5})},
+     .recompute = RecomputeFunction, .flags = kFlagNeedsParents | kFlagFunctionValue,
+     .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
     {.number = C::kFunctionPlot, .fileCode = 72, .resultClass = OC::kLocus, .defaultKind = K::kFunctionPlot,
      .duplicateTest = kDupSameParents, .parentKindStart = 86, .minimumParents = 2, .descriptionItem = 113,
      .flags = kFlagNeedsParents, .responses = AllModes({4, 0, 0, 0, 0})},
@@ -618,6 +647,7 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntrySavedCopy] = {ExecuteSavedCopy, nullptr};
   handlers[kEntrySavedCopy13] = {ExecuteSavedCopy, nullptr};
   handlers[kEntrySavedCopy14] = {ExecuteSavedCopy, nullptr};
+  handlers[kEntryExpression] = {ExecuteExpressionEntry, nullptr};
   handlers[kEntryMovedStates] = {ExecuteMovedStates, nullptr};
   handlers[kEntryMovedStates21] = {ExecuteMovedStates, nullptr};
   handlers[kEntryPathParameter] = {ExecutePathParameters, nullptr};

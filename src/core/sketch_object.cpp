@@ -22,6 +22,7 @@ Payload PayloadForClass(ObjectClass objectClass) {
   switch (objectClass) {
     case ObjectClass::kText: return Boxed<TextPayload>();
     case ObjectClass::kMeasurement: return Boxed<MeasurementPayload>();
+    case ObjectClass::kCalculation: return Boxed<CalculationPayload>();
     case ObjectClass::kCoordinateSystem: return CoordinateSystemPayload{};
     default: return std::monostate{};
   }

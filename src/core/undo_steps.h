@@ -30,6 +30,7 @@ enum UndoTag : int {
   kEntrySavedCopy13 = 13,
   kEntrySavedCopy14 = 14,
   kEntryLabelStates = 15,  // label blocks of objects whose labels were shown, hidden, moved or renamed
+  kEntryExpression = 16,     // a calculation's expression, parents, construction and kind before an edit
   kEntryMovedStates = 18,
   kEntryMovedStates21 = 21,
   kEntryPathParameter = 23,

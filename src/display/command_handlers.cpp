@@ -271,7 +271,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 36 properties              */ Host(),
     /* 37 toolbox                 */ Host(),
     /* 38 line width              */ NotBuilt(),
-    /* 39 calculate               */ NotBuilt(),
+    /* 39 calculate               */ Host(),
     /* 40 equation                */ NotBuilt(),
     /* 41                         */ NotBuilt(),
     /* 42 text style              */ NotBuilt(),

@@ -196,7 +196,7 @@ MfsResult RenderObject(const ObjectResolver& resolver, const SketchObject& targe
     }
     case '+':
       if (resolver.valueNode == nullptr) return MfsSyntax;
-      return resolver.valueNode(target, nullptr, out);
+      return resolver.valueNode(resolver, target, nullptr, out);
     default: return MfsSyntax;
   }
 }

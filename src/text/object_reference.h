@@ -41,8 +41,10 @@ struct ObjectResolver : MfsResolver {
   int mappingCount = 0;                  // m: mappings of an iteration rule
   int functionForm = kFormYOfX;
   std::optional<double> angleValue;      // radians, for "TA"
-  // Builds the object's value for "+"; null: "+" is an unknown argument.
-  MfsResult (*valueNode)(const SketchObject& object, MfsNode* parent, MfsNode** out) = nullptr;
+  // Builds the object's value for "+" (a calculation's typeset expression); null: "+" is an
+  // unknown argument.
+  MfsResult (*valueNode)(const MfsResolver& resolver, const SketchObject& object, MfsNode* parent,
+                         MfsNode** out) = nullptr;
 };
 
 // The parameter callback of ObjectResolver; `resolver` must be an ObjectResolver.

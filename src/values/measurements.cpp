@@ -301,17 +301,17 @@ MeasuredValue MeasureSlope(const OptionsBlock& options, std::span<SketchObject* 
 
 // The variant table: dimension (distance power, angle power), name template, compute routine.
 const std::array<MeasurementVariant, kMeasurementVariantCount> kMeasurementVariants = {{
-    /*  0 Length              */ {{1, 0, false}, 0, MeasureLength},
-    /*  1 Distance            */ {{1, 0, false}, 1, MeasureDistance},
-    /*  2 Distance to a line  */ {{1, 0, false}, 2, MeasureDistance},
-    /*  3 Perimeter           */ {{1, 0, false}, 3, MeasurePerimeter},
-    /*  4 Circumference       */ {{1, 0, false}, 4, MeasureCircumference},
-    /*  5 Angle               */ {{0, 1, false}, 5, MeasureAngle},
-    /*  6 Area                */ {{2, 0, false}, 6, MeasureArea},
-    /*  7 Arc Angle           */ {{0, 1, false}, kTemplateByParentCount, MeasureArcAngle},
-    /*  8 Arc Length          */ {{1, 0, false}, kTemplateByParentCount, MeasureArcLength},
+    /*  0 Length              */ {{0, 1, false}, 0, MeasureLength},
+    /*  1 Distance            */ {{0, 1, false}, 1, MeasureDistance},
+    /*  2 Distance to a line  */ {{0, 1, false}, 2, MeasureDistance},
+    /*  3 Perimeter           */ {{0, 1, false}, 3, MeasurePerimeter},
+    /*  4 Circumference       */ {{0, 1, false}, 4, MeasureCircumference},
+    /*  5 Angle               */ {{1, 0, false}, 5, MeasureAngle},
+    /*  6 Area                */ {{0, 2, false}, 6, MeasureArea},
+    /*  7 Arc Angle           */ {{1, 0, false}, kTemplateByParentCount, MeasureArcAngle},
+    /*  8 Arc Length          */ {{0, 1, false}, kTemplateByParentCount, MeasureArcLength},
     /*  9 Geometric Slope     */ {{0, 0, false}, 13, MeasureGeometricSlope},
-    /* 10 Radius              */ {{1, 0, false}, 14, MeasureRadius},
+    /* 10 Radius              */ {{0, 1, false}, 14, MeasureRadius},
     /* 11 Ratio               */ {{0, 0, false}, kTemplateByParentCount, MeasureRatio},
     /* 12 Calculate           */ {{0, 0, false}, 29, nullptr},
     /* 13 Abscissa            */ {{0, 0, false}, 27, MeasureAbscissa},
@@ -365,6 +365,7 @@ int VariantOf(const SketchObject& object) {
 }  // namespace
 
 Dimension MeasurementDimension(const SketchObject& object) {
+  if (const CalculationPayload* calculation = CalculationIf(object.payload)) return calculation->compiled.dimension;
   const int variant = VariantOf(object);
   return variant < 0 ? Dimension{} : kMeasurementVariants[static_cast<std::size_t>(variant)].dimension;
 }
@@ -502,7 +503,19 @@ MeasurementResolver ResolverFor(Sketch& sketch, SketchObject& object, const Meas
   resolver.measurement = &object;
   resolver.state = &state;
   resolver.dimension = MeasurementDimension(object);
+  resolver.valueNode = OpsOf(object).valueNode;
+  if (const CalculationPayload* calculation = CalculationIf(object.payload))
+    resolver.functionForm = IsFunctionKind(calculation->expressionKind) ? static_cast<int>(calculation->expressionKind)
+                                                                        : kFormYOfX;
   return resolver;
+}
+
+// A function shows its label, its variable and its typeset expression, and no value.
+constexpr std::string_view kFunctionTemplate = "<%[R<H<%0><(<%2xd0>><T' = '><%2x+0>>]>";
+
+bool IsFunctionObject(const SketchObject& object) {
+  const CalculationPayload* calculation = CalculationIf(object.payload);
+  return calculation != nullptr && IsFunctionKind(calculation->expressionKind);
 }
 
 // Parses the whole text again; on failure the previous text stays.
@@ -510,8 +523,8 @@ void BuildText(Sketch& sketch, SketchObject& object, MeasurementPayload& m) {
   m.building = 1;
   MeasurementResolver resolver = ResolverFor(sketch, object, m);
   const OptionsBlock& options = sketch.options;
-  resolver.angleInPi = options.angleUnit == kUnitRadians && resolver.dimension == Dimension{0, 1, false};
-  MfsParseResult parsed = MfsParse("<H<%N><%1xC>>", &resolver);
+  resolver.angleInPi = options.angleUnit == kUnitRadians && resolver.dimension == Dimension{.anglePower = 1, .distancePower = 0, .inconsistent = false};
+  MfsParseResult parsed = MfsParse(IsFunctionObject(object) ? kFunctionTemplate : "<H<%N><%1xC>>", &resolver);
   if (!MfsFailed(parsed.code) && parsed.tree) {
     m.text = std::move(parsed.tree);
     m.slotNodes = resolver.slotNodes;
@@ -604,6 +617,12 @@ void RebuildMeasurementText(Sketch& sketch, SketchObject& object) {
   MeasurementPayload* m = MeasurementIf(object.payload);
   if (m == nullptr || m->building != 0) return;
   RefreshText(sketch, object, *m, true);
+}
+
+void RefreshMeasurementText(Sketch& sketch, SketchObject& object, bool rebuild) {
+  MeasurementPayload* m = MeasurementIf(object.payload);
+  if (m == nullptr || m->building != 0) return;
+  RefreshText(sketch, object, *m, rebuild);
 }
 
 void ChangeUnits(Sketch& sketch, int distanceUnit, int angleUnit) {

@@ -16,20 +16,11 @@
 #include "core/options.h"
 #include "core/sketch.h"
 #include "text/mfs_node.h"
+#include "values/dimension.h"
 
 namespace plinthora {
 
 struct PayloadArguments;
-
-// The dimension of a value: the powers of distance and of angle, and whether the expression mixes
-// dimensions in a way that has none. A length is (1, 0), an area (2, 0), an angle (0, 1), a slope
-// or ratio (0, 0).
-struct Dimension {
-  int distancePower = 0;
-  int anglePower = 0;
-  bool inconsistent = false;
-  friend bool operator==(const Dimension&, const Dimension&) = default;
-};
 
 // What a compute routine found: a value in display units (infinities are values), no value, or
 // that the measurement itself does not exist.
@@ -104,6 +95,11 @@ void SetMeasurementPrecision(SketchObject& object, int precision);
 
 // Builds the measurement's text again from its template (labels of its parents changed).
 void RebuildMeasurementText(Sketch& sketch, SketchObject& object);
+
+// Shows the value in the text, building the text first when asked, when there is none or when the
+// units changed since it was built; then the box is measured again. For calculations too, whose
+// recomputation is their own.
+void RefreshMeasurementText(Sketch& sketch, SketchObject& object, bool rebuild);
 
 // The page's units become these (a unit outside its range is left as it is); every object is
 // recomputed, so values follow and the texts of measurements are rebuilt.

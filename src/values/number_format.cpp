@@ -39,7 +39,8 @@ void TrimDecimals(std::string& text, bool dropBarePoint) {
 
 std::string_view TimesTen() { return ListString(kListMisc, 46); }
 
-// A number printed by FormatC (its one "." the decimal point) with the user's decimal separator.
+}  // namespace
+
 std::string WithDecimalSeparator(std::string text) {
   const std::string& separator = TheEngine().preferences.decimalSeparator;
   if (separator == "." || separator.empty()) return text;
@@ -47,8 +48,6 @@ std::string WithDecimalSeparator(std::string text) {
   if (point != std::string::npos) text.replace(point, 1, separator);
   return text;
 }
-
-}  // namespace
 
 std::string FormatC(const char* format, ...) {
   std::array<char, 512> buffer{};

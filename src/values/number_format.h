@@ -72,6 +72,9 @@ struct TickLabel {
 // numbers closer than 0.0001 are shown as one, and a single zero gives an empty text.
 [[nodiscard]] std::string RangeText(double low, double high, std::string_view separator);
 
+// A number printed by FormatC (its one "." the decimal point) with the user's decimal separator.
+[[nodiscard]] std::string WithDecimalSeparator(std::string text);
+
 // printf-style formatting with "." as the decimal point in every locale.
 [[nodiscard]] std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

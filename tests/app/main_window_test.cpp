@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/calculator_dialog.h"
 #include "app/child_frame.h"
 #include "app/help_pages.h"
 #include "app/main_frame.h"
@@ -32,6 +33,10 @@
 #include "display/tracking.h"
 #include "core/marks.h"
 #include "shell/alerts.h"
+#include "text/mfs_write.h"
+#include "text/text_objects.h"
+#include "values/calculations.h"
+#include "values/measurements.h"
 
 namespace plinthora {
 namespace {
@@ -526,6 +531,73 @@ TEST_F(MainWindow, SavesReopensAndExports) {
   EXPECT_EQ(frame_.OpenDocument(QDir(folder.path()).filePath(QStringLiteral("missing.zyl"))), nullptr);
   ASSERT_FALSE(frame_.CollectedAlerts().empty());
   EXPECT_TRUE(IsFailure(frame_.CollectedAlerts().back()));
+}
+
+// Measure > Calculate... opens the calculator; typing 2+3 and Return puts the calculation in the
+// sketch with the new document's precision, and Undo takes it away.
+TEST_F(MainWindow, CalculateTypesAnExpressionIntoTheSketch) {
+  bool seen = false;
+  QString preview;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    QTest::keyClicks(dialog, QStringLiteral("2+3"));
+    preview = dialog->PreviewText();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  Trigger(Command::kCalculate);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(preview, QStringLiteral("2 + 3 = 5.00"));
+  const std::vector<SketchObject*> objects = ObjectsOf(Page());
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]->objectClass, ObjectClass::kCalculation);
+  EXPECT_EQ(MfsPlainTextString(TextTreeOf(*objects[0])), "2 + 3 = 5.00");
+  Trigger(Command::kUndo);
+  EXPECT_TRUE(ObjectsOf(Page()).empty());
+}
+
+// Cancel makes nothing.
+TEST_F(MainWindow, CancellingTheCalculatorMakesNothing) {
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog, QStringLiteral("7*2"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  Trigger(Command::kCalculate);
+  EXPECT_TRUE(ObjectsOf(Page()).empty());
+  EXPECT_FALSE(frame_.CommandAction(Command::kUndo)->isEnabled());
+}
+
+// Graph > New Parameter... makes a parameter; Edit > Edit Definition... on it opens the calculator
+// on its tokens, and the edit is one undo step.
+TEST_F(MainWindow, NewParameterThenEditItsDefinition) {
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("NewParameter"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  Trigger(Command::kNewParameter);
+  std::vector<SketchObject*> objects = ObjectsOf(Page());
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0]->kind, Kind::kParameter);
+  EXPECT_EQ(MfsPlainTextString(TextTreeOf(*objects[0])), "t1 = 1.00");
+
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog, QStringLiteral("+4"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  DeselectAll(Page());
+  Select(Page(), *objects[0]);
+  Trigger(Command::kEditDefinition);
+  EXPECT_EQ(MeasurementValue(*objects[0]).value, 5);
+  Trigger(Command::kUndo);
+  EXPECT_EQ(MeasurementValue(*objects[0]).value, 1);
+  EXPECT_TRUE(IsParameter(*objects[0]));
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST(ConstructionTable, CompanionCodes) {
   }
 }
 
-TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesAndTheMeasurements) {
+TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndCalculations) {
   std::set<int> built;
   for (const ConstructionInfo& info : kConstructionTable)
     if (info.built) built.insert(NumberOf(info.number));
@@ -222,6 +222,9 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesAndTheMeasurements)
   for (int n = NumberOf(C::kMeasureLength); n <= NumberOf(C::kMeasureRatio); ++n) expected.insert(n);
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
   for (int n : {77, 90}) expected.insert(n);  // merged captions
+  // Calculations and functions with parents (without parents they are free objects).
+  expected.insert(NumberOf(C::kCalculation));
+  expected.insert(NumberOf(C::kFunction));
   EXPECT_EQ(built, expected);
 }
 

@@ -55,7 +55,7 @@ inline ObjectResolver SampleResolver() {
   resolver.mappedItemCount = 1;
   resolver.mappingCount = 2;
   resolver.angleValue = 0.5235987755982988;
-  resolver.valueNode = [](const SketchObject&, MfsNode* parent, MfsNode** out) {
+  resolver.valueNode = [](const MfsResolver&, const SketchObject&, MfsNode* parent, MfsNode** out) {
     *out = MfsNewText(parent, "1.00");
     return *out != nullptr ? MfsOk : MfsNoMemory;
   };

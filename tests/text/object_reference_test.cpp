@@ -163,7 +163,7 @@ TEST_F(References, MarkupAngleVariablesAndValues) {
   }
 
   EXPECT_EQ(Resolve("<%2x+0>", resolver), "failed 3");  // no value builder
-  resolver.valueNode = [](const SketchObject& object, MfsNode* parent, MfsNode** out) {
+  resolver.valueNode = [](const MfsResolver&, const SketchObject& object, MfsNode* parent, MfsNode** out) {
     *out = MfsNewText(parent, object.label.text + " = 2.00");
     return *out != nullptr ? MfsOk : MfsNoMemory;
   };

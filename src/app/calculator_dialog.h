@@ -1,0 +1,69 @@
+#pragma once
+// The calculator: a modal dialog that edits the expression of a new calculation or function with
+// the engine's token editor (shell/calculator_editor.h). It shows the tokens with the caret, the
+// preview (refreshed on a timer, so values that move stay current), a keypad whose keys follow the
+// editor's enable flags, a menu of the page's values and functions, and OK and Cancel. The keyboard
+// types as in the editor. On OK the expression is made into an object as one undo step.
+
+#include <QDialog>
+#include <memory>
+
+#include "core/sketch.h"
+#include "shell/calculator_editor.h"
+#include "shell/calculator_host.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace plinthora {
+
+class CCalcDialog final : public QDialog {
+  Q_OBJECT
+ public:
+  CCalcDialog(Sketch& page, ExpressionKind kind, QWidget* parent = nullptr);
+  // Edits the definition of a calculation, function or parameter: its tokens and parents to start.
+  CCalcDialog(Sketch& page, SketchObject& editing, QWidget* parent = nullptr);
+  ~CCalcDialog() override;
+
+  [[nodiscard]] CalculatorEditor& Editor() { return *editor_; }
+  // After OK: makes the new object, or gives the edited one its new expression (an interactive
+  // edit: a change of dimension under objects that depend on it warns); one undo step.
+  [[nodiscard]] CalculationOutcome Make();
+
+  // The text of the edit area: the tokens with a bar at the caret.
+  [[nodiscard]] QString EditText() const;
+  [[nodiscard]] QString PreviewText() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Refresh();
+  void Key(ExpressionToken token);
+  void FillValuesMenu();
+  void Build(ExpressionKind kind);
+
+  Sketch& page_;
+  SketchObject* editing_ = nullptr;
+  SketchCalculatorHost host_;
+  std::unique_ptr<CalculatorEditor> editor_;
+  QLabel* edit_ = nullptr;
+  QLabel* preview_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QToolButton* values_ = nullptr;
+  QTimer* timer_ = nullptr;
+  struct KeyButton {
+    QPushButton* button;
+    ExpressionToken token;
+  };
+  std::vector<KeyButton> keys_;
+  QPushButton* backspace_ = nullptr;
+};
+
+// The New Parameter dialog: a name, a value (any expression a number field takes) and the unit;
+// on OK the parameter is made as one undo step. Null when cancelled.
+SketchObject* NewParameterDialog(Sketch& page, QWidget* parent);
+
+}  // namespace plinthora
