@@ -108,7 +108,8 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   ASSERT_NE(frame_.Toolbox(), nullptr);
   EXPECT_EQ(frame_.Toolbox()->ButtonCount(), 6);
   EXPECT_TRUE(frame_.Toolbox()->ButtonAt(0)->isChecked()) << "the translation arrow is the first tool";
-  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(4)->isEnabled()) << "captions are not offered yet";
+  EXPECT_TRUE(frame_.Toolbox()->ButtonAt(4)->isEnabled()) << "the text tool, with the information tool";
+  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(5)->isEnabled()) << "custom tools are not offered yet";
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("Sketch1[*]"));
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_TRUE(ObjectsOf(Page()).empty());
