@@ -193,9 +193,15 @@ std::string NumberCodeText(const Sketch& sketch, const SketchObject& object, cha
   }
 }
 
+// What a calculation computes: the plain text it shows, without the " = value" that ends it.
 std::string ObjectTextContent(const SketchObject& object) {
   const MfsNode* tree = TextTreeOf(object);
-  return tree ? MfsPlainTextString(tree) : std::string();
+  std::string text = tree ? MfsPlainTextString(tree) : std::string();
+  if (object.objectClass == ObjectClass::kCalculation) {
+    const std::size_t equals = text.rfind(" = ");
+    if (equals != std::string::npos && equals > 0) text.resize(equals);
+  }
+  return text;
 }
 
 std::string ParentCodeText(Sketch& sketch, SketchObject& object, char code, int variant) {
