@@ -15,6 +15,7 @@
 #include "display/draw_sketch.h"
 #include "shell/alerts.h"
 #include "shell/page_picture.h"
+#include "values/calculations.h"
 
 namespace plinthora {
 namespace {
@@ -229,6 +230,16 @@ void CZYLView::keyPressEvent(QKeyEvent* event) {
     MakeCurrent();
     if (tracker_.Escape()) {
       FlushDirty();
+      event->accept();
+      return;
+    }
+  }
+  // + and - step a selected parameter by its keyboard step.
+  if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && !buttonDown_) {
+    MakeCurrent();
+    if (StepSelectedParameters(page_, event->key() == Qt::Key_Plus ? 1 : -1) != kErrCancelled) {
+      FlushDirty();
+      ScheduleCommandRefresh();
       event->accept();
       return;
     }

@@ -541,6 +541,18 @@ Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value) 
   return CommitEdit(sketch, parameter, std::move(before), kActionChange, kNameFromSelection);
 }
 
+Result StepSelectedParameters(Sketch& sketch, int direction) {
+  Result result = kErrCancelled;
+  for (SketchObject* object : SelectionArray(sketch)) {
+    const CalculationPayload* c = CalcOf(object);
+    if (c == nullptr || !IsParameter(*object) || c->hasValue == 0) continue;
+    const double step = ParameterSettings(sketch, *object).keyboardStep;
+    const Result stepped = SetParameterValue(sketch, *object, c->value + (direction < 0 ? -step : step));
+    if (result == kErrCancelled || IsFailure(stepped)) result = stepped;
+  }
+  return result;
+}
+
 ParameterSettingsValues ParameterSettings(const Sketch& sketch, const SketchObject& parameter) {
   ParameterSettingsValues s;
   const CalculationPayload* c = CalcOf(&parameter);

@@ -13,6 +13,7 @@
 #include "support/sketch_fixture.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
+#include "geometry/value_parents.h"
 #include "values/expression_support.h"
 #include "values/measurements.h"
 #include "values/units.h"
@@ -51,6 +52,27 @@ class Calculations : public test::SketchTest {
     object->label.source = 7;
   }
 };
+
+TEST_F(Calculations, PlusAndMinusStepTheSelectedParameterByItsKeyboardStep) {
+  SketchObject* p = NewParameter(sketch(), "p", 1, NumberUnit::kNone).object;
+  ASSERT_NE(p, nullptr);
+  ParameterSettingsValues settings = ParameterSettings(sketch(), *p);
+  settings.keyboardStep = 0.5;
+  SetParameterSettings(sketch(), *p, settings);
+  const double step = ParameterSettings(sketch(), *p).keyboardStep;
+  DeselectAll(sketch());
+  EXPECT_EQ(StepSelectedParameters(sketch(), 1), kErrCancelled) << "nothing selected";
+  Select(sketch(), *p);
+  const std::size_t steps = sketch().undo.doneCount;
+  ASSERT_EQ(StepSelectedParameters(sketch(), 1), kOk);
+  EXPECT_DOUBLE_EQ(ObjectValue(*p).value_or(0), 1 + step);
+  ASSERT_EQ(StepSelectedParameters(sketch(), -1), kOk);
+  ASSERT_EQ(StepSelectedParameters(sketch(), -1), kOk);
+  EXPECT_DOUBLE_EQ(ObjectValue(*p).value_or(0), 1 - step);
+  EXPECT_EQ(sketch().undo.doneCount, steps + 3);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_DOUBLE_EQ(ObjectValue(*p).value_or(0), 1);
+}
 
 TEST_F(Calculations, AConstantCalculationIsAFreeMeasurementShowingItsValue) {
   SketchObject* c = Calculate("2 + 3");
