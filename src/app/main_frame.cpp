@@ -9,9 +9,11 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -40,6 +42,7 @@
 #include "shell/idle_work.h"
 #include "shell/string_lists.h"
 #include "shell/toolbox_palette.h"
+#include "text/labels.h"
 
 namespace plinthora {
 namespace {
@@ -150,6 +153,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: return true;
       // Measure > Calculate..., Graph > New Function... and New Parameter...
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
+      // Display > Label ^A...: the one selected object's label, typed in a dialog.
+      case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -166,6 +171,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kTextPalette: frame_.docks_[0]->setVisible(variant == 1); return kOk;
       case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
       case CommandCode::kCalculate: return child != nullptr ? frame_.Calculate(*child, variant) : kErrCancelled;
+      case CommandCode::kEditLabel: return child != nullptr ? frame_.EditLabel(*child) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -186,6 +192,23 @@ class CMainFrame::WindowCommands final : public CommandHost {
  private:
   CMainFrame& frame_;
 };
+
+Result CMainFrame::EditLabel(CChildFrame& child) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  SketchObject* object = page.firstSelected;
+  if (object == nullptr || object->nextSelected != nullptr) return kErrCancelled;
+  const QString title = QString::fromStdString(WithoutMnemonic(ComputeCommandState(Command::kLabel, commands_.environment).text));
+  bool accepted = false;
+  StartModalTimer();
+  const QString text = QInputDialog::getText(this, title.endsWith(QStringLiteral("...")) ? title.chopped(3) : title, QString(),
+                                             QLineEdit::Normal, QString::fromStdString(LabelText(page, *object)), &accepted);
+  StopModalTimer();
+  if (!accepted || text.isEmpty()) return kErrCancelled;
+  const Result result = SetUserLabel(page, *object, text.toStdString());
+  child.View().FlushDirty();
+  return result;
+}
 
 Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
   Sketch& page = child.Document().ShownPage();

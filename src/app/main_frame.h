@@ -55,6 +55,8 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // Edit > Edit Definition... (3) on the child's page: the calculator or the New Parameter dialog,
   // then the new object or the edit as one undo step.
   Result Calculate(CChildFrame& child, std::uint32_t variant);
+  // Display > Label ^A...: asks for the selected object's label; one undo step.
+  Result EditLabel(CChildFrame& child);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

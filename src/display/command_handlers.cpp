@@ -296,7 +296,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 61 add table data          */ NotBuilt(),
     /* 62 remove table data       */ NotBuilt(),
     /* 63 plot table data         */ NotBuilt(),
-    /* 64 edit label              */ NotBuilt(),
+    /* 64 edit label              */ Host(),
 }};
 
 bool HandlerOffers(CommandCode code, const CommandEnvironment& environment, std::uint32_t variant) {
