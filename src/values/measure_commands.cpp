@@ -5,6 +5,7 @@
 
 #include "core/construction_rules.h"
 #include "core/kind_table.h"
+#include "core/undo.h"
 #include "text/labels.h"
 #include "text/text_objects.h"
 
@@ -185,6 +186,17 @@ void ShowLabelsOf(Sketch& sketch, SketchObject& object, int depth) {
   ShowObjectLabel(sketch, object);
 }
 
+// The objects whose labels name a measured object: the object itself, or for one named after its
+// own parents (a segment AB) those parents.
+void CollectMeasured(SketchObject& object, int depth, std::vector<SketchObject*>& out) {
+  if (object.objectClass == ObjectClass::kCoordinateSystem || !object.IsShown()) return;
+  if (ConstructionInfoOf(object).Has(kFlagDerivedLabel) && depth < 3) {
+    for (SketchObject* parent : object.parents) CollectMeasured(*parent, depth + 1, out);
+    return;
+  }
+  out.push_back(&object);
+}
+
 }  // namespace
 
 bool MeasureEnabled(const Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection) {
@@ -218,13 +230,19 @@ BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<Sketch
     request.construction = wanted.construction;
     request.parents = wanted.parents;
     ConstructOutcome made = Construct(page, std::move(request));
-    if (made.object != nullptr && made.flags == 0) {
-      MoveTextTo(*made.object, at.h, at.v);
-      if (page.options.labelMeasured != 0) ShowMeasuredLabels(page, *made.object);
-    }
+    if (made.object != nullptr && made.flags == 0) MoveTextTo(*made.object, at.h, at.v);
     return made;
   };
-  return ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
+  const std::size_t stepsBefore = sketch.undo.doneCount;
+  outcome = ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
+  // The labels the measurements show belong to the measuring step: undoing it hides them again.
+  UndoStep* step = sketch.undo.doneCount > stepsBefore ? sketch.undo.LastDone() : nullptr;
+  if (IsFailure(outcome.result) || step == nullptr || sketch.options.labelMeasured == 0) return outcome;
+  std::vector<SketchObject*> labelled;
+  for (SketchObject* measurement : outcome.made)
+    for (SketchObject* parent : measurement->parents) CollectMeasured(*parent, 0, labelled);
+  LabelMeasuredObjects(sketch, labelled, *step);
+  return outcome;
 }
 
 void ShowMeasuredLabels(Sketch& sketch, const SketchObject& measurement) {

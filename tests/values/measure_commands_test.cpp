@@ -138,6 +138,13 @@ TEST_F(MeasureCommands, MeasuringShowsTheLabelsOfWhatItMeasures) {
   EXPECT_EQ(B->label.shown, 1);
   EXPECT_EQ(ab->label.shown, 0);
   EXPECT_EQ(D->label.shown, 0);
+  // Shown within the measuring step: undo hides them with the measurement, redo shows them again.
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(A->label.shown, 0);
+  EXPECT_EQ(B->label.shown, 0);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(A->label.shown, 1);
+  EXPECT_EQ(B->label.shown, 1);
   ASSERT_EQ(RunMeasure(sketch(), M::kRadius, std::vector<SketchObject*>{arc}).result, kOk);
   EXPECT_EQ(D->label.shown, 1) << "an arc is named by its points";
   ASSERT_EQ(RunMeasure(sketch(), M::kDistance, std::vector<SketchObject*>{E, line}).result, kOk);
