@@ -55,6 +55,26 @@ int FixedDataWords(int variant) {
          ((fixed & kFixedHorizontal) ? kFixedDistanceWords : 0) + ((fixed & kFixedVertical) ? kFixedDistanceWords : 0);
 }
 
+FixedDataLayout FixedDataLayoutOf(int variant) {
+  FixedDataLayout layout;
+  const std::uint8_t fixed = kTransformVariantTable[static_cast<std::size_t>(variant)].fixedData;
+  std::size_t word = 0;
+  if (fixed & kFixedAngle) {
+    layout.angle = word;
+    word += kFixedAngleWords;
+  }
+  if (fixed & kFixedRatio) {
+    layout.ratio = word;
+    word += kFixedRatioWords;
+  }
+  if (fixed & kFixedHorizontal) {
+    layout.first = word;
+    word += kFixedDistanceWords;
+  }
+  if (fixed & kFixedVertical) layout.second = word;
+  return layout;
+}
+
 namespace {
 
 const PointPayload* PointOf(const SketchObject* object) {
@@ -173,27 +193,19 @@ bool ComputeTransform(const Sketch& sketch, const SketchObject& image, std::span
     record.ty = end->y - start->y;
   }
 
-  std::size_t word = 0;
   const DataListHandle& data = image.constructionData;
-  if (info.fixedData & kFixedAngle) {
-    record.s = DataDouble(data, word);
-    record.c = DataDouble(data, word + 2);
-    word += kFixedAngleWords;
+  const FixedDataLayout fixed = FixedDataLayoutOf(variant);
+  if (fixed.angle) {
+    record.s = DataDouble(data, *fixed.angle);
+    record.c = DataDouble(data, *fixed.angle + 2);
   }
-  if (info.fixedData & kFixedRatio) {
-    record.scale = DataDouble(data, word);
-    word += kFixedRatioWords;
-  }
-  if (info.fixedData & kFixedHorizontal) {
-    const double distance = DataDouble(data, word);
+  if (fixed.ratio) record.scale = DataDouble(data, *fixed.ratio);
+  if (fixed.first) {
+    const double distance = DataDouble(data, *fixed.first);
     if (info.polar) polarDistance = distance;
     else record.tx = distance;
-    word += kFixedDistanceWords;
   }
-  if (info.fixedData & kFixedVertical) {
-    record.ty = -DataDouble(data, word);
-    word += kFixedDistanceWords;
-  }
+  if (fixed.second) record.ty = -DataDouble(data, *fixed.second);
   if (info.polar) {
     record.tx = polarDistance * record.c;
     record.ty = polarDistance * record.s;

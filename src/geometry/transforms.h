@@ -14,7 +14,9 @@
 // Angles a are in the mathematical orientation (counter-clockwise on the screen).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "core/sketch.h"
@@ -64,6 +66,13 @@ extern const std::array<TransformVariantInfo, kTransformVariantCount> kTransform
 [[nodiscard]] int TransformVariantOf(Construction construction);
 // Number of construction data words of a variant's fixed amounts.
 [[nodiscard]] int FixedDataWords(int variant);
+
+// Where each fixed amount of a variant starts in the construction data (none when the variant has
+// no such amount).
+struct FixedDataLayout {
+  std::optional<std::size_t> angle, ratio, first, second;  // first: horizontal or polar distance
+};
+[[nodiscard]] FixedDataLayout FixedDataLayoutOf(int variant);
 
 // Builds the transformation record of an image from its parents and data; false when it cannot
 // be computed now (undefined angle or scale, missing value, zero scale for an image that is not a

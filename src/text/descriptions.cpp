@@ -124,30 +124,11 @@ std::string WithSuffix(double value, int precision, int list, int item) {
   return FormatC("%.*f", std::clamp(precision, 0, 5), value) + LoadListString(list, item);
 }
 
-// Fixed amounts of a transformation, in data order (see geometry/transforms.h).
-struct FixedAmounts {
-  std::optional<std::size_t> angle, ratio, first, second;  // first word of each
-};
-
-FixedAmounts FixedAmountsOf(const SketchObject& object) {
-  FixedAmounts amounts;
+// The fixed amounts of a transformation whose words the object's data holds.
+FixedDataLayout FixedAmountsOf(const SketchObject& object) {
   const int variant = TransformVariantOf(object.construction);
-  if (variant < 0) return amounts;
-  const std::uint8_t fixed = kTransformVariantTable[static_cast<std::size_t>(variant)].fixedData;
-  std::size_t word = 0;
-  if (fixed & kFixedAngle) {
-    amounts.angle = word;
-    word += kFixedAngleWords;
-  }
-  if (fixed & kFixedRatio) {
-    amounts.ratio = word;
-    word += kFixedRatioWords;
-  }
-  if (fixed & kFixedHorizontal) {
-    amounts.first = word;
-    word += kFixedDistanceWords;
-  }
-  if (fixed & kFixedVertical) amounts.second = word;
+  if (variant < 0) return {};
+  FixedDataLayout amounts = FixedDataLayoutOf(variant);
   const std::size_t words = object.constructionData.Count();
   const auto fits = [words](std::optional<std::size_t>& at, std::size_t size) {
     if (at && *at + size > words) at.reset();
@@ -168,7 +149,7 @@ std::string DistanceAt(const Sketch& sketch, const SketchObject& object, std::si
 }
 
 std::string NumberCodeText(const Sketch& sketch, const SketchObject& object, char code) {
-  const FixedAmounts amounts = FixedAmountsOf(object);
+  const FixedDataLayout amounts = FixedAmountsOf(object);
   const DataListHandle& data = object.constructionData;
   switch (code) {
     case '1':

@@ -168,26 +168,9 @@ std::vector<MeasureRequest> Requests(const Sketch& sketch, MeasureCommand comman
   return {};
 }
 
-void ShowObjectLabel(Sketch& sketch, SketchObject& object) {
-  if (object.label.shown) return;
-  // Shown as the Show Label command shows it: named and placed at once, so that what is saved is
-  // what is drawn.
-  ShowLabel(sketch, object, true);
-}
-
-// An object named after its parents (a segment AB) is seen through its parents' labels: showing
-// its own would give it a letter of its own and rename what measures it.
-void ShowLabelsOf(Sketch& sketch, SketchObject& object, int depth) {
-  if (object.objectClass == ObjectClass::kCoordinateSystem || !object.IsShown()) return;
-  if (ConstructionInfoOf(object).Has(kFlagDerivedLabel) && depth < 3) {
-    for (SketchObject* parent : object.parents) ShowLabelsOf(sketch, *parent, depth + 1);
-    return;
-  }
-  ShowObjectLabel(sketch, object);
-}
-
 // The objects whose labels name a measured object: the object itself, or for one named after its
-// own parents (a segment AB) those parents.
+// own parents (a segment AB) those parents (showing its own label would give it a letter of its
+// own and rename what measures it).
 void CollectMeasured(SketchObject& object, int depth, std::vector<SketchObject*>& out) {
   if (object.objectClass == ObjectClass::kCoordinateSystem || !object.IsShown()) return;
   if (ConstructionInfoOf(object).Has(kFlagDerivedLabel) && depth < 3) {
@@ -243,10 +226,6 @@ BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<Sketch
     for (SketchObject* parent : measurement->parents) CollectMeasured(*parent, 0, labelled);
   LabelMeasuredObjects(sketch, labelled, *step);
   return outcome;
-}
-
-void ShowMeasuredLabels(Sketch& sketch, const SketchObject& measurement) {
-  for (SketchObject* parent : measurement.parents) ShowLabelsOf(sketch, *parent, 0);
 }
 
 }  // namespace plinthora

@@ -51,8 +51,4 @@ struct MeasureRequest {
 [[nodiscard]] BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
                                       SketchObject* system = nullptr);
 
-// Shows the labels of what a new measurement measures (its parents other than a coordinate system;
-// for a parent named after its own parents, such as a segment AB, the labels of those parents).
-void ShowMeasuredLabels(Sketch& sketch, const SketchObject& measurement);
-
 }  // namespace plinthora

@@ -8,29 +8,16 @@
 #include <vector>
 
 #include "cli/script.h"
+#include "script_run.h"
 #include "persistence/test_files.h"
 #include "support/printers.h"
 
 namespace plinthora::cli {
 namespace {
 
-struct RunResult {
-  int status = 0;
-  std::vector<std::string> lines;  // standard output
-  std::string errors;
-};
-
-RunResult RunScript(const std::string& script) {
-  ScriptRunner runner;
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  RunResult result;
-  result.status = runner.Run(in, out, err);
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
-  result.errors = err.str();
-  return result;
-}
+using test::Contains;
+using test::RunResult;
+using test::RunScript;
 
 // The "label" field of a printed object.
 std::string LabelOf(const std::string& printed) {
