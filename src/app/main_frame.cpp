@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QColorDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -30,19 +33,25 @@
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
 #include "app/page_render.h"
+#include "app/properties_dialog.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
+#include "app/style_dialogs.h"
 #include "app/tool_icons.h"
 #include "app/toolbox.h"
+#include "core/appearance.h"
 #include "display/command_table.h"
 #include "display/enable_functions.h"
 #include "display/tracking.h"
 #include "persistence/document.h"
 #include "persistence/record_stream.h"
+#include "shell/caret_templates.h"
 #include "shell/idle_work.h"
 #include "shell/string_lists.h"
 #include "shell/toolbox_palette.h"
+#include "text/descriptions.h"
 #include "text/labels.h"
+#include "text/text_style_commands.h"
 
 namespace plinthora {
 namespace {
@@ -155,6 +164,10 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       // Display > Label ^A...: the one selected object's label, typed in a dialog.
       case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
+      // Display > Color > Other... and Display > Text Style...: a dialog, then the engine's change.
+      case CommandCode::kOtherColour:
+      case CommandCode::kTextStyle:
+      case CommandCode::kProperties: return frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -172,6 +185,9 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
       case CommandCode::kCalculate: return child != nullptr ? frame_.Calculate(*child, variant) : kErrCancelled;
       case CommandCode::kEditLabel: return child != nullptr ? frame_.EditLabel(*child) : kErrCancelled;
+      case CommandCode::kOtherColour: return child != nullptr ? frame_.ChooseOtherColour(*child) : kErrCancelled;
+      case CommandCode::kTextStyle: return child != nullptr ? frame_.EditTextStyle(*child) : kErrCancelled;
+      case CommandCode::kProperties: return child != nullptr ? frame_.EditProperties(*child) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -193,12 +209,32 @@ class CMainFrame::WindowCommands final : public CommandHost {
   CMainFrame& frame_;
 };
 
+namespace {
+
+QString DialogTitle(const std::string& itemText) {
+  QString title = QString::fromStdString(WithoutMnemonic(itemText));
+  return title.endsWith(QStringLiteral("...")) ? title.chopped(3) : title;
+}
+
+}  // namespace
+
 Result CMainFrame::EditLabel(CChildFrame& child) {
   Sketch& page = child.Document().ShownPage();
   SetCurrentSketch(&page);
   SketchObject* object = page.firstSelected;
-  if (object == nullptr || object->nextSelected != nullptr) return kErrCancelled;
+  if (object == nullptr) return kErrCancelled;
   const QString title = QString::fromStdString(WithoutMnemonic(ComputeCommandState(Command::kLabel, commands_.environment).text));
+  if (object->nextSelected != nullptr) {
+    // Several objects: labelled in turn from a first label.
+    StartModalTimer();
+    const std::optional<LabelObjectsChoice> choice = AskLabelObjects(DialogTitle(title.toStdString()), this);
+    StopModalTimer();
+    if (!choice) return kErrCancelled;
+    const std::vector<SketchObject*> selection = SelectionArray(page);
+    const Result result = LabelObjects(page, selection, choice->firstLabel, choice->show);
+    child.View().FlushDirty();
+    return result;
+  }
   bool accepted = false;
   StartModalTimer();
   const QString text = QInputDialog::getText(this, title.endsWith(QStringLiteral("...")) ? title.chopped(3) : title, QString(),
@@ -208,6 +244,103 @@ Result CMainFrame::EditLabel(CChildFrame& child) {
   const Result result = SetUserLabel(page, *object, text.toStdString());
   child.View().FlushDirty();
   return result;
+}
+
+Result CMainFrame::ChooseOtherColour(CChildFrame& child) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  if (page.firstSelected == nullptr) return kErrCancelled;
+  const std::int64_t common = CommonSelectionColour(page);
+  const QColor initial = common < 0 ? QColor(Qt::black)
+                                    : QColor(RedOf(static_cast<Colour>(common)), GreenOf(static_cast<Colour>(common)),
+                                             BlueOf(static_cast<Colour>(common)));
+  StartModalTimer();
+  const QColor chosen = QColorDialog::getColor(initial, this);
+  StopModalTimer();
+  if (!chosen.isValid()) return kErrCancelled;
+  const Result result = SetSelectionColour(page, Rgb(chosen.red(), chosen.green(), chosen.blue()));
+  child.View().FlushDirty();
+  return result == kErrCancelled ? kOk : result;
+}
+
+Result CMainFrame::EditTextStyle(CChildFrame& child) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  const MfsStyle current = CommonTextStyle(page);
+  StartModalTimer();
+  const std::optional<MfsStyle> partial =
+      AskTextStyle(current, DialogTitle(ComputeCommandState(Command::kTextStyle, commands_.environment).text), this);
+  StopModalTimer();
+  if (!partial) return kErrCancelled;
+  if (partial->IsEmpty()) return kOk;
+  const Result result = ApplyTextStyle(page, *partial);
+  child.View().FlushDirty();
+  return result;
+}
+
+Result CMainFrame::EditProperties(CChildFrame& child) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  SketchObject* object = page.firstSelected;
+  Result result = kErrCancelled;
+  // Parents and children open in turn, each after the pages before them were applied.
+  while (object != nullptr) {
+    CaretTextResolver resolver([&](CaretCode code) -> std::string {
+      return code.Code() == 'A' ? ObjectNameWithKind(page, *object, 0) : std::string();
+    });
+    const std::string title = FormatListString(kListMenuItems, kTextPropertiesOf, resolver).value_or(std::string());
+    CPropertiesDialog dialog(page, *object, DialogTitle(title), this);
+    StartModalTimer();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    StopModalTimer();
+    if (!accepted) break;
+    const Result applied = dialog.Apply();
+    if (IsFailure(applied)) return applied;
+    if (applied == kOk) result = kOk;
+    child.View().FlushDirty();
+    object = dialog.GoTo();
+  }
+  child.View().FlushDirty();
+  return result == kErrCancelled ? kOk : result;
+}
+
+void CMainFrame::AddColourItems(QMenu* menu) {
+  QAction* before = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+  for (const Colour colour : kColourMenu) {
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    QPainter painter(&swatch);
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+    painter.end();
+    auto* action = new QAction(QIcon(swatch), QString(), menu);
+    action->setCheckable(true);
+    action->setIconVisibleInMenu(true);
+    action->setData(static_cast<uint>(colour));
+    connect(action, &QAction::triggered, this, [this, colour] {
+      CChildFrame* child = ActiveChild();
+      if (child == nullptr) return;
+      commandRunning_ = true;
+      Sketch& page = child->Document().ShownPage();
+      SetCurrentSketch(&page);
+      const Result result = SetSelectionColour(page, colour);
+      AfterCommand(result == kErrCancelled ? kOk : result);
+    });
+    menu->insertAction(before, action);
+    colourActions_.push_back(action);
+  }
+  connect(menu, &QMenu::aboutToShow, this, &CMainFrame::RefreshColourItems);
+}
+
+void CMainFrame::RefreshColourItems() {
+  CChildFrame* child = ActiveChild();
+  const Sketch* page = child != nullptr ? &child->Document().ShownPage() : nullptr;
+  const bool enabled = page != nullptr && page->firstSelected != nullptr;
+  const std::int64_t common = enabled ? CommonSelectionColour(*page) : -1;
+  for (QAction* action : colourActions_) {
+    action->setEnabled(enabled);
+    action->setChecked(common >= 0 && action->data().toUInt() == static_cast<uint>(common));
+  }
 }
 
 Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
@@ -360,6 +493,7 @@ void CMainFrame::BuildMenuBar() {
   for (QMenu* menu : barMenus_) menu->deleteLater();
   barMenus_.clear();
   itemActions_.assign(commands_.bar.items.size(), nullptr);
+  colourActions_.clear();
   fileMenu_ = nullptr;
   if (!commands_.bar.Empty()) {
     for (int index : commands_.bar.menus.front().items) {
@@ -402,6 +536,7 @@ void CMainFrame::BuildMenuBar() {
 QMenu* CMainFrame::BuildMenu(int menuIndex, QWidget* parent) {
   const Menu& menu = commands_.bar.menus[static_cast<std::size_t>(menuIndex)];
   auto* built = new QMenu(QString::fromStdString(menu.title), parent);
+  const bool colours = menu.receivesColours;
   for (int index : menu.items) {
     const MenuItem& item = commands_.bar.items[static_cast<std::size_t>(index)];
     switch (item.type) {
@@ -420,6 +555,7 @@ QMenu* CMainFrame::BuildMenu(int menuIndex, QWidget* parent) {
       }
     }
   }
+  if (colours) AddColourItems(built);
   return built;
 }
 

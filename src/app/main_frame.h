@@ -57,6 +57,12 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result Calculate(CChildFrame& child, std::uint32_t variant);
   // Display > Label ^A...: asks for the selected object's label; one undo step.
   Result EditLabel(CChildFrame& child);
+  // Display > Color > Other...: a colour dialog, then the selected objects take the colour.
+  Result ChooseOtherColour(CChildFrame& child);
+  // Display > Text Style...: the style dialog, applied to the selected objects that show text.
+  Result EditTextStyle(CChildFrame& child);
+  // Edit > Properties...: the pages of the selected object, and of the relatives chosen from them.
+  Result EditProperties(CChildFrame& child);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 
@@ -98,6 +104,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   void CreateMenus();
   void BuildMenuBar();
   QMenu* BuildMenu(int menu, QWidget* parent);
+  // The colour swatches at the top of the menu that receives the colour items.
+  void AddColourItems(QMenu* menu);
+  void RefreshColourItems();
   void AddShortcutAliases();
   void ApplyItem(int item);
   void ApplyAliases();
@@ -140,6 +149,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   std::unique_ptr<WindowCommands> windowCommands_;
   const void* menusDocument_ = nullptr;  // the document whose menu block the menus come from
   std::vector<QMenu*> barMenus_;          // the engine's menus of the bar, in bar order
+  std::vector<QAction*> colourActions_;    // the colour swatches, in menu order
   std::vector<QAction*> itemActions_;     // by item of the built menus; null for non-commands
   std::vector<std::pair<QAction*, Command>> aliasActions_;  // keys that run a command beside its item's
   QAction* exportAction_ = nullptr;

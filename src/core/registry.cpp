@@ -4,6 +4,7 @@
 // those routines and none of them includes it; the tables' types and identities are declared in
 // their own headers, low in the engine, where every subsystem reads them.
 
+#include "core/appearance.h"
 #include "core/class_table.h"
 #include "core/construction_table.h"
 #include "core/label_routines.h"
@@ -657,6 +658,7 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntrySplitFrom] = {ExecuteDefinitionEntry, nullptr};
   handlers[kEntrySplitChildren] = {ExecuteSplitEntry, DiscardSplitEntry};
   handlers[kEntryLabelStates] = {ExecuteLabelEntry, nullptr};
+  handlers[kEntryAppearance] = {ExecuteAppearanceEntry, nullptr};
   return handlers;
 }
 

@@ -41,8 +41,9 @@ enum UndoTag : int {
   kEntryEnd = 29,
   kEntryHeader = 30,
   kEntryText = 31,
+  kEntryAppearance = 32,  // line styles and colours of objects before a Display change
 };
-inline constexpr int kUndoTagCount = 32;
+inline constexpr int kUndoTagCount = 33;
 
 // Undo action names (item of the undo action list).
 enum UndoAction : int {

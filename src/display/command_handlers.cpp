@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/appearance.h"
 #include "core/construct.h"
 #include "core/marks.h"
 #include "core/merge_split.h"
@@ -216,6 +217,12 @@ Result Labels(CommandEnvironment& environment, std::uint32_t variant) {
   return ShowLabels(Page(environment), selection, variant == 0);
 }
 
+// 38: the Line Width items: the style in the low bits; bit 7 (the Shift form) also makes it the
+// style of new objects.
+Result LineWidth(CommandEnvironment& environment, std::uint32_t variant) {
+  return SetSelectionLineStyle(Page(environment), static_cast<int>(variant & 0x7Fu), (variant & 0x80u) != 0);
+}
+
 // 51: sectors (variant 0) or segments (1) of the selected arcs.
 Result ArcInteriors(CommandEnvironment& environment, std::uint32_t variant) {
   return RunScript(environment, static_cast<std::uint32_t>(variant == 0 ? kScriptArcSectors : kScriptArcSegments));
@@ -270,11 +277,11 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 35 preferences             */ Host(),
     /* 36 properties              */ Host(),
     /* 37 toolbox                 */ Host(),
-    /* 38 line width              */ NotBuilt(),
+    /* 38 line width              */ OnPage(LineWidth),
     /* 39 calculate               */ Host(),
     /* 40 equation                */ NotBuilt(),
     /* 41                         */ NotBuilt(),
-    /* 42 text style              */ NotBuilt(),
+    /* 42 text style              */ Host(),
     /* 43 text palette            */ Host(),
     /* 44 stop all sketches       */ NotBuilt(),
     /* 45 save as web page        */ Host(),

@@ -411,6 +411,7 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   ObjectPtr object = AllocateObject(objectClass, objectTemplate);
   object->kind = kind;
   object->attributes = static_cast<std::uint8_t>(header.flags >> 8);
+  if ((header.flags & 2) != 0) object->selectable = 0;
   object->parents = ObjectListHandle::FromSpan(std::span<SketchObject* const>(parents));
   object->constructionData = DataListHandle::FromSpan(std::span<const std::uint32_t>(dataWords));
   if (classInfo.category != kCategoryRule)

@@ -168,7 +168,9 @@ Result WriteObject(SectionWriter& w, SketchObject& object) {
     header.state = 1;
     ErrorAccumulate(&result, kNoticeValueWrittenAsOne);
   }
-  header.flags = static_cast<std::uint16_t>((object.traced != 0 ? 1 : 0) | (object.attributes << 8));
+  // Bit 0 traced, bit 1 passed over by the arrow (not selectable), the drawing attributes above.
+  header.flags = static_cast<std::uint16_t>((object.traced != 0 ? 1 : 0) | (object.selectable == 0 ? 2 : 0) |
+                                            (object.attributes << 8));
   header.objectClass = static_cast<std::uint16_t>(object.objectClass);
   header.kind = static_cast<std::uint16_t>(KindFileCode(object.kind));
   header.lineStyle = static_cast<std::uint16_t>(object.lineStyle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/appearance.h"
 #include "core/kind_table.h"
 #include "core/sketch.h"
 #include "core/visibility.h"
@@ -151,6 +152,67 @@ TEST_F(SketchCommandsTest, SelectAllFollowsTheTool) {
     EXPECT_EQ(SelectionArray(sketch()), c.selected);
   }
   EXPECT_EQ(sketch().undo.doneCount, 0u);
+}
+
+
+// Line width and colour: one step per change, undone and redone exactly; objects without a line
+// style keep theirs.
+class AppearanceTest : public SketchCommandsTest {
+ protected:
+  struct Look {
+    std::int32_t lineStyle;
+    std::uint32_t colour;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  std::vector<Look> Looks() {
+    std::vector<Look> looks;
+    for (SketchObject* o : sketch().Objects()) looks.push_back({o->lineStyle, o->colour});
+    return looks;
+  }
+};
+
+TEST_F(AppearanceTest, LineWidthAndColourAreOneStepEachAndUndoExactly) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SketchObject* ab = Make(C::kSegment, {a, b});
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {a, b});
+  const std::vector<Look> original = Looks();
+
+  SelectOnly({ab, a, circle});
+  ASSERT_TRUE(Enabled(Command::kThick));
+  ASSERT_EQ(Run(Command::kThick), kOk);
+  EXPECT_EQ(ab->lineStyle, 2);
+  EXPECT_EQ(circle->lineStyle, 2);
+  EXPECT_EQ(a->lineStyle, original[0].lineStyle) << "a point has no line style";
+  const std::vector<Look> thick = Looks();
+
+  ASSERT_EQ(SetSelectionColour(sketch(), kColourMenu[13]), kOk);
+  EXPECT_EQ(CommonSelectionColour(sketch()), kColourMenu[13]);
+  const std::vector<Look> blue = Looks();
+  EXPECT_EQ(SetSelectionColour(sketch(), kColourMenu[13]), kErrCancelled) << "nothing changes, no step";
+
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(Looks(), thick);
+  EXPECT_TRUE(ab->IsSelected()) << "undo selects what it changed back";
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(Looks(), original);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(Looks(), blue);
+  CheckStructure(sketch());
+}
+
+TEST_F(AppearanceTest, ShiftFormMakesTheStyleTheOneOfNewObjects) {
+  const std::int32_t saved = TheEngine().preferences.lineStyle;
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(100, 0);
+  SelectOnly({Make(C::kSegment, {a, b})});
+  CommandSession session;
+  session.environment = Environment();
+  session.environment.shift = true;
+  ASSERT_EQ(CommandRunNumber(session, Command::kDashed), kOk);
+  EXPECT_EQ(Make(C::kSegment, {b, Point(0, 50)})->lineStyle, 0);
+  TheEngine().preferences.lineStyle = saved;
 }
 
 }  // namespace

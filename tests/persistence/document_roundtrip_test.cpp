@@ -280,6 +280,7 @@ class RandomDocumentBuilder {
     object.colour = Rgb(Between(0, 255), Between(0, 255), Between(0, 255));
     object.traced = Between(0, 1);
     object.attributes = static_cast<std::uint8_t>(Between(0, 255));
+    object.selectable = Between(0, 1);
     object.persistent = Between(0, 1);
     if (MeasurementPayload* measurement = MeasurementIf(object.payload)) {
       measurement->precision = Between(0, 5);
@@ -369,6 +370,7 @@ void ExpectSameObject(const Sketch& sa, const SketchObject& a, const Sketch& sb,
   EXPECT_EQ(a.lineStyle, b.lineStyle);
   EXPECT_EQ(a.traced, b.traced);
   EXPECT_EQ(a.attributes, b.attributes);
+  EXPECT_EQ(a.selectable, b.selectable);
   EXPECT_EQ(a.persistent, b.persistent);
   EXPECT_EQ(a.exists, b.exists);
   if (options.colours) {

@@ -1,0 +1,72 @@
+#include "display/object_properties.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/sketch.h"
+#include "core/undo.h"
+#include "core/undo_steps.h"
+#include "text/descriptions.h"
+#include "text/labels.h"
+
+namespace plinthora {
+
+namespace {
+
+void AddDistinct(std::vector<SketchObject*>& list, SketchObject* object) {
+  if (std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
+}
+
+}  // namespace
+
+ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object) {
+  ObjectProperties properties;
+  properties.description = DescribeObject(sketch, object).value_or(std::string());
+  properties.hidden = !object.IsShown();
+  properties.selectable = object.selectable != 0;
+  for (SketchObject* parent : object.parents) AddDistinct(properties.parents, parent);
+  for (SketchObject* child : object.children) AddDistinct(properties.children, child);
+  properties.labelPage = ClassDrawsLabel(object);
+  if (properties.labelPage) {
+    properties.label = LabelText(sketch, object);
+    properties.labelShown = object.label.shown != 0;
+  }
+  return properties;
+}
+
+Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectProperties& wanted) {
+  try {
+    const ObjectProperties present = ReadProperties(sketch, object);
+    bool changed = false;
+    if (present.labelPage && !wanted.label.empty() && wanted.label != present.label) {
+      const Result result = SetUserLabel(sketch, object, wanted.label);
+      if (IsFailure(result)) return result;
+      changed = true;
+    }
+    if (present.labelPage && wanted.labelShown != present.labelShown) {
+      SketchObject* const objects[] = {&object};
+      const Result result = ShowLabels(sketch, objects, wanted.labelShown);
+      if (IsFailure(result)) return result;
+      changed = true;
+    }
+    // Only the ordinary hidden state is the user's to change; other states belong to their owners.
+    if (wanted.hidden != present.hidden && object.visibility <= 1) {
+      const Result result = wanted.hidden
+                                ? RecordObjects(sketch, kActionHide, kNameFromSelection, {&object}, kEntryHid, true)
+                                : RecordObjects(sketch, kActionShow, kNameFromSelection, {&object}, kEntryShowed, true);
+      if (IsFailure(result)) return result;
+      changed = true;
+    }
+    if (wanted.selectable != present.selectable) {
+      object.selectable = wanted.selectable ? 1 : 0;
+      if (!wanted.selectable && object.IsSelected()) Deselect(sketch, object);
+      NotifyChanged(sketch);
+      changed = true;
+    }
+    return changed ? kOk : kErrCancelled;
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+}
+
+}  // namespace plinthora

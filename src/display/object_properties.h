@@ -1,0 +1,35 @@
+#pragma once
+// The Object and Label pages of an object's Properties: what they show, and applying what the user
+// changed there. Each change is made as the command that makes it elsewhere (its own undo step).
+
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace plinthora {
+
+struct Sketch;
+struct SketchObject;
+
+struct ObjectProperties {
+  // Object page.
+  std::string description;  // the object's sentence, with the reason when it does not exist
+  bool hidden = false;
+  bool selectable = true;   // the arrow can select it
+  std::vector<SketchObject*> parents;   // distinct, in parent order
+  std::vector<SketchObject*> children;  // distinct, in construction order
+  // Label page: offered for objects that draw a label.
+  bool labelPage = false;
+  std::string label;
+  bool labelShown = false;
+};
+
+[[nodiscard]] ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object);
+
+// Applies the fields of `wanted` that differ from the object's present properties: the label text
+// (a user label), showing or hiding the label, hiding or showing the object, whether the arrow can
+// select it. kErrCancelled when nothing differs; the first failure stops the rest.
+[[nodiscard]] Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectProperties& wanted);
+
+}  // namespace plinthora
