@@ -19,6 +19,7 @@
 #include "text/captions.h"
 #include "text/labels.h"
 #include "text/text_objects.h"
+#include "text/text_style_commands.h"
 #include "values/analytic_measurements.h"
 #include "values/calculations.h"
 #include "values/measurements.h"
@@ -659,6 +660,7 @@ constexpr std::array<UndoEntryHandler, kUndoTagCount> BuildHandlers() {
   handlers[kEntrySplitChildren] = {ExecuteSplitEntry, DiscardSplitEntry};
   handlers[kEntryLabelStates] = {ExecuteLabelEntry, nullptr};
   handlers[kEntryAppearance] = {ExecuteAppearanceEntry, nullptr};
+  handlers[kEntryTextStyles] = {ExecuteTextStyleEntry, nullptr};
   return handlers;
 }
 

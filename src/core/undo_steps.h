@@ -42,8 +42,9 @@ enum UndoTag : int {
   kEntryHeader = 30,
   kEntryText = 31,
   kEntryAppearance = 32,  // line styles and colours of objects before a Display change
+  kEntryTextStyles = 33,  // text styles of objects before a style command
 };
-inline constexpr int kUndoTagCount = 33;
+inline constexpr int kUndoTagCount = 34;
 
 // Undo action names (item of the undo action list).
 enum UndoAction : int {

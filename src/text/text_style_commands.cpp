@@ -1,10 +1,15 @@
 #include "text/text_style_commands.h"
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "core/class_table.h"
 #include "core/sketch.h"
+#include "core/undo.h"
+#include "core/undo_steps.h"
 #include "text/mfs_layout.h"
+#include "text/text_objects.h"
 
 namespace plinthora {
 namespace {
@@ -27,7 +32,58 @@ MfsStyle Merged(const MfsStyle& style, const MfsStyle& partial) {
   return merged;
 }
 
+struct TextStyleStates : UndoEntryData {
+  std::vector<MfsStyle> saved;
+};
+
+// Gives the object a style and lays out again what shows it: the label's box, the object's text.
+void Restyle(Sketch& sketch, SketchObject& object, const MfsStyle& style) {
+  InvalidateObject(sketch, object);
+  object.textStyle = style;
+  object.label.boxWidth = -1;  // the label's box must be measured again
+  if (ClassInfo(object.objectClass).category != kCategoryGeometric) RefreshTextObject(object);
+  InvalidateObject(sketch, object);
+}
+
+// The selected objects that show text get the styles `restyled` gives them, as one step that undo
+// exchanges back; kErrCancelled when no style changes.
+template <typename Restyled>
+Result RestyleSelection(Sketch& sketch, Restyled restyled) {
+  std::vector<SketchObject*> changed;
+  auto states = std::make_unique<TextStyleStates>();
+  std::vector<MfsStyle> styles;
+  for (SketchObject* object : SelectionArray(sketch)) {
+    if (!ShowsText(*object)) continue;
+    const MfsStyle style = restyled(*object);
+    if (style == object->textStyle) continue;
+    changed.push_back(object);
+    states->saved.push_back(object->textStyle);
+    styles.push_back(style);
+  }
+  if (changed.empty()) return kErrCancelled;
+  auto step = BeginStep(sketch, kActionChange, kNameFromSelection);
+  AddEntry(*step, kEntryTextStyles, changed);
+  step->entries.back().data = std::move(states);
+  AddEntry(*step, kEntrySelect, changed);
+  for (std::size_t i = 0; i < changed.size(); ++i) Restyle(sketch, *changed[i], styles[i]);
+  const Result committed = CommitStep(sketch, std::move(step), false);
+  NotifyChanged(sketch);
+  return committed;
+}
+
 }  // namespace
+
+Result ExecuteTextStyleEntry(Sketch& sketch, UndoEntry& entry, bool) {
+  auto* states = dynamic_cast<TextStyleStates*>(entry.data.get());
+  if (states == nullptr || states->saved.size() != entry.objects.size()) return kErrDamaged;
+  for (std::size_t i = 0; i < entry.objects.size(); ++i) {
+    const MfsStyle current = entry.objects[i]->textStyle;
+    Restyle(sketch, *entry.objects[i], states->saved[i]);
+    states->saved[i] = current;
+  }
+  NotifyChanged(sketch);
+  return kOk;
+}
 
 MfsStyle PlainStyle() {
   MfsStyle style;
@@ -89,21 +145,20 @@ MfsStyle CommonTextStyle(const Sketch& sketch) {
 Result ApplyTextStyle(Sketch& sketch, const MfsStyle& partial) {
   try {
     AppPreferences& preferences = TheEngine().preferences;
+    // New objects of the categories shown take the style too.
     for (SketchObject* object : SelectionArray(sketch)) {
       if (!ShowsText(*object)) continue;
-      object->textStyle = Merged(object->textStyle, partial);
-      object->label.boxWidth = -1;  // the label's box must be measured again
       const int category = ClassInfo(object->objectClass).category;
       if (category >= 0 && category < kCategoriesWithStyles) {
         MfsStyle& defaults = preferences.categoryTextStyles[static_cast<std::size_t>(category)];
         defaults = Merged(defaults, partial);
       }
-      InvalidateObject(sketch, *object);
     }
+    const Result result = RestyleSelection(sketch, [&](const SketchObject& object) { return Merged(object.textStyle, partial); });
+    return result == kErrCancelled ? kOk : result;
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
   }
-  return kOk;
 }
 
 Result StepSelectedTextSizes(Sketch& sketch, bool larger) {
@@ -111,24 +166,23 @@ Result StepSelectedTextSizes(Sketch& sketch, bool larger) {
     int endSize = 0;
     bool oneSize = true;
     bool any = false;
-    for (SketchObject* object : SelectionArray(sketch)) {
-      if (!ShowsText(*object)) continue;
-      std::int16_t& size = object->textStyle[MfsStyle::kSize];
-      size = static_cast<std::int16_t>(SteppedTextSize(size > 0 ? size : kMfsDefaultSize, larger));
-      object->label.boxWidth = -1;
-      if (any && size != endSize) oneSize = false;
-      endSize = size;
+    const Result result = RestyleSelection(sketch, [&](const SketchObject& object) {
+      MfsStyle style = object.textStyle;
+      const std::int16_t size = style[MfsStyle::kSize];
+      style[MfsStyle::kSize] = static_cast<std::int16_t>(SteppedTextSize(size > 0 ? size : kMfsDefaultSize, larger));
+      if (any && style[MfsStyle::kSize] != endSize) oneSize = false;
+      endSize = style[MfsStyle::kSize];
       any = true;
-      InvalidateObject(sketch, *object);
-    }
+      return style;
+    });
     if (any && oneSize) {
       for (MfsStyle& defaults : TheEngine().preferences.categoryTextStyles)
         defaults[MfsStyle::kSize] = static_cast<std::int16_t>(endSize);
     }
+    return result == kErrCancelled ? kOk : result;
   } catch (const std::bad_alloc&) {
     return kErrNoMemory;
   }
-  return kOk;
 }
 
 }  // namespace plinthora

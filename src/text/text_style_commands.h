@@ -13,6 +13,7 @@
 namespace plinthora {
 
 struct Sketch;
+struct UndoEntry;
 
 // "Plain": weight, slant and underline all 1.
 [[nodiscard]] MfsStyle PlainStyle();
@@ -40,6 +41,9 @@ inline constexpr int kStepSizes[] = {8, 9, 10, 12, 14, 18, 24, 36, 48, 64, 72, 1
 // Merges the partial style into every selected object that shows text and into the application's
 // default text style of those objects' categories, and redraws them.
 Result ApplyTextStyle(Sketch& sketch, const MfsStyle& partial);
+
+// Each change of styles is one undo step; this entry exchanges the saved styles back.
+[[nodiscard]] Result ExecuteTextStyleEntry(Sketch& sketch, UndoEntry& entry, bool redo);
 
 // Increase or Decrease: steps each selected object's size; when all changed objects end at one
 // size, that size becomes the default size of every object category.

@@ -5,6 +5,7 @@
 
 #include "core/class_table.h"
 #include "core/sketch.h"
+#include "core/undo.h"
 #include "text/text_style_commands.h"
 #include "support/printers.h"
 
@@ -91,6 +92,30 @@ TEST_F(SelectedTexts, StylesGoToObjectsThatShowText) {
   EXPECT_EQ(CommonTextStyle(sketch())[MfsStyle::kWeight], 2);
   ASSERT_EQ(ApplyTextStyle(sketch(), ToggledStyle(CommonTextStyle(sketch()), MfsStyle::kWeight)), kOk);
   EXPECT_EQ(caption->textStyle[MfsStyle::kWeight], 1);
+}
+
+TEST_F(SelectedTexts, EachStyleCommandIsOneStepThatUndoExchangesBack) {
+  SketchObject* caption = Add(ObjectClass::kText, false);
+  SketchObject* labelled = Add(ObjectClass::kPoint, true);
+  const MfsStyle captionBefore = caption->textStyle;
+  const MfsStyle labelBefore = labelled->textStyle;
+  ASSERT_EQ(ApplyTextStyle(sketch(), SizeStyle(24)), kOk);
+  ASSERT_EQ(StepSelectedTextSizes(sketch(), true), kOk);
+  const MfsStyle captionAfter = caption->textStyle;
+  EXPECT_EQ(captionAfter[MfsStyle::kSize], 36);
+  EXPECT_EQ(sketch().undo.doneCount, 2u);
+
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(caption->textStyle[MfsStyle::kSize], 24);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(caption->textStyle, captionBefore);
+  EXPECT_EQ(labelled->textStyle, labelBefore);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(caption->textStyle, captionAfter);
+  // A command that changes nothing leaves no step.
+  ASSERT_EQ(ApplyTextStyle(sketch(), SizeStyle(36)), kOk);
+  EXPECT_EQ(sketch().undo.doneCount, 2u);
 }
 
 TEST_F(SelectedTexts, IncreaseAndDecrease) {
