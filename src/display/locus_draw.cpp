@@ -101,4 +101,19 @@ void DrawSampleRecordsTransformed(DrawSurface& surface, const DrawContext& conte
   DrawRecords(surface, context, style, records, Pass::kTransformed, &transform);
 }
 
+void DrawLocus(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  if (const LocusPayload* locus = LocusIf(object.payload)) DrawSampleRecords(surface, context, object, locus->records);
+}
+
+void DrawLocusSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  if (const LocusPayload* locus = LocusIf(object.payload))
+    DrawSampleRecordsSelection(surface, context, object, locus->records);
+}
+
+void DrawLocusTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                          const DrawTransform& transform) {
+  if (const LocusPayload* locus = LocusIf(object.payload))
+    DrawSampleRecordsTransformed(surface, context, object, locus->records, transform);
+}
+
 }  // namespace plinthora

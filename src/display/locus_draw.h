@@ -20,4 +20,10 @@ void DrawSampleRecordsSelection(DrawSurface& surface, const DrawContext& context
 void DrawSampleRecordsTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& style,
                                   const SampleRecords& records, const DrawTransform& transform);
 
+// The draw operations of class Locus: its samples, styled by the locus.
+void DrawLocus(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawLocusSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawLocusTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                          const DrawTransform& transform);
+
 }  // namespace plinthora
