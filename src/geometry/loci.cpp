@@ -41,6 +41,14 @@ Result PrepareRecords(LocusPayload& payload, std::int32_t count) {
                               payload.colourFlag != 0, payload.endKind == 0);
 }
 
+// The locus's bounds cover its samples; what it draws (its extent, which the draw loop tests) also
+// covers what samples of straight objects draw beyond their defining points.
+void PublishBounds(SketchObject& object, const SampleRecords& records) {
+  object.bounds = records.bounds;
+  object.extentBounds = records.bounds;
+  UnionRect(object.extentBounds, records.extentBounds);
+}
+
 }  // namespace
 
 Result LocusChain(const Sketch& sketch, const SketchObject* traced, const SketchObject* path, const SketchObject* driver,
@@ -239,10 +247,7 @@ void SampleLocus(Sketch& sketch, SketchObject& object, std::span<SketchObject* c
     FinishSampling(records);
     RestoreDriver(driver, saved);
     RecomputeLocusChain(sketch, object);
-    if (SamplingScope::Outermost()) {
-      object.bounds = records.bounds;
-      object.extentBounds = records.extentBounds;
-    }
+    if (SamplingScope::Outermost()) PublishBounds(object, records);
   }
   object.exists = records.bounds.IsEmpty() ? 0 : 1;
 }
@@ -295,10 +300,8 @@ Result TransferLocusState(SketchObject& object, Transfer& transfer) {
 }
 
 void RefreshLocus(SketchObject& object) {
-  if (const LocusPayload* payload = LocusIf(object.payload); payload && !SamplingRunning()) {
-    object.bounds = payload->records.bounds;
-    object.extentBounds = payload->records.extentBounds;
-  }
+  if (const LocusPayload* payload = LocusIf(object.payload); payload && !SamplingRunning())
+    PublishBounds(object, payload->records);
 }
 
 bool HitTestLocusPoint(const SketchObject& object, int h, int v) {

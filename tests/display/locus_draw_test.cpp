@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "display/draw_sketch.h"
 #include "display/recording_surface.h"
+#include "geometry/loci.h"
+#include "geometry/path_types.h"
 #include "geometry/locus_shapes.h"
 #include "support/sketch_fixture.h"
 
@@ -52,6 +55,27 @@ TEST_F(LocusDrawTest, CirclesDrawEverySample) {
   for (const test::DrawCall& call : surface.calls)
     if (call.op == test::DrawCall::Op::kEllipse) radii.push_back((call.box.right - call.box.left - 1) / 2);
   EXPECT_EQ(radii, (std::vector<int>{10, 20, 30}));
+}
+
+// The sketch's draw loop draws a point locus as one run through all its samples, closed round the
+// circle its driver runs on.
+TEST_F(LocusDrawTest, TheDrawLoopDrawsALocusThroughEverySample) {
+  SketchObject* centre = Point(200, 200);
+  SketchObject* rim = Point(300, 200);
+  SketchObject* circle = Make(Construction::kCircleByCentreAndPoint, {centre, rim});
+  SketchObject* d = Make(Construction::kPointOnPath, {circle}, EncodeParameter(kPathCircle, PathParameter{0, 0, 1, 0}));
+  SketchObject* f = Point(400, 400);
+  SketchObject* m = Make(Construction::kMidpoint, {Make(Construction::kSegment, {d, f})});
+  ConstructOutcome locus = ConstructLocus(sketch(), m, circle, d);
+  ASSERT_EQ(locus.result, kOk);
+  RecomputeObject(sketch(), *locus.object, nullptr, true);
+  DeselectAll(sketch());
+  DrawSketch(sketch(), surface, kWholeRect);
+  const std::size_t count = LocusIf(locus.object->payload)->records.count;
+  std::size_t longest = 0;
+  for (const test::DrawCall& call : surface.calls)
+    if (call.op == test::DrawCall::Op::kPolyline) longest = std::max(longest, call.points.size());
+  EXPECT_EQ(longest, count);
 }
 
 }  // namespace
