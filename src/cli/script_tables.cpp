@@ -6,6 +6,7 @@
 
 #include "cli/script.h"
 #include "cli/script_calculations.h"
+#include "cli/script_locus.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -431,6 +432,7 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Calculate", MakeCalculation},
     {"Function", MakeFunction},
     {"Parameter", MakeParameter},
+    {"Locus", MakeLocus},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -950,6 +952,7 @@ constexpr ScriptCommand kCommands[] = {
     {"print", CommandPrint},
     {"list", CommandList},
     {"selection", CommandSelection},
+    {"samples", CommandSamples},
     {"undo", CommandStep<Command::kUndo, false>},
     {"redo", CommandStep<Command::kRedo, false>},
     {"undo all", CommandStep<Command::kUndo, true>},

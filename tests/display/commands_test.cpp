@@ -519,5 +519,34 @@ TEST_F(Commands, TheCensusCountsGeneralKindsAndUnions) {
   EXPECT_TRUE(TakeCensus(&sketch(), {}, Environment(true)).Has(kCensusShift));
 }
 
+// Construct > Locus with a traced point and its driver (in either order), or with the path named
+// as well, makes the locus as one undo step; undo takes it away and leaves the sketch as it was.
+TEST_F(Commands, LocusRunsThroughTheCommandTable) {
+  SketchObject* o = Point(200, 200);
+  SketchObject* p = Point(300, 200);
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, p});
+  SketchObject* d = Make(C::kPointOnPath, {circle}, {0, 0x3FF00000, 0, 0});  // cos 1, sin 0
+  SketchObject* f = Point(400, 400);
+  SketchObject* m = Make(C::kMidpoint, {Make(C::kSegment, {d, f})});
+  SketchObject* loose = Point(10, 10);
+  const std::vector<std::vector<SketchObject*>> defining = {{m, d}, {d, m}, {m, circle, d}};
+  for (const std::vector<SketchObject*>& selection : defining) {
+    SCOPED_TRACE(selection.size());
+    SelectOnly(selection);
+    ASSERT_TRUE(State(Cmd::kLocus).enabled);
+    const auto before = Snapshot(sketch());
+    ASSERT_EQ(Run(Cmd::kLocus), kOk);
+    const SketchObject* locus = sketch().lastObject;
+    EXPECT_EQ(locus->construction, C::kLocus);
+    EXPECT_TRUE(locus->Exists());
+    EXPECT_TRUE(locus->IsSelected());
+    EXPECT_EQ(At(d), (Vec2{300, 200}));
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(Snapshot(sketch()), before);
+  }
+  SelectOnly({loose, d});
+  EXPECT_FALSE(State(Cmd::kLocus).enabled);
+}
+
 }  // namespace
 }  // namespace plinthora::test
