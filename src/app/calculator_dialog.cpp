@@ -18,6 +18,7 @@
 #include "text/labels.h"
 #include "text/mfs_write.h"
 #include "values/expression_eval.h"
+#include "values/units.h"
 
 namespace plinthora {
 
@@ -251,6 +252,47 @@ SketchObject* NewParameterDialog(Sketch& page, QWidget* parent) {
   const CalculationOutcome outcome =
       NewParameter(page, name->text().toStdString(), *number, kUnits[std::clamp(unit->currentIndex(), 0, 2)]);
   return outcome.object;
+}
+
+Result EditParameterDialog(Sketch& page, SketchObject& parameter, const QString& title, QWidget* parent) {
+  const CalculationPayload* c = CalculationIf(parameter.payload);
+  if (c == nullptr || !IsParameter(parameter)) return kErrCancelled;
+  // The value in the parameter's own unit, as the document shows it.
+  const Dimension& d = c->compiled.dimension;
+  const double shown = d.distancePower == 1 ? ToDistanceUnitsOf(c->value, page.options.distanceUnit)
+                       : d.anglePower == 1  ? ToAngleUnitsOf(c->value, page.options.angleUnit, false)
+                                            : c->value;
+  const std::string oldName = LabelText(page, parameter);
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("EditParameter"));
+  dialog.setWindowTitle(title.endsWith(QStringLiteral("...")) ? title.chopped(3) : title);
+  auto* form = new QFormLayout(&dialog);
+  auto* name = new QLineEdit(QString::fromStdString(oldName), &dialog);
+  auto* value = new QLineEdit(c->hasValue ? QString::number(shown, 'g', 9) : QString(), &dialog);
+  name->setObjectName(QStringLiteral("name"));
+  value->setObjectName(QStringLiteral("value"));
+  form->addRow(QObject::tr("Name:"), name);
+  form->addRow(QObject::tr("Value:"), value);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    if (TextToValue(value->text().toStdString())) dialog.accept();
+    else QMessageBox::warning(&dialog, QObject::tr("Value Needed"), QObject::tr("Please enter a valid expression."));
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  value->setFocus();
+  value->selectAll();
+  if (dialog.exec() != QDialog::Accepted) return kErrCancelled;
+  const std::optional<double> number = TextToValue(value->text().toStdString());
+  if (!number) return kErrCancelled;
+  Result result = kErrCancelled;
+  if (!c->hasValue || *number != shown) result = SetParameterValue(page, parameter, *number);
+  const std::string newName = name->text().toStdString();
+  if (!IsFailure(result) && !newName.empty() && newName != oldName) {
+    const Result renamed = SetUserLabel(page, parameter, newName);
+    result = result == kErrCancelled ? renamed : ErrorAccumulate(result, renamed);
+  }
+  return result;
 }
 
 }  // namespace plinthora

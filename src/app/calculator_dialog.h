@@ -66,4 +66,9 @@ class CCalcDialog final : public QDialog {
 // on OK the parameter is made as one undo step. Null when cancelled.
 SketchObject* NewParameterDialog(Sketch& page, QWidget* parent);
 
+// The Edit Parameter dialog: the parameter's name and its value in its own unit; on OK a changed
+// value and a changed name are applied (each its own undo step). kErrCancelled when cancelled or
+// nothing changed.
+Result EditParameterDialog(Sketch& page, SketchObject& parameter, const QString& title, QWidget* parent);
+
 }  // namespace plinthora

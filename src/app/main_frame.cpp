@@ -224,6 +224,9 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
       result = kErrCancelled;
     } else if (selected->construction == Construction::kDerivative) {
       result = kErrDerivativeNotEditable;
+    } else if (IsParameter(*selected)) {
+      const std::string title = WithoutMnemonic(ComputeCommandState(Command::kEditDefinition, commands_.environment).text);
+      result = EditParameterDialog(page, *selected, QString::fromStdString(title), this);
     } else {
       CCalcDialog dialog(page, *selected, this);
       if (dialog.exec() == QDialog::Accepted) {
@@ -643,6 +646,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     if (CChildFrame* active = ActiveChild()) active->UpdateTitle();
   });
   connect(view, &CZYLView::contextMenuWanted, this, &CMainFrame::ShowContextMenu);
+  connect(view, &CZYLView::definitionEditorWanted, this, [this] { RunCommand(Command::kEditDefinition); });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   view->SetTool(currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();

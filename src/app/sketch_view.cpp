@@ -349,6 +349,12 @@ void CZYLView::ShowDescription(const std::string& title, const std::string& desc
   });
 }
 
+void CZYLView::OpenDefinitionEditor(SketchObject&, DefinitionEditor) {
+  // The editor is the Edit Definition command's, on the selection the double click made; it opens
+  // once the press is over, as alerts do.
+  QTimer::singleShot(0, this, [this] { emit definitionEditorWanted(); });
+}
+
 void CZYLView::ShowContextMenu(bool onObject) {
   const QPoint at = lastGlobalPress_;
   QTimer::singleShot(0, this, [this, onObject, at] { emit contextMenuWanted(onObject, at); });

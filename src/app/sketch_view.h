@@ -50,6 +50,8 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void commandStatesChanged();
   void modifiedChanged();
   void contextMenuWanted(bool onObject, const QPoint& globalPosition);
+  // A double click asked for the selected object's definition editor (Edit > Edit Definition...).
+  void definitionEditorWanted();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -78,6 +80,7 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void FeedbackChanged() override;
   void CommandStatesChanged() override;
   void ShowDescription(const std::string& title, const std::string& description) override;
+  void OpenDefinitionEditor(SketchObject& object, DefinitionEditor editor) override;
 
   void Press(QMouseEvent* event, unsigned extraModifiers);
   [[nodiscard]] unsigned ModifiersOf(const QMouseEvent* event) const;
