@@ -349,10 +349,9 @@ void CZYLView::ShowDescription(const std::string& title, const std::string& desc
   });
 }
 
-void CZYLView::OpenDefinitionEditor(SketchObject&, DefinitionEditor) {
-  // The editor is the Edit Definition command's, on the selection the double click made; it opens
-  // once the press is over, as alerts do.
-  QTimer::singleShot(0, this, [this] { emit definitionEditorWanted(); });
+void CZYLView::OpenDefinitionEditor(SketchObject&, DefinitionEditor editor) {
+  // On the selection the double click made; it opens once the press is over, as alerts do.
+  QTimer::singleShot(0, this, [this, editor] { emit definitionEditorWanted(static_cast<int>(editor)); });
 }
 
 void CZYLView::ShowContextMenu(bool onObject) {
