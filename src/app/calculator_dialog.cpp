@@ -1,7 +1,11 @@
 #include "app/calculator_dialog.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -14,10 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/sketch_view.h"
+#include "display/tracking.h"
 #include "shell/string_lists.h"
 #include "text/labels.h"
 #include "text/mfs_write.h"
 #include "values/expression_eval.h"
+#include "values/units.h"
 
 namespace plinthora {
 
@@ -92,7 +99,10 @@ void CCalcDialog::Build(ExpressionKind kind) {
   key(QStringLiteral("^"), kTokenPower, 0, 4);
   key(QStringLiteral("("), kTokenOpen, 1, 4);
   key(QStringLiteral(")"), kTokenClose, 2, 4);
-  if (IsFunctionKind(kind)) key(QStringLiteral("x"), kTokenVariable, 4, 2);
+  if (IsFunctionKind(kind)) {
+    key(QStringLiteral("x"), kTokenVariable, 4, 2);
+    variable_ = keys_.back().button;
+  }
   backspace_ = new QPushButton(QStringLiteral("←"), this);
   backspace_->setFocusPolicy(Qt::NoFocus);
   connect(backspace_, &QPushButton::clicked, this, [this] {
@@ -100,16 +110,26 @@ void CCalcDialog::Build(ExpressionKind kind) {
     Refresh();
   });
   pad->addWidget(backspace_, 3, 4);
-  values_ = new QToolButton(this);
-  values_->setText(tr("&Values"));
-  values_->setPopupMode(QToolButton::InstantPopup);
-  values_->setMenu(new QMenu(values_));
-  connect(values_->menu(), &QMenu::aboutToShow, this, &CCalcDialog::FillValuesMenu);
-  pad->addWidget(values_, 4, 0, 1, 2);
   layout->addLayout(pad);
+  auto* popups = new QHBoxLayout;
+  for (const CalculatorMenu menu :
+       {CalculatorMenu::kValues, CalculatorMenu::kFunctions, CalculatorMenu::kUnits, CalculatorMenu::kEquation}) {
+    auto* button = new QToolButton(this);
+    button->setText(QString::fromStdString(CalculatorMenuTitle(menu)));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMenu(new QMenu(button));
+    connect(button->menu(), &QMenu::aboutToShow, this, [this, menu] { FillMenu(menu); });
+    popups->addWidget(button);
+    menus_[static_cast<int>(menu)] = button;
+  }
+  layout->addLayout(popups);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
+  // Return and Escape belong to the editor (Return is OK only when OK is enabled), never to a
+  // focused button.
+  for (QAbstractButton* button : buttons->buttons()) button->setFocusPolicy(Qt::NoFocus);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     if (editor_->Flags().ok) accept();
   });
@@ -155,7 +175,14 @@ void CCalcDialog::Refresh() {
     else on = f.open;
     key.button->setEnabled(on);
   }
-  values_->setEnabled(f.open);
+  for (const CalculatorMenu menu :
+       {CalculatorMenu::kValues, CalculatorMenu::kFunctions, CalculatorMenu::kUnits, CalculatorMenu::kEquation})
+    menus_[static_cast<int>(menu)]->setEnabled(CalculatorMenuEnabled(*editor_, menu));
+  // The variable's key reads as the variable of the current form.
+  if (variable_ != nullptr)
+    variable_->setText(editor_->Kind() == ExpressionKind::kROfTheta
+                           ? QStringLiteral("\u03B8")
+                           : FromList(kListCalculator, 34 + static_cast<int>(editor_->Kind())));
   backspace_->setEnabled(f.backspace);
   ok_->setEnabled(f.ok);
   edit_->setText(EditText());
@@ -167,27 +194,82 @@ void CCalcDialog::Key(ExpressionToken token) {
   Refresh();
 }
 
-void CCalcDialog::FillValuesMenu() {
-  QMenu* menu = values_->menu();
+void CCalcDialog::FillMenu(CalculatorMenu which) {
+  QMenu* menu = menus_[static_cast<int>(which)]->menu();
   menu->clear();
-  for (SketchObject* object : host_.Values()) {
-    QAction* action = menu->addAction(QString::fromStdString(LabelText(page_, *object)));
-    connect(action, &QAction::triggered, this, [this, object] {
-      const int index = host_.Reference(object);
-      if (index >= 0) Key(ReferenceToken(index));
+  for (const CalculatorMenuItem& item : CalculatorMenuItems(page_, host_, *editor_, which)) {
+    if (item.type == CalculatorMenuItem::Type::kSeparator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromStdString(item.text));
+    action->setEnabled(item.enabled);
+    if (item.type == CalculatorMenuItem::Type::kEquation) {
+      action->setCheckable(true);
+      action->setChecked(item.checked);
+    }
+    connect(action, &QAction::triggered, this, [this, item] {
+      if (ChooseCalculatorItem(host_, *editor_, item) == CalculatorChoice::kNewParameter) {
+        if (SketchObject* parameter = NewParameterDialog(page_, this)) (void)InsertSketchObject(host_, *editor_, *parameter);
+      }
+      Refresh();
     });
   }
-  if (!host_.Functions().empty()) menu->addSeparator();
-  for (SketchObject* function : host_.Functions()) {
-    QAction* action = menu->addAction(QString::fromStdString(LabelText(page_, *function)));
-    connect(action, &QAction::triggered, this, [this, function] {
-      const int index = host_.Reference(function);
-      if (index >= 0) Key(ApplicationToken(index));
-    });
+}
+
+int CCalcDialog::Run() {
+  // Modal by hand: the dialog's own loop, with an application-wide filter that holds back input to
+  // other windows except the presses that name values and functions in the page.
+  setWindowModality(Qt::NonModal);
+  qApp->installEventFilter(this);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::DialogExec);
+  qApp->removeEventFilter(this);
+  return result();
+}
+
+bool CCalcDialog::ClickInSketch(const QPointF& viewportPoint, QWidget* viewport) {
+  auto* view = viewport != nullptr ? qobject_cast<CZYLView*>(viewport->parentWidget()) : nullptr;
+  if (view == nullptr || &view->Page() != &page_) return false;
+  const HitResult hit = HitTest(page_, view->SketchPoint(viewportPoint), false, false);
+  if (hit.object == nullptr || !InsertSketchObject(host_, *editor_, *hit.object)) return false;
+  Refresh();
+  return true;
+}
+
+bool CCalcDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: break;
+    default: return false;
   }
-  menu->addSeparator();
-  connect(menu->addAction(QStringLiteral("π")), &QAction::triggered, this, [this] { Key(kTokenPi); });
-  connect(menu->addAction(QStringLiteral("e")), &QAction::triggered, this, [this] { Key(kTokenE); });
+  // Judged at the widget the event is for; the dialog's own widgets, menus and message boxes pass.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || !isVisible()) return false;
+  for (QObject* o = widget; o != nullptr; o = o->parent())
+    if (o == this) return false;
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && !ClickInSketch(mouse->position(), widget)) QApplication::beep();
+    // The press may have made the other window active: the keyboard stays with the calculator.
+    activateWindow();
+    raise();
+  } else if (event->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(event));
+  }
+  return true;
 }
 
 void CCalcDialog::keyPressEvent(QKeyEvent* event) {
@@ -251,6 +333,47 @@ SketchObject* NewParameterDialog(Sketch& page, QWidget* parent) {
   const CalculationOutcome outcome =
       NewParameter(page, name->text().toStdString(), *number, kUnits[std::clamp(unit->currentIndex(), 0, 2)]);
   return outcome.object;
+}
+
+Result EditParameterDialog(Sketch& page, SketchObject& parameter, const QString& title, QWidget* parent) {
+  const CalculationPayload* c = CalculationIf(parameter.payload);
+  if (c == nullptr || !IsParameter(parameter)) return kErrCancelled;
+  // The value in the parameter's own unit, as the document shows it.
+  const Dimension& d = c->compiled.dimension;
+  const double shown = d.distancePower == 1 ? ToDistanceUnitsOf(c->value, page.options.distanceUnit)
+                       : d.anglePower == 1  ? ToAngleUnitsOf(c->value, page.options.angleUnit, false)
+                                            : c->value;
+  const std::string oldName = LabelText(page, parameter);
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("EditParameter"));
+  dialog.setWindowTitle(title.endsWith(QStringLiteral("...")) ? title.chopped(3) : title);
+  auto* form = new QFormLayout(&dialog);
+  auto* name = new QLineEdit(QString::fromStdString(oldName), &dialog);
+  auto* value = new QLineEdit(c->hasValue ? QString::number(shown, 'g', 9) : QString(), &dialog);
+  name->setObjectName(QStringLiteral("name"));
+  value->setObjectName(QStringLiteral("value"));
+  form->addRow(QObject::tr("Name:"), name);
+  form->addRow(QObject::tr("Value:"), value);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    if (TextToValue(value->text().toStdString())) dialog.accept();
+    else QMessageBox::warning(&dialog, QObject::tr("Value Needed"), QObject::tr("Please enter a valid expression."));
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  value->setFocus();
+  value->selectAll();
+  if (dialog.exec() != QDialog::Accepted) return kErrCancelled;
+  const std::optional<double> number = TextToValue(value->text().toStdString());
+  if (!number) return kErrCancelled;
+  Result result = kErrCancelled;
+  if (!c->hasValue || *number != shown) result = SetParameterValue(page, parameter, *number);
+  const std::string newName = name->text().toStdString();
+  if (!IsFailure(result) && !newName.empty() && newName != oldName) {
+    const Result renamed = SetUserLabel(page, parameter, newName);
+    result = result == kErrCancelled ? renamed : ErrorAccumulate(result, renamed);
+  }
+  return result;
 }
 
 }  // namespace plinthora

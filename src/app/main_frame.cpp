@@ -359,14 +359,14 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
       result = kErrDerivativeNotEditable;
     } else {
       CCalcDialog dialog(page, *selected, this);
-      if (dialog.exec() == QDialog::Accepted) {
+      if (dialog.Run() == QDialog::Accepted) {
         const CalculationOutcome edited = dialog.Make();
         result = edited.result;
       }
     }
   } else {
     CCalcDialog dialog(page, variant == 1 ? ExpressionKind::kYOfX : ExpressionKind::kCalculation, this);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (dialog.Run() == QDialog::Accepted) {
       const CalculationOutcome made = dialog.Make();
       result = made.object != nullptr ? kOk : made.result;
     }
@@ -779,6 +779,20 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     if (CChildFrame* active = ActiveChild()) active->UpdateTitle();
   });
   connect(view, &CZYLView::contextMenuWanted, this, &CMainFrame::ShowContextMenu);
+  connect(view, &CZYLView::definitionEditorWanted, this, [this, child](int editor) {
+    // A parameter's value and name; otherwise the calculator, through Edit > Edit Definition....
+    if (static_cast<DefinitionEditor>(editor) != DefinitionEditor::kParameterValue) return RunCommand(Command::kEditDefinition);
+    Sketch& page = child->Document().ShownPage();
+    SetCurrentSketch(&page);
+    SketchObject* selected = page.firstSelected;
+    if (selected == nullptr || selected->nextSelected != nullptr) return;
+    StartModalTimer();
+    const Result result = EditParameterDialog(page, *selected, tr("Edit Parameter Value"), this);
+    StopModalTimer();
+    child->View().FlushDirty();
+    if (result != kErrCancelled && result != kOk) ReportResult(result);
+    RefreshCommands();
+  });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   view->SetTool(currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();

@@ -354,6 +354,11 @@ void CZYLView::ShowDescription(const std::string& title, const std::string& desc
   });
 }
 
+void CZYLView::OpenDefinitionEditor(SketchObject&, DefinitionEditor editor) {
+  // On the selection the double click made; it opens once the press is over, as alerts do.
+  QTimer::singleShot(0, this, [this, editor] { emit definitionEditorWanted(static_cast<int>(editor)); });
+}
+
 void CZYLView::ShowContextMenu(bool onObject) {
   const QPoint at = lastGlobalPress_;
   QTimer::singleShot(0, this, [this, onObject, at] { emit contextMenuWanted(onObject, at); });

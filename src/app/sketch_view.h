@@ -41,6 +41,8 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   // Scrolls so that the sketch point lies at the window's top-left corner.
   void ScrollTo(int sketchX, int sketchY);
   [[nodiscard]] QPoint ScrollOffset() const;
+  // The sketch point under a point of the viewport.
+  [[nodiscard]] Vec2 SketchPoint(QPointF windowPoint) const;
 
   // Whether anti-aliased drawing is used on screen (the preference).
   static void SetAntialiasing(bool on);
@@ -50,6 +52,8 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void commandStatesChanged();
   void modifiedChanged();
   void contextMenuWanted(bool onObject, const QPoint& globalPosition);
+  // A double click asked for an editor (a DefinitionEditor) of the selected object's definition.
+  void definitionEditorWanted(int editor);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -78,10 +82,10 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void FeedbackChanged() override;
   void CommandStatesChanged() override;
   void ShowDescription(const std::string& title, const std::string& description) override;
+  void OpenDefinitionEditor(SketchObject& object, DefinitionEditor editor) override;
 
   void Press(QMouseEvent* event, unsigned extraModifiers);
   [[nodiscard]] unsigned ModifiersOf(const QMouseEvent* event) const;
-  [[nodiscard]] Vec2 SketchPoint(QPointF windowPoint) const;
   void UpdateView();
   void UpdateScrollRange();
   void InvalidateWindowRect(const QRect& rect);

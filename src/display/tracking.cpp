@@ -23,6 +23,7 @@
 #include "geometry/straight.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
+#include "values/calculations.h"
 
 namespace plinthora {
 
@@ -538,6 +539,7 @@ struct ToolTracker::Impl {
         return;
       }
     }
+    if (hit.object && (lastModifiers & kModDoubleClick) && OpenDefinition(*hit.object)) return;
     if (hit.object) {
       state = TrackingState::kPressedOnObject;
       hitObject = hit.object;
@@ -552,6 +554,22 @@ struct ToolTracker::Impl {
     state = TrackingState::kSelectionRectangle;
     selectionAtPress = SelectionArray(sketch);
     band = kEmptyRect;
+  }
+
+  // A double click on a calculation, function or parameter edits its definition: the object
+  // becomes the selection, as the command that edits it needs, and no drag follows.
+  bool OpenDefinition(SketchObject& object) {
+    const DefinitionEditor editor = DefinitionEditorFor(object);
+    if (editor == DefinitionEditor::kNone) return false;
+    if (!(object.IsSelected() && object.nextSelected == nullptr && sketch.firstSelected == &object)) {
+      DeselectAll(sketch);
+      Select(sketch, object);
+    }
+    state = TrackingState::kIdle;
+    host.CommandStatesChanged();
+    if (editor == DefinitionEditor::kRefused) host.ShowResult(kErrDerivativeNotEditable);
+    else host.OpenDefinitionEditor(object, editor);
+    return true;
   }
 
   // The label follows the pointer, keeping the place in its box where it was grabbed.
@@ -1003,6 +1021,12 @@ void Guarded(ToolTracker::Impl& impl, Call call) {
 }
 
 }  // namespace
+
+DefinitionEditor DefinitionEditorFor(const SketchObject& object) {
+  if (CalculationIf(object.payload) == nullptr) return DefinitionEditor::kNone;
+  if (object.construction == Construction::kDerivative) return DefinitionEditor::kRefused;
+  return IsParameter(object) ? DefinitionEditor::kParameterValue : DefinitionEditor::kCalculator;
+}
 
 void ToolTracker::ToolMouseDown(unsigned modifiers, Vec2 point, std::int64_t timeMs) {
   Guarded(*impl_, [&] { impl_->Down(modifiers, point, timeMs); });

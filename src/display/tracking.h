@@ -84,6 +84,16 @@ struct ViewTransform {
   [[nodiscard]] Vec2 ToWindow(Vec2 sketchPoint) const;
 };
 
+// What a double click on an object with an arrow tool opens, as Edit > Edit Definition... would
+// for that object alone.
+enum class DefinitionEditor : int {
+  kNone = 0,
+  kCalculator,      // a calculation or function: the calculator on its expression
+  kParameterValue,  // a parameter: its name and value
+  kRefused,         // a derivative: its definition follows its function and cannot be edited
+};
+[[nodiscard]] DefinitionEditor DefinitionEditorFor(const SketchObject& object);
+
 // What the window does for the tracker.
 class TrackingHost {
  public:
@@ -100,6 +110,9 @@ class TrackingHost {
   virtual void CommandStatesChanged() {}
   // The information tool was clicked on an object: `title` names it, `description` is its sentence.
   virtual void ShowDescription(const std::string& /*title*/, const std::string& /*description*/) {}
+  // A double click chose `object` (now the only selected object): open `editor` on it, once the
+  // press is over. Never kNone or kRefused.
+  virtual void OpenDefinitionEditor(SketchObject& /*object*/, DefinitionEditor /*editor*/) {}
 };
 
 struct HitResult {

@@ -36,18 +36,21 @@ Result TransferCalculationRecord(SketchObject& object, Transfer& transfer, const
     return transfer.Ok() ? kOk : kErrDamaged;
   }
 
-  if (!transfer.Ok() || kind >= kExpressionKindCount || std::size_t{count} * 2 > transfer.Remaining()) return kErrDamaged;
+  // The record itself is whole (records carry their length), so an expression that does not hold
+  // costs only this object: the reader leaves it out, and its dependents with it.
+  if (!transfer.Ok() || kind >= kExpressionKindCount || std::size_t{count} * 2 > transfer.Remaining())
+    return kNoticeUnknownObjects;
   std::vector<ExpressionToken> tokens(count);
   for (ExpressionToken& token : tokens) transfer.U16(token);
-  if (!transfer.Ok()) return kErrDamaged;
+  if (!transfer.Ok()) return kNoticeUnknownObjects;
 
   const ExpressionKind expressionKind = static_cast<ExpressionKind>(kind);
   std::span<SketchObject* const> parents = object.parents.Entries();
   const ObjectExpressionParents current(nullptr, parents);
   CompileOutput output = CompileExpression(tokens, expressionKind, current);
-  if (output.result != CompileResult::kOk || output.parents.size() != parents.size()) return kErrDamaged;
+  if (output.result != CompileResult::kOk || output.parents.size() != parents.size()) return kNoticeUnknownObjects;
   for (std::size_t i = 0; i < output.parents.size(); ++i)
-    if (output.parents[i] != static_cast<int>(i)) return kErrDamaged;
+    if (output.parents[i] != static_cast<int>(i)) return kNoticeUnknownObjects;
   std::optional<Dimension> variable;
   if (IsFunctionKind(expressionKind)) variable = Dimension{};
   output.compiled.dimension = ExpressionDimension(output.compiled, current, variable);

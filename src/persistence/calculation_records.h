@@ -11,7 +11,9 @@
 //
 // Reading compiles the tokens on the object's parents: a kind above 4, a count beyond the record,
 // tokens that do not compile or references that do not name the parent list exactly, in order of
-// first reference, are damage (kErrDamaged) and leave the object as it was.
+// first reference, reject the object (kNoticeUnknownObjects: the document opens without it) and
+// leave it as it was. Damage to the measurement's text blocks is damage to the document
+// (kErrDamaged).
 
 #include "core/result.h"
 #include "core/sketch_object.h"

@@ -429,7 +429,10 @@ Result ReadObject(SectionReader& r, std::int32_t savedIndex) {
   }
   if (records.hasDefinition) {
     Transfer t = Transfer::Read(classData);
-    if (ErrorAccumulate(&result, records.readDefinition(*object, t, r.format))) return result;
+    const Result definition = records.readDefinition(*object, t, r.format);
+    // A definition its class rejects leaves the object out, and the objects built on it.
+    if (definition == kNoticeUnknownObjects) return SkipObject(r, ErrorAccumulate(result, definition));
+    if (ErrorAccumulate(&result, definition)) return result;
     if (!t.Ok()) return kErrDamaged;
   }
   if (classInfo.ops.initPayload) {

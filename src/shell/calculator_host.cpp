@@ -5,9 +5,21 @@
 namespace plinthora {
 
 SketchCalculatorHost::SketchCalculatorHost(Sketch& sketch, const SketchObject* owner)
-    : sketch_(sketch), parents_(std::make_unique<ObjectExpressionParents>(&sketch, objects_)) {
-  for (SketchObject* object : sketch.Objects())
-    if (object != owner && object->Exists() && IsFunction(*object)) functions_.push_back(object);
+    : sketch_(sketch), owner_(owner), parents_(std::make_unique<ObjectExpressionParents>(&sketch, objects_)) {
+  for (SketchObject* object : sketch.Objects()) {
+    if (object == owner) break;  // an edited object names only what was made before it
+    if (object->Exists() && IsFunction(*object)) functions_.push_back(object);
+  }
+}
+
+bool SketchCalculatorHost::CanReference(const SketchObject& object) const {
+  if (&object == owner_ || !object.Exists() || MeasurementIf(object.payload) == nullptr) return false;
+  if (owner_ == nullptr) return true;
+  for (const SketchObject* o : sketch_.Objects()) {
+    if (o == &object) return true;
+    if (o == owner_) return false;
+  }
+  return false;
 }
 
 bool SketchCalculatorHost::IsFunction(const SketchObject& object) {
@@ -37,8 +49,10 @@ int SketchCalculatorHost::Reference(SketchObject* object) {
 
 std::vector<SketchObject*> SketchCalculatorHost::Values() const {
   std::vector<SketchObject*> values;
-  for (SketchObject* object : sketch_.Objects())
-    if (object->IsShown() && MeasurementIf(object->payload) != nullptr && !IsFunction(*object)) values.push_back(object);
+  for (SketchObject* object : sketch_.Objects()) {
+    if (object == owner_) break;
+    if (object->IsShown() && CanReference(*object) && !IsFunction(*object)) values.push_back(object);
+  }
   return values;
 }
 

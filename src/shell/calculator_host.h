@@ -34,9 +34,15 @@ class SketchCalculatorHost final : public CalculatorHost {
   // The value objects of the page an expression can name: measurements, calculations and
   // parameters (not functions), in construction order.
   [[nodiscard]] std::vector<SketchObject*> Values() const;
+  // Whether the expression can name `object`: an existing value or function that is not the owner
+  // and, when an object is edited, was made before it (its parents must come first).
+  [[nodiscard]] bool CanReference(const SketchObject& object) const;
+
+  [[nodiscard]] Sketch& Page() const { return sketch_; }
 
  private:
   Sketch& sketch_;
+  const SketchObject* owner_;
   std::vector<SketchObject*> objects_;
   std::vector<SketchObject*> functions_;
   std::unique_ptr<ObjectExpressionParents> parents_;

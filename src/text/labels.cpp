@@ -379,6 +379,9 @@ void SetLabelText(Sketch& sketch, SketchObject& object, std::string_view text, b
     PlaceLabel(object);
     InvalidateObject(sketch, object);
   }
+  // Calculations may show their own name (a parameter's, a function's): the text follows the label.
+  if (object.objectClass == ObjectClass::kCalculation)
+    if (const auto rebuild = OpsOf(object).labelsChanged) rebuild(sketch, object);
   if (!relabelDependents || object.children.Empty()) return;
   // The object keeps the guard while its children ask for its label, so that none of them raises
   // it again; each child's derived label is then made again at the level it had.

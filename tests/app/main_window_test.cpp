@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -58,6 +59,13 @@ double Distance(const SketchObject* a, const SketchObject* b) {
   return std::hypot(a->point().x - b->point().x, a->point().y - b->point().y);
 }
 
+// The calculator while it runs: modal by hand, so it is found among the windows.
+CCalcDialog* OpenCalculator() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<CCalcDialog*>(window); dialog != nullptr && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   MainWindow() : frame_(StartupSettings{}) {
@@ -90,6 +98,12 @@ class MainWindow : public ::testing::Test {
   void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(Viewport(), Qt::LeftButton, modifiers, at);
     QApplication::processEvents();
+  }
+  // The middle of an object's bounds, in the viewport.
+  QPoint Middle(const SketchObject* object) {
+    const Vec2 at{(object->bounds.left + object->bounds.right) / 2.0, (object->bounds.top + object->bounds.bottom) / 2.0};
+    const Vec2 window = View().Tracker().View().ToWindow(at);
+    return QPoint(static_cast<int>(window.x), static_cast<int>(window.y));
   }
   void Trigger(Command command) {
     frame_.RefreshCommands();
@@ -540,7 +554,7 @@ TEST_F(MainWindow, CalculateTypesAnExpressionIntoTheSketch) {
   bool seen = false;
   QString preview;
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    auto* dialog = OpenCalculator();
     ASSERT_NE(dialog, nullptr);
     seen = true;
     QTest::keyClicks(dialog, QStringLiteral("2+3"));
@@ -561,7 +575,7 @@ TEST_F(MainWindow, CalculateTypesAnExpressionIntoTheSketch) {
 // Cancel makes nothing.
 TEST_F(MainWindow, CancellingTheCalculatorMakesNothing) {
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    auto* dialog = OpenCalculator();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog, QStringLiteral("7*2"));
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -587,7 +601,7 @@ TEST_F(MainWindow, NewParameterThenEditItsDefinition) {
   EXPECT_EQ(MfsPlainTextString(TextTreeOf(*objects[0])), "t1 = 1.00");
 
   QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<CCalcDialog*>(QApplication::activeModalWidget());
+    auto* dialog = OpenCalculator();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog, QStringLiteral("+4"));
     QTest::keyClick(dialog, Qt::Key_Return);
@@ -599,6 +613,85 @@ TEST_F(MainWindow, NewParameterThenEditItsDefinition) {
   Trigger(Command::kUndo);
   EXPECT_EQ(MeasurementValue(*objects[0]).value, 1);
   EXPECT_TRUE(IsParameter(*objects[0]));
+}
+
+// While the calculator is open, a click on a value in the sketch inserts a reference to it and a
+// click on anything else inserts nothing and changes nothing in the sketch.
+TEST_F(MainWindow, ClicksOnValuesInTheSketchGoIntoTheCalculator) {
+  SketchObject* parameter = NewParameter(Page(), "t", 4, NumberUnit::kNone).object;
+  ASSERT_NE(parameter, nullptr);
+  View().FlushDirty();
+  QApplication::processEvents();
+  DeselectAll(Page());
+  QString edit, preview;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    CCalcDialog* dialog = OpenCalculator();
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 500));  // nothing there
+    EXPECT_TRUE(dialog->Editor().Tokens().empty());
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(parameter));
+    QTest::keyClicks(dialog, QStringLiteral("*2"));
+    edit = dialog->EditText();
+    preview = dialog->PreviewText();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  Trigger(Command::kCalculate);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(edit, QStringLiteral("t*2|"));
+  EXPECT_TRUE(preview.endsWith(QStringLiteral(" = 8.00"))) << preview.toStdString();
+  const std::vector<SketchObject*> objects = ObjectsOf(Page());
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(MeasurementValue(*objects[1]).value, 8);
+  EXPECT_EQ(objects[1]->parents.Count(), 1u);
+  EXPECT_TRUE(SelectionArray(Page()).size() <= 1u) << "the clicks did not select in the sketch";
+}
+
+// A double click on a parameter asks for its value and name; on a calculation it opens the
+// calculator on its expression.
+TEST_F(MainWindow, DoubleClicksOpenTheEditorsOfDefinitions) {
+  SketchObject* parameter = NewParameter(Page(), "t", 4, NumberUnit::kNone).object;
+  ASSERT_NE(parameter, nullptr);
+  MoveTextTo(*parameter, 100, 100);
+  ExpressionDraft sum;
+  sum.tokens = {1, kTokenPlus, 2};
+  SketchObject* calculation = NewCalculation(Page(), sum).object;
+  ASSERT_NE(calculation, nullptr);
+  MoveTextTo(*calculation, 100, 200);
+  View().FlushDirty();
+  QApplication::processEvents();
+
+  bool asked = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("EditParameter"));
+    asked = true;
+    auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("value"));
+    ASSERT_NE(value, nullptr);
+    value->setText(QStringLiteral("6.5"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(parameter));
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(parameter));
+  for (int i = 0; i < 20 && !asked; ++i) QTest::qWait(20);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(MeasurementValue(*parameter).value, 6.5);
+  Trigger(Command::kUndo);
+  EXPECT_EQ(MeasurementValue(*parameter).value, 4);
+
+  std::vector<ExpressionToken> tokens;
+  QTimer::singleShot(50, [&] {
+    CCalcDialog* dialog = OpenCalculator();
+    ASSERT_NE(dialog, nullptr);
+    tokens = dialog->Editor().Tokens();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(calculation));
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(calculation));
+  for (int i = 0; i < 20 && tokens.empty(); ++i) QTest::qWait(20);
+  EXPECT_EQ(tokens, CalculationIf(calculation->payload)->tokens);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "support/sketch_fixture.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
+#include "text/text_objects.h"
+#include "values/calculations.h"
+#include "values/expression_tokens.h"
 #include "recording_surface.h"
 
 namespace plinthora::test {
@@ -40,6 +43,9 @@ class RecordingHost : public TrackingHost {
   void ShowDescription(const std::string& title, const std::string& description) override {
     descriptions.push_back(title + ": " + description);
   }
+  void OpenDefinitionEditor(SketchObject& object, DefinitionEditor editor) override {
+    editors.push_back({&object, editor});
+  }
 
   ToolTracker* tracker = nullptr;
   ViewTransform view;
@@ -48,6 +54,7 @@ class RecordingHost : public TrackingHost {
   std::vector<bool> contextMenus;
   std::vector<std::string> hints;
   std::vector<std::string> descriptions;
+  std::vector<std::pair<SketchObject*, DefinitionEditor>> editors;
   int feedbackChanges = 0;
 };
 
@@ -706,6 +713,71 @@ TEST_F(TrackingTest, AContextPressSelectsTheObjectAloneUnlessShiftIsHeld) {
   Press(At(c), kModContext | kModShift);
   Release(At(c), kModContext | kModShift);
   EXPECT_EQ(Selected().size(), 2u);
+}
+
+// A double click (Qt reports press, release, then a press with the double-click modifier and a
+// release) on a calculation, function or parameter opens the editor of its definition on it alone,
+// as Edit Definition would; it neither drags, nor adds an undo step, nor moves anything. Single
+// clicks, and double clicks on other objects, open nothing.
+TEST_F(TrackingTest, ADoubleClickOnAValueOrFunctionOpensTheEditorOfItsDefinition) {
+  SketchObject* a = Point(60, 300);
+  SketchObject* b = Point(400, 320);
+  ExpressionDraft sum;
+  sum.tokens = {1, kTokenPlus, 2};
+  SketchObject* calculation = NewCalculation(sketch(), sum).object;
+  ExpressionDraft square;
+  square.kind = ExpressionKind::kYOfX;
+  square.tokens = {kTokenVariable, kTokenTimes, kTokenVariable};
+  SketchObject* function = NewCalculation(sketch(), square).object;
+  SketchObject* parameter = NewParameter(sketch(), "t", 2.5, NumberUnit::kNone).object;
+  ASSERT_NE(calculation, nullptr);
+  ASSERT_NE(function, nullptr);
+  ASSERT_NE(parameter, nullptr);
+  // Apart from each other and from the points, so each press hits one object.
+  MoveTextTo(*calculation, 100, 40);
+  MoveTextTo(*function, 100, 120);
+  MoveTextTo(*parameter, 100, 200);
+  auto middle = [](const SketchObject* o) {
+    return Vec2{(o->bounds.left + o->bounds.right) / 2.0, (o->bounds.top + o->bounds.bottom) / 2.0};
+  };
+  struct Case {
+    const char* what;
+    SketchObject* object;
+    Vec2 at;
+    DefinitionEditor opens;
+  };
+  const Case cases[] = {
+      {"calculation", calculation, middle(calculation), DefinitionEditor::kCalculator},
+      {"function", function, middle(function), DefinitionEditor::kCalculator},
+      {"parameter", parameter, middle(parameter), DefinitionEditor::kParameterValue},
+      {"point", a, At(a), DefinitionEditor::kNone},
+  };
+  const std::size_t steps = Steps();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DefinitionEditorFor(*c.object), c.opens);
+    Click(At(b));  // another selection to start from
+    host_.editors.clear();
+    const auto before = test::Snapshot(sketch());
+    Click(c.at);
+    EXPECT_TRUE(host_.editors.empty()) << "a single click opens nothing";
+    Press(c.at, kModDoubleClick);
+    // The pointer wanders while the button is still down: no drag follows an opened editor.
+    MoveTo(Add(c.at, {30, 30}), kModDoubleClick);
+    Release(Add(c.at, {30, 30}), kModDoubleClick);
+    EXPECT_EQ(tracker_.State(), TrackingState::kIdle);
+    EXPECT_EQ(Selected(), std::vector<SketchObject*>{c.object});
+    if (c.opens == DefinitionEditor::kNone) {
+      EXPECT_TRUE(host_.editors.empty());
+      continue;
+    }
+    ASSERT_EQ(host_.editors.size(), 1u);
+    EXPECT_EQ(host_.editors[0].first, c.object);
+    EXPECT_EQ(host_.editors[0].second, c.opens);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(test::Snapshot(sketch()), before) << "nothing moved";
+  }
+  EXPECT_TRUE(host_.results.empty());
 }
 
 }  // namespace

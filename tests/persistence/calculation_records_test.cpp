@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -218,7 +221,7 @@ TEST_F(HostileRecords, DamagedExpressionsAreRefusedAndLeaveTheObjectAsItWas) {
     std::vector<std::uint8_t> damaged = bytes_;
     test.damage(damaged);
     Transfer read = Transfer::Read(damaged);
-    EXPECT_EQ(TransferCalculationRecord(object, read, format_), kErrDamaged);
+    EXPECT_EQ(TransferCalculationRecord(object, read, format_), kNoticeUnknownObjects);
     const CalculationPayload& after = *CalculationIf(object.payload);
     EXPECT_EQ(after.tokens, before.tokens);
     EXPECT_EQ(after.compiled, before.compiled);
@@ -227,21 +230,162 @@ TEST_F(HostileRecords, DamagedExpressionsAreRefusedAndLeaveTheObjectAsItWas) {
   }
 }
 
-// The same damage inside a whole document: opening reports it, and the file is left as it was.
-TEST_F(HostileRecords, ADocumentWithADamagedExpressionDoesNotOpen) {
+// The same damage inside a whole document: the document opens with the notice for left-out
+// objects, without the damaged object and the objects built on it, and with everything else as it
+// was; what opens saves and opens again cleanly. The file itself is left as it was.
+struct DocumentDamage {
+  const char* what;
+  bool onFunction;  // damage the function the calculation uses, rather than the calculation
+  std::function<void(std::vector<std::uint8_t>&, std::size_t at, std::uint16_t count)> damage;
+};
+
+std::vector<DocumentDamage> DocumentDamages() {
+  const std::size_t tokensAt = 48;
+  auto put = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t value) { std::memcpy(b.data() + at, &value, 2); };
+  return {
+      {"kind 5", false, [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + 2, 5); }},
+      {"kind 0xFFFF", false, [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + 2, 0xFFFF); }},
+      {"count past the record", false,
+       [=](auto& b, std::size_t at, std::uint16_t count) { put(b, at, static_cast<std::uint16_t>(count + 1)); }},
+      {"count 0xFFFF", false, [=](auto& b, std::size_t at, std::uint16_t) { put(b, at, 0xFFFF); }},
+      {"count 0", false, [=](auto& b, std::size_t at, std::uint16_t) { put(b, at, 0); }},
+      {"bad token code", false, [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + tokensAt, 0x1234); }},
+      {"end marker stored", false,
+       [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + tokensAt + 2, kTokenEnd); }},
+      {"reference past the parents", false,
+       [=](auto& b, std::size_t at, std::uint16_t count) {
+         put(b, at + tokensAt + 2 * (count - 1), ReferenceToken(9));
+       }},
+      {"references out of order", false,
+       [=](auto& b, std::size_t at, std::uint16_t) {
+         put(b, at + tokensAt + 2 * 5, ReferenceToken(2));
+         put(b, at + tokensAt + 2 * 7, ReferenceToken(1));
+       }},
+      {"variable in a calculation", false,
+       [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + tokensAt + 2, kTokenVariable); }},
+      {"a function of kind 5, used by a calculation", true,
+       [=](auto& b, std::size_t at, std::uint16_t) { put(b, at + 2, 5); }},
+      {"a function naming a parent it does not have", true,
+       [=](auto& b, std::size_t at, std::uint16_t count) {
+         put(b, at + tokensAt + 2 * (count - 1), ReferenceToken(1));
+       }},
+  };
+}
+
+// The saved document with one damage applied to the expression part of the target's record.
+std::vector<std::uint8_t> DamagedDocument(const DocumentDamage& damage, SketchObject& target,
+                                          const std::vector<std::uint8_t>& file, const SectionFormat& format) {
+  std::vector<std::uint8_t> record, measurementPart;
+  Transfer write = Transfer::Write(record);
+  EXPECT_EQ(TransferCalculationRecord(target, write, format), kOk);
+  Transfer measurement = Transfer::Write(measurementPart);
+  EXPECT_EQ(TransferMeasurementRecord(target, measurement, format), kOk);
+  const auto expression = record.begin() + static_cast<std::ptrdiff_t>(measurementPart.size());
+  const auto at = std::search(file.begin(), file.end(), expression, record.end());
+  EXPECT_NE(at, file.end());
+  // Unique in the file, so the damage lands in this object's record only.
+  EXPECT_EQ(std::search(at + 1, file.end(), expression, record.end()), file.end());
+  std::vector<std::uint8_t> damaged = file;
+  if (at == file.end()) return damaged;
+  const auto count = static_cast<std::uint16_t>(CalculationIf(target.payload)->tokens.size());
+  damage.damage(damaged, static_cast<std::size_t>(at - file.begin()), count);
+  return damaged;
+}
+
+struct ObjectSummary {
+  ObjectClass objectClass;
+  Construction construction;
+  std::vector<int> parents;  // positions in the page's object list
+  std::string text;
+  bool operator==(const ObjectSummary&) const = default;
+};
+
+std::vector<ObjectSummary> Summaries(const std::vector<SketchObject*>& objects) {
+  std::vector<ObjectSummary> out;
+  for (SketchObject* o : objects) {
+    ObjectSummary s{o->objectClass, o->construction, {}, TextTreeOf(*o) != nullptr ? TextOf(*o) : std::string()};
+    for (SketchObject* parent : o->parents.Entries())
+      s.parents.push_back(static_cast<int>(std::find(objects.begin(), objects.end(), parent) - objects.begin()));
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+TEST_F(HostileRecords, ADocumentWithADamagedExpressionOpensWithoutThatObjectAndItsDependents) {
   TempFolder folder;
   const std::string path = folder.Path("hostile.zyl");
-  std::vector<std::uint8_t> file = SaveToBytes(document_, path);
-  // Find the calculation's record: its settings are unique doubles.
-  const std::vector<std::uint8_t> record(bytes_.begin() + static_cast<std::ptrdiff_t>(expressionAt_), bytes_.end());
-  auto at = std::search(file.begin(), file.end(), record.begin(), record.end());
-  ASSERT_NE(at, file.end());
-  const std::size_t kindAt = static_cast<std::size_t>(at - file.begin()) + 2;
-  file[kindAt] = 7;
-  WriteFileBytes(path, file);
-  OpenedDocument opened;
-  EXPECT_EQ(OpenDocumentFile(path, {}, opened), kErrDamaged);
-  EXPECT_EQ(ReadFileBytes(path), file);
+  const std::vector<std::uint8_t> file = SaveToBytes(document_, path);
+  std::vector<SketchObject*> all;
+  for (SketchObject* o : page_->Objects()) all.push_back(o);
+  for (const DocumentDamage& damage : DocumentDamages()) {
+    SCOPED_TRACE(damage.what);
+    SketchObject& target = damage.onFunction ? *built_->function : *built_->calculation;
+    const std::vector<std::uint8_t> damaged = DamagedDocument(damage, target, file, format_);
+    ASSERT_NE(damaged, file);
+    WriteFileBytes(path, damaged);
+
+    // What should survive: every object that neither is the target nor depends on it.
+    std::vector<SketchObject*> gone{&target}, kept;
+    for (SketchObject* o : all) {
+      bool lost = o == &target;
+      for (SketchObject* parent : o->parents.Entries())
+        lost = lost || std::find(gone.begin(), gone.end(), parent) != gone.end();
+      if (lost) gone.push_back(o);
+      else kept.push_back(o);
+    }
+    if (damage.onFunction) EXPECT_GE(gone.size(), 2u);  // the calculation that uses it goes too
+    SetCurrentSketch(page_);
+    const std::vector<ObjectSummary> expected = Summaries(kept);
+
+    OpenedDocument opened;
+    ASSERT_EQ(OpenDocumentFile(path, {}, opened), kNoticeUnknownObjects);
+    ASSERT_NE(opened.document, nullptr);
+    EXPECT_EQ(ReadFileBytes(path), damaged);
+    Sketch& back = *opened.document->pages.front();
+    SetCurrentSketch(&back);
+    std::vector<SketchObject*> now;
+    for (SketchObject* o : back.Objects()) now.push_back(o);
+    const std::vector<ObjectSummary> got = Summaries(now);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE("object " + std::to_string(i));
+      EXPECT_EQ(got[i].objectClass, expected[i].objectClass);
+      EXPECT_EQ(got[i].construction, expected[i].construction);
+      EXPECT_EQ(got[i].parents, expected[i].parents);
+      EXPECT_EQ(got[i].text, expected[i].text);
+    }
+
+    // What opened is a sound document: save, open, save gives the same bytes.
+    const std::vector<std::uint8_t> resaved = SaveToBytes(*opened.document, folder.Path("resaved.zyl"));
+    OpenedDocument again;
+    ASSERT_EQ(OpenDocumentFile(folder.Path("resaved.zyl"), {}, again), kOk);
+    EXPECT_EQ(SaveToBytes(*again.document, folder.Path("again.zyl")), resaved);
+    SetCurrentSketch(nullptr);
+  }
+}
+
+// Writes the damaged documents above as malformed-document fixtures (they also seed the document
+// fuzzer): PLINTHORA_FIXTURE_DIR=tests/data/malformed test_persistence
+// --gtest_also_run_disabled_tests --gtest_filter='*WriteCalculationFixtures'.
+TEST_F(HostileRecords, DISABLED_WriteCalculationFixtures) {
+  const char* out = std::getenv("PLINTHORA_FIXTURE_DIR");
+  ASSERT_NE(out, nullptr);
+  TempFolder folder;
+  const std::vector<std::uint8_t> file = SaveToBytes(document_, folder.Path("whole.zyl"));
+  for (const DocumentDamage& damage : DocumentDamages()) {
+    SketchObject& target = damage.onFunction ? *built_->function : *built_->calculation;
+    std::string name = "hand-calculation-record-";
+    for (const char* p = damage.what; *p; ++p) {
+      if (*p == ' ') name += '-';
+      else if (std::isalnum(static_cast<unsigned char>(*p))) name += static_cast<char>(std::tolower(*p));
+    }
+    name += ".zyl";
+    const std::string path = std::string(out) + "/" + name;
+    WriteFileBytes(path, DamagedDocument(damage, target, file, format_));
+    OpenedDocument opened;
+    std::printf("%s %d\n", name.c_str(), NumberOf(OpenDocumentFile(path, {}, opened)));
+    SetCurrentSketch(nullptr);
+  }
 }
 
 }  // namespace

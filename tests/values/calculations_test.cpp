@@ -11,6 +11,7 @@
 #include "core/undo.h"
 #include "shell/alerts.h"
 #include "support/sketch_fixture.h"
+#include "text/labels.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
 #include "geometry/value_parents.h"
@@ -287,6 +288,29 @@ TEST_F(Calculations, SettingAParameterIsOneStepThatUndoRestores) {
   ASSERT_EQ(Redo(sketch()), kOk);
   EXPECT_EQ(ValueOf(c), -72.5);
   EXPECT_EQ(test::Snapshot(sketch()), after);
+  test::CheckStructure(sketch());
+}
+
+// A parameter shows its own name: renaming it renames its text and the texts of the calculations
+// that use it, exactly as if it had been made with the new name; undo and redo follow.
+TEST_F(Calculations, RenamingAParameterRenamesItsTextAndTheTextsThatNameIt) {
+  SketchObject* p = NewParameter(sketch(), "p", 4, NumberUnit::kNone).object;
+  ASSERT_NE(p, nullptr);
+  SketchObject* c = Calculate("#0 * 10", {p});
+  SketchObject* q = NewParameter(sketch(), "q", 4, NumberUnit::kNone).object;
+  ASSERT_NE(q, nullptr);
+  SketchObject* d = Calculate("#0 * 10", {q});
+  const std::string parameterBefore = TextOf(p), calculationBefore = TextOf(c);
+  ASSERT_NE(TextOf(p), TextOf(q));
+  ASSERT_EQ(SetUserLabel(sketch(), *p, "q"), kOk);
+  EXPECT_EQ(TextOf(p), TextOf(q));
+  EXPECT_EQ(TextOf(c), TextOf(d));
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(TextOf(p), parameterBefore);
+  EXPECT_EQ(TextOf(c), calculationBefore);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  EXPECT_EQ(TextOf(p), TextOf(q));
+  EXPECT_EQ(TextOf(c), TextOf(d));
   test::CheckStructure(sketch());
 }
 
