@@ -30,6 +30,7 @@
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
 #include "app/page_render.h"
+#include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/tool_icons.h"
@@ -153,6 +154,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: return true;
       // Measure > Calculate..., Graph > New Function... and New Parameter...
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
+      // Graph > Plot Points...
+      case CommandCode::kPlotPoints: return frame_.ActiveChild() != nullptr;
       // Display > Label ^A...: the one selected object's label, typed in a dialog.
       case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
       default: return false;
@@ -172,6 +175,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
       case CommandCode::kCalculate: return child != nullptr ? frame_.Calculate(*child, variant) : kErrCancelled;
       case CommandCode::kEditLabel: return child != nullptr ? frame_.EditLabel(*child) : kErrCancelled;
+      case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -210,6 +214,16 @@ Result CMainFrame::EditLabel(CChildFrame& child) {
   return result;
 }
 
+Result CMainFrame::PlotPoints(CChildFrame& child, SketchObject* editing) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  StartModalTimer();
+  const Result result = PlotPointsDialog(page, editing, this);
+  StopModalTimer();
+  child.View().FlushDirty();
+  return result;
+}
+
 Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
   Sketch& page = child.Document().ShownPage();
   SetCurrentSketch(&page);
@@ -220,6 +234,11 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
   } else if (variant == 3) {
     // Edit > Edit Definition...: the one selected calculation, function or parameter.
     SketchObject* selected = page.firstSelected;
+    if (selected != nullptr && (selected->construction == Construction::kPlottedPointRectangular ||
+                                selected->construction == Construction::kPlottedPointPolar)) {
+      StopModalTimer();
+      return PlotPoints(child, selected);
+    }
     if (selected == nullptr || CalculationIf(selected->payload) == nullptr) {
       result = kErrCancelled;
     } else if (selected->construction == Construction::kDerivative) {

@@ -32,6 +32,7 @@ namespace plinthora {
 
 class CChildFrame;
 class CScribbleDoc;
+struct SketchObject;
 class CToolbox;
 class CZYLView;
 
@@ -57,6 +58,8 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result Calculate(CChildFrame& child, std::uint32_t variant);
   // Display > Label ^A...: asks for the selected object's label; one undo step.
   Result EditLabel(CChildFrame& child);
+  // Graph > Plot Points... (editing null) and Edit Plotted Point....
+  Result PlotPoints(CChildFrame& child, SketchObject* editing);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

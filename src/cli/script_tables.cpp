@@ -6,6 +6,7 @@
 
 #include "cli/script.h"
 #include "cli/script_calculations.h"
+#include "cli/script_coords.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -431,6 +432,9 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Calculate", MakeCalculation},
     {"Function", MakeFunction},
     {"Parameter", MakeParameter},
+    {"CoordinateSystem", MakeCoordinateSystem},
+    {"PlotPoint", MakePlotPoint},
+    {"PlotAs", MakePlotAs},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -975,6 +979,10 @@ constexpr ScriptCommand kCommands[] = {
     {"open", CommandOpen},
     {"value", CommandValue},
     {"calculator", CommandCalculator},
+    {"mark system", CommandMarkSystem},
+    {"grid", CommandGrid},
+    {"snap", CommandSnap},
+    {"window", CommandWindow},
 };
 
 }  // namespace
