@@ -15,6 +15,7 @@
 #include "display/draw_sketch.h"
 #include "shell/alerts.h"
 #include "shell/page_picture.h"
+#include "geometry/loci.h"
 #include "values/calculations.h"
 
 namespace plinthora {
@@ -234,10 +235,14 @@ void CZYLView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  // + and - step a selected parameter by its keyboard step.
+  // + and - step a selected parameter by its keyboard step, or else change the number of samples
+  // of the selected loci.
   if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && !buttonDown_) {
     MakeCurrent();
-    if (StepSelectedParameters(page_, event->key() == Qt::Key_Plus ? 1 : -1) != kErrCancelled) {
+    const int direction = event->key() == Qt::Key_Plus ? 1 : -1;
+    Result stepped = StepSelectedParameters(page_, direction);
+    if (stepped == kErrCancelled) stepped = StepSelectedLoci(page_, direction);
+    if (stepped != kErrCancelled) {
       FlushDirty();
       ScheduleCommandRefresh();
       event->accept();

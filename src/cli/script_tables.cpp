@@ -7,6 +7,7 @@
 #include "cli/script.h"
 #include "cli/script_calculations.h"
 #include "cli/script_coords.h"
+#include "cli/script_locus.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -435,6 +436,7 @@ constexpr ScriptConstruction kConstructions[] = {
     {"CoordinateSystem", MakeCoordinateSystem},
     {"PlotPoint", MakePlotPoint},
     {"PlotAs", MakePlotAs},
+    {"Locus", MakeLocus},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -954,6 +956,7 @@ constexpr ScriptCommand kCommands[] = {
     {"print", CommandPrint},
     {"list", CommandList},
     {"selection", CommandSelection},
+    {"samples", CommandSamples},
     {"undo", CommandStep<Command::kUndo, false>},
     {"redo", CommandStep<Command::kRedo, false>},
     {"undo all", CommandStep<Command::kUndo, true>},

@@ -10,11 +10,14 @@
 #include "core/merge_split.h"
 #include "core/undo.h"
 #include "display/class_draw.h"
+#include "display/locus_draw.h"
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
+#include "geometry/loci.h"
 #include "geometry/transforms.h"
 #include "persistence/calculation_records.h"
 #include "persistence/coordinate_records.h"
+#include "persistence/locus_records.h"
 #include "persistence/text_records.h"
 #include "text/captions.h"
 #include "text/labels.h"
@@ -137,6 +140,14 @@ constexpr ClassOps kArcOps{.draw = DrawArc,
                            .hitTestRect = HitTestArcRect,
                            .transferPayload = TransferArcPayload,
                            .mapPoints = MapArcPoints};
+constexpr ClassOps kLocusOps{.draw = DrawLocus,
+                             .drawSelection = DrawLocusSelection,
+                             .drawTransformed = DrawLocusTransformed,
+                             .refreshScreenGeometry = RefreshLocus,
+                             .hitTestPoint = HitTestLocusPoint,
+                             .hitTestRect = HitTestLocusRect,
+                             .initPayload = InitLocusPayload,
+                             .transferPayload = TransferLocusState};
 constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
                                    .drawSelection = DrawInteriorSelection,
                                    .drawTransformed = DrawInteriorTransformed,
@@ -171,9 +182,10 @@ constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
     {.number = OC::kCircleInterior, .name = "CircleInterior", .shape = kShapeCircle, .ops = kCircleInteriorOps,
      .family = OC::kCircleInterior, .labelFollows = LabelFollows::kAlways, .layer = 2, .traceable = true,
      .colourSlot = 3, .built = true, .hasState = true, .kindRoots = {K::kCircleInterior}},
-    {.number = OC::kLocus, .name = "Locus", .family = OC::kLocus, .labelFollows = LabelFollows::kWhenTracingPoint,
-     .layer = kLayerComputed, .traceable = true, .hasLineStyle = true, .usesExtentBounds = true, .colourSlot = 5,
-     .hasDefinition = true, .kindRoots = {K::kLocusOfPoint, K::kLocus, K::kFunctionPlot}},
+    {.number = OC::kLocus, .name = "Locus", .ops = kLocusOps, .family = OC::kLocus,
+     .labelFollows = LabelFollows::kWhenTracingPoint, .layer = kLayerComputed, .traceable = true, .hasLineStyle = true,
+     .usesExtentBounds = true, .colourSlot = 5, .built = true, .hasDefinition = true,
+     .readDefinition = TransferLocusRecord, .kindRoots = {K::kLocusOfPoint, K::kLocus, K::kFunctionPlot}},
     {.number = OC::kMeasurement, .name = "Measurement", .ops = kMeasurementOps, .family = OC::kMeasurement,
      .layer = 8, .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
      .built = true, .hasState = true, .hasDefinition = true, .readDefinition = TransferMeasurementRecord,
@@ -417,7 +429,7 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .responses = AllModes({1, 3, 0, 0, 0}), .built = true},
     {.number = C::kLocus, .fileCode = 35, .resultClass = OC::kLocus, .kindRule = KindRule::kLocus,
      .duplicateTest = kDupSameParents, .parentKindStart = 45, .minimumParents = 3, .descriptionItem = 39,
-     .responses = AllModes({0, 2, 2, 2, 2})},
+     .recompute = SampleLocus, .responses = AllModes({0, 2, 2, 2, 2}), .built = true},
     {.number = C::kMeasureLength, .fileCode = 36, .resultClass = OC::kMeasurement,
      .defaultKind = K::kDistanceMeasurement, .duplicateTest = kDupMeasurement, .parentKindStart = 1,
      .minimumParents = 1, .measurementVariant = 0, .descriptionItem = 40, .recompute = RecomputeMeasurement,

@@ -14,6 +14,7 @@
 #include "display/draw_sketch.h"
 #include "display/sketch_commands.h"
 #include "geometry/construct_commands.h"
+#include "geometry/loci.h"
 #include "geometry/transform_commands.h"
 #include "shell/alerts.h"
 #include "text/labels.h"
@@ -126,6 +127,14 @@ Result MarkSelection(CommandEnvironment& environment, std::uint32_t variant) {
 }
 
 // 10: hides the shown selected objects as one step.
+// 9: Construct > Locus. Variant 0 makes the locus the selection defines; a point on a path alone
+// (variant 1) does not say what to trace, which the locus error tells.
+Result Locus(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant != 0) return kErrNoLocus;
+  const std::vector<SketchObject*> selection = Selected(environment);
+  return Outcome(ConstructLocusFromSelection(Page(environment), selection));
+}
+
 Result HideSelection(CommandEnvironment& environment, std::uint32_t) {
   std::vector<SketchObject*> shown;
   for (SketchObject* object : Selected(environment))
@@ -308,7 +317,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /*  6                         */ NotBuilt(),
     /*  7                         */ NotBuilt(),
     /*  8 save, save as           */ Host(),
-    /*  9 locus                   */ NotBuilt(),
+    /*  9 locus                   */ OnPage(Locus),
     /* 10 hide                    */ OnPage(HideSelection),
     /* 11 show all hidden         */ OnPage(ShowAllHidden),
     /* 12 window command          */ Host(),

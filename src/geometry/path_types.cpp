@@ -5,9 +5,11 @@
 #include <limits>
 #include <numbers>
 
+#include "core/sampling.h"
 #include "core/sketch.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
+#include "geometry/locus_chain.h"
 #include "geometry/region_tests.h"
 #include "geometry/straight.h"
 
@@ -268,19 +270,136 @@ void ArcProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter
 
 int ArcEndKind(const SketchObject& path) { return ArcClosureOf(path) == ArcClosure::kNone ? 1 : 0; }
 
+// --- Samplers ---------------------------------------------------------------------------------
+
+// The parameter of sample i of count over [low, high], both ends included.
+double OpenSampleParameter(int i, int count, double low, double high) {
+  return count <= 1 ? high : low + (high - low) * i / (count - 1);
+}
+
+void StraightSample(SketchObject& path, int count, double low, double high, SampleVisitor visit, void* context) {
+  const StraightPayload& s = path.straight();
+  if (count <= 0) return;
+  if (count == 1) {
+    visit(context, high, StraightPoint(s, high), 1);
+    return;
+  }
+  const double step = (high - low) / (count - 1);
+  Vec2 at = StraightPoint(s, low);
+  const Vec2 advance{step * s.dx, step * s.dy};
+  double t = low;
+  for (int i = 0; i < count; ++i) {
+    visit(context, t, at, 1);
+    at = Add(at, advance);
+    t += step;
+  }
+}
+
+void CircleSample(SketchObject& path, int count, double, double, SampleVisitor visit, void* context) {
+  const CirclePayload& c = path.circle();
+  if (count <= 0) return;
+  const double step = kTwoPi / count;
+  const double stepCos = std::cos(step), stepSin = std::sin(step);
+  // The offset from the centre in mathematical orientation (y up); the screen point flips y.
+  double cosine = 1, sine = 0;
+  for (int i = 0; i < count; ++i) {
+    visit(context, step * i, CirclePoint(c, cosine, sine), 1);
+    const double nextCos = cosine * stepCos - sine * stepSin;
+    sine = sine * stepCos + cosine * stepSin;
+    cosine = nextCos;
+  }
+}
+
+void PolygonSample(SketchObject& path, int count, double, double, SampleVisitor visit, void* context) {
+  const std::vector<Vec2>& v = path.polygon().vertices;
+  if (v.empty()) return;
+  for (int i = 0; i < count; ++i) {
+    const double fraction = static_cast<double>(i) / count;
+    visit(context, fraction, PolygonPointAtPerimeterFraction(v, fraction), 1);
+  }
+}
+
+// Arcs and curves: their own parameters, each sample placed by the path.
+void ParameterSample(SketchObject& path, int count, double low, double high, SampleVisitor visit, void* context) {
+  for (int i = 0; i < count; ++i) {
+    const double t = OpenSampleParameter(i, count, low, high);
+    Vec2 at{};
+    const bool exists = PathPointAtSampleParameter(path, t, at);
+    visit(context, t, at, exists ? 1 : 0);
+  }
+}
+
+// --- Curves (loci of points) -------------------------------------------------------------------
+
+// The curve parameter t in [0, 1] stands for the driving point's parameter lo + (hi - lo) t on
+// its own path: the chain is run with the driving point there and the traced point is the answer.
+bool CurvePointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
+  const LocusPayload* locus = LocusIf(path.payload);
+  Sketch* sketch = TheEngine().currentSketch;
+  if (locus == nullptr || sketch == nullptr || !IsPointLocus(path)) return false;
+  SketchObject& traced = *path.Parent(kLocusTraced);
+  SketchObject& driverPath = *path.Parent(kLocusPath);
+  SketchObject& driver = *path.Parent(kLocusDriver);
+  if (!driverPath.Exists()) return false;
+  Vec2 at{};
+  if (!PathPointAtSampleParameter(driverPath, locus->rangeLow + (locus->rangeHigh - locus->rangeLow) * parameter.t, at))
+    return false;
+  SamplingScope scope;
+  const DriverState saved = SaveDriver(driver);
+  PlaceDriver(driver, at);
+  RecomputeLocusChain(*sketch, path);
+  const bool exists = traced.Exists();
+  if (exists) point = {traced.point().x, traced.point().y};
+  RestoreDriver(driver, saved);
+  RecomputeLocusChain(*sketch, path);
+  return exists;
+}
+
+void CurveRandom(SketchObject& path, bool, const Rect16&, PathParameter& parameter, Vec2& point) {
+  for (int draw = 0; draw < 5; ++draw) {
+    parameter.t = RandomFraction();
+    if (CurvePointAt(path, parameter, point)) return;
+  }
+}
+
+// The nearest recorded sample stands for the foot; its parameter is the sample's.
+void CurveProject(SketchObject& path, Vec2 p, Vec2& foot, PathParameter& parameter) {
+  parameter = {};
+  const LocusPayload* locus = LocusIf(path.payload);
+  if (locus == nullptr) return;
+  const SampleRecords& records = locus->records;
+  double best = std::numeric_limits<double>::infinity();
+  const bool closed = locus->endKind == 0;
+  for (std::uint32_t i = 0; i < records.count && i < records.samples.size(); ++i) {
+    const LocusSample& sample = records.samples[i];
+    if (!sample.exists) continue;
+    const Vec2 d = Sub(sample.point, p);
+    if (Dot(d, d) >= best) continue;
+    best = Dot(d, d);
+    foot = sample.point;
+    const std::uint32_t steps = closed ? records.count : records.count - 1;
+    parameter.t = steps > 0 ? static_cast<double>(i) / steps : 1;
+  }
+}
+
+int CurveEndKind(const SketchObject& path) {
+  const LocusPayload* locus = LocusIf(path.payload);
+  return locus && locus->endKind == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 // One row per path type: Segment, Ray, Line, Polygon, Circle, Curve, Arc. Columns: closedness,
 // parameter words, PointAtParameter, PlacePointOnPath, RandomParameter, ProjectToPath,
-// VisibleRange, EndKind. Curves arrive with loci.
+// VisibleRange, EndKind, SamplePath.
 constexpr std::array<PathTypeInfo, kPathTypeCount> kPathTypeTable = {{
-    /* Segment */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
-    /* Ray */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
-    /* Line */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind},
-    /* Polygon */ {4, 4, PolygonPointAt, PolygonPointAt, PolygonRandom, PolygonProject, UnitRange, ClosedEndKind},
-    /* Circle */ {4, 4, CirclePointAt, CirclePlace, CircleRandom, CircleProject, CircleRange, ClosedEndKind},
-    /* Curve */ {2, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    /* Arc */ {2, 2, ArcPointAt, ArcPointAt, ArcRandom, ArcProject, UnitRange, ArcEndKind},
+    /* Segment */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind, StraightSample},
+    /* Ray */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind, StraightSample},
+    /* Line */ {2, 2, StraightPointAt, StraightPointAt, StraightRandom, StraightProject, StraightVisibleRange, StraightEndKind, StraightSample},
+    /* Polygon */ {4, 4, PolygonPointAt, PolygonPointAt, PolygonRandom, PolygonProject, UnitRange, ClosedEndKind, PolygonSample},
+    /* Circle */ {4, 4, CirclePointAt, CirclePlace, CircleRandom, CircleProject, CircleRange, ClosedEndKind, CircleSample},
+    /* Curve */ {2, 2, CurvePointAt, CurvePointAt, CurveRandom, CurveProject, UnitRange, CurveEndKind, ParameterSample},
+    /* Arc */ {2, 2, ArcPointAt, ArcPointAt, ArcRandom, ArcProject, UnitRange, ArcEndKind, ParameterSample},
 }};
 
 static_assert(kPathSegment == 0 && kPathRay == 1 && kPathLine == 2 && kPathPolygon == 3 && kPathCircle == 4 &&
@@ -368,6 +487,32 @@ bool VisibleRange(const SketchObject& path, const Rect16& view, double& low, dou
 int EndKind(const SketchObject& path) {
   const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
   return info && info->endKind ? info->endKind(path) : 0;
+}
+
+bool SamplePath(SketchObject& path, int count, double low, double high, SampleVisitor visit, void* context) {
+  const PathTypeInfo* info = PathTypeInfoOf(PathTypeOf(path));
+  if (!info || !info->samplePath) return false;
+  info->samplePath(path, count, low, high, visit, context);
+  return true;
+}
+
+bool PathPointAtSampleParameter(SketchObject& path, double parameter, Vec2& point) {
+  const PathType type = PathTypeOf(path);
+  switch (type) {
+    case kPathPolygon: {
+      const std::vector<Vec2>& v = path.polygon().vertices;
+      if (v.empty()) return false;
+      point = PolygonPointAtPerimeterFraction(v, parameter);
+      return true;
+    }
+    default: {
+      const PathTypeInfo* info = PathTypeInfoOf(type);
+      if (!info || !info->pointAtParameter) return false;
+      PathParameter p;
+      p.t = parameter;
+      return info->pointAtParameter(path, p, point);
+    }
+  }
 }
 
 }  // namespace plinthora

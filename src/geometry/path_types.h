@@ -27,6 +27,9 @@ struct PathParameter {
   double cosine = 1, sine = 0;
 };
 
+// Receives one sample of a path: the path's parameter, the position there and whether it exists.
+using SampleVisitor = void (*)(void* context, double parameter, Vec2 position, int exists);
+
 struct PathTypeInfo {
   std::int8_t closedness;      // 2 open (segment, ray, line, curve, arc), 4 closed (polygon, circle)
   std::int8_t parameterWords;  // words of the stored parameter
@@ -43,7 +46,8 @@ struct PathTypeInfo {
   void (*visibleRange)(const SketchObject& path, const Rect16& view, double& low, double& high);
   // 0 closed, 1 both ends bounded, 2 one end open (ray), 3 both ends open (line).
   int (*endKind)(const SketchObject& path);
-  // The sampling operations of loci join this table with the loci themselves.
+  // Calls `visit(context, parameter, position, 1)` for `count` samples over [low, high] (below).
+  void (*samplePath)(SketchObject& path, int count, double low, double high, SampleVisitor visit, void* context);
 };
 
 inline constexpr int kPathTypeCount = 7;
@@ -66,5 +70,14 @@ extern const std::array<PathTypeInfo, kPathTypeCount> kPathTypeTable;
                                    Vec2& point);
 [[nodiscard]] bool VisibleRange(const SketchObject& path, const Rect16& view, double& low, double& high);
 [[nodiscard]] int EndKind(const SketchObject& path);
+
+// Sampling. Straight paths, arcs and curves: t runs from low in count - 1 equal steps to high, both
+// ends included (a single sample lies at high). Circles: count angles 0, 2 pi / count, ... short of
+// 2 pi. Polygons: count fractions of the perimeter 0, 1 / count, ... short of the whole.
+[[nodiscard]] bool SamplePath(SketchObject& path, int count, double low, double high, SampleVisitor visit,
+                              void* context);
+// The point at a sampling parameter (as SamplePath passes it: a circle's angle, a polygon's
+// perimeter fraction); false where the path does not exist there.
+[[nodiscard]] bool PathPointAtSampleParameter(SketchObject& path, double parameter, Vec2& point);
 
 }  // namespace plinthora
