@@ -34,6 +34,7 @@
 #include "app/help_pages.h"
 #include "app/page_render.h"
 #include "app/properties_dialog.h"
+#include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/style_dialogs.h"
@@ -162,6 +163,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: return true;
       // Measure > Calculate..., Graph > New Function... and New Parameter...
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
+      // Graph > Plot Points...
+      case CommandCode::kPlotPoints: return frame_.ActiveChild() != nullptr;
       // Display > Label ^A...: the one selected object's label, typed in a dialog.
       case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
       // Display > Color > Other... and Display > Text Style...: a dialog, then the engine's change.
@@ -188,6 +191,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kOtherColour: return child != nullptr ? frame_.ChooseOtherColour(*child) : kErrCancelled;
       case CommandCode::kTextStyle: return child != nullptr ? frame_.EditTextStyle(*child) : kErrCancelled;
       case CommandCode::kProperties: return child != nullptr ? frame_.EditProperties(*child) : kErrCancelled;
+      case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -278,6 +282,16 @@ Result CMainFrame::EditTextStyle(CChildFrame& child) {
   return result;
 }
 
+Result CMainFrame::PlotPoints(CChildFrame& child, SketchObject* editing) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  StartModalTimer();
+  const Result result = PlotPointsDialog(page, editing, this);
+  StopModalTimer();
+  child.View().FlushDirty();
+  return result;
+}
+
 Result CMainFrame::EditProperties(CChildFrame& child) {
   Sketch& page = child.Document().ShownPage();
   SetCurrentSketch(&page);
@@ -353,6 +367,11 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
   } else if (variant == 3) {
     // Edit > Edit Definition...: the one selected calculation, function or parameter.
     SketchObject* selected = page.firstSelected;
+    if (selected != nullptr && (selected->construction == Construction::kPlottedPointRectangular ||
+                                selected->construction == Construction::kPlottedPointPolar)) {
+      StopModalTimer();
+      return PlotPoints(child, selected);
+    }
     if (selected == nullptr || CalculationIf(selected->payload) == nullptr) {
       result = kErrCancelled;
     } else if (selected->construction == Construction::kDerivative) {

@@ -32,6 +32,7 @@ namespace plinthora {
 
 class CChildFrame;
 class CScribbleDoc;
+struct SketchObject;
 class CToolbox;
 class CZYLView;
 
@@ -63,6 +64,8 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result EditTextStyle(CChildFrame& child);
   // Edit > Properties...: the pages of the selected object, and of the relatives chosen from them.
   Result EditProperties(CChildFrame& child);
+  // Graph > Plot Points... (editing null) and Edit Plotted Point....
+  Result PlotPoints(CChildFrame& child, SketchObject* editing);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

@@ -8,6 +8,7 @@
 
 #include "cli/alert_printer.h"
 #include "cli/script_calculations.h"
+#include "cli/script_coords.h"
 #include "cli/script_locus.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
@@ -274,6 +275,7 @@ void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
     out << "]";
   }
   if (object.objectClass == ObjectClass::kCalculation) PrintCalculationFields(out, CurrentSketch(), object);
+  if (object.objectClass == ObjectClass::kCoordinateSystem) PrintCoordinateFields(out, object);
   PrintSampleFields(out, object);
   if (object.objectClass == ObjectClass::kMeasurement) {
     const MeasurementReading reading = MeasurementValue(object);

@@ -6,6 +6,7 @@
 
 #include "cli/script.h"
 #include "cli/script_calculations.h"
+#include "cli/script_coords.h"
 #include "cli/script_locus.h"
 #include "core/construct.h"
 #include "core/drag.h"
@@ -432,6 +433,9 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Calculate", MakeCalculation},
     {"Function", MakeFunction},
     {"Parameter", MakeParameter},
+    {"CoordinateSystem", MakeCoordinateSystem},
+    {"PlotPoint", MakePlotPoint},
+    {"PlotAs", MakePlotAs},
     {"Locus", MakeLocus},
 };
 
@@ -978,6 +982,10 @@ constexpr ScriptCommand kCommands[] = {
     {"open", CommandOpen},
     {"value", CommandValue},
     {"calculator", CommandCalculator},
+    {"mark system", CommandMarkSystem},
+    {"grid", CommandGrid},
+    {"snap", CommandSnap},
+    {"window", CommandWindow},
 };
 
 }  // namespace

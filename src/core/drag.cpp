@@ -14,6 +14,7 @@
 #include "core/marks.h"
 #include "geometry/point_maps.h"
 #include "geometry/transforms.h"
+#include "values/coordinate_systems.h"
 
 namespace plinthora {
 
@@ -561,6 +562,18 @@ void Conjugate(int mode, MapType imageMap, const TransformRecord& t, TransformRe
   record.cy = moved.y;
 }
 
+// A free point dragged while snapping is on lands on the marked system's grid.
+void SnapDraggedPoint(const Sketch& sketch, SketchObject& object) {
+  if (object.construction != Construction::kFree || object.objectClass != ObjectClass::kPoint) return;
+  const CoordinateSystemPayload* system = UsableSystem(sketch.currentCoordinateSystem);
+  if (system == nullptr) return;
+  const PointPayload at = object.point();
+  if (const std::optional<Vec2> snapped = SnapPointToGrid(*system, {at.x, at.y})) {
+    object.point() = {snapped->x, snapped->y};
+    if (auto refresh = OpsOf(object).refreshScreenGeometry) refresh(object);
+  }
+}
+
 }  // namespace
 
 void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
@@ -596,6 +609,7 @@ void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
       (void)ops.transferPayload(object, saved);
     }
     if (ops.mapPoints) ops.mapPoints(object, object, entry.record, map);
+    if (sketch.dragSnap != 0) SnapDraggedPoint(sketch, object);
     // A point on a path keeps only the parameter it projected to: place it by that parameter, as
     // any later recomputation does, not at the projection's foot (they differ in the last bits).
     if (object.construction == Construction::kPointOnPath) RecomputeObject(sketch, object, nullptr, false);

@@ -29,6 +29,14 @@ struct StraightPayload {
   double slope = 0;           // dy / dx, meaningful only when dx != 0
   double lengthSquared16 = 0; // 16 (dx^2 + dy^2)
   std::array<ScreenPoint, 2> drawnEnds{};  // clipped to the square of +-20000
+  // Axes only: pixels per unit (> 0 while the axis exists), the origin in sketch pixels, 1 for the
+  // x axis and 0 for the y axis; then the tick layout derived from them (tick spacing in pixels,
+  // marks and numbers every so many ticks).
+  double unitLength = 0;
+  double originX = 0, originY = 0;
+  std::int32_t horizontal = 0;
+  double tickSpacing = 0;
+  std::int32_t markPeriod = 0, numberPeriod = 0;
   friend bool operator==(const StraightPayload&, const StraightPayload&) = default;
 };
 

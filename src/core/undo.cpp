@@ -273,10 +273,17 @@ void RecomputeChanged(Sketch& sketch, std::span<SketchObject* const> changed) {
 
 void AddSavedCopy(UndoStep& step, SketchObject& object) { AddEntry(step, kEntrySavedCopy, {&object}, SavedCopyOf(object)); }
 
+namespace {
+
+// Points on paths and unit points keep where they were dragged to in their construction data.
+bool KeepsDragParameter(const SketchObject& object) { return ConstructionInfoOf(object).Has(kFlagOnPath); }
+
+}  // namespace
+
 std::vector<std::uint8_t> SavePathParameters(std::span<SketchObject* const> objects) {
   std::vector<std::uint8_t> words;
   for (SketchObject* object : objects) {
-    if (object->construction != Construction::kPointOnPath) continue;
+    if (!KeepsDragParameter(*object)) continue;
     WriteWord(words, object->constructionData.Count());
     for (std::uint32_t word : object->constructionData) WriteWord(words, static_cast<std::int32_t>(word));
   }
@@ -286,7 +293,7 @@ std::vector<std::uint8_t> SavePathParameters(std::span<SketchObject* const> obje
 void AddPathParameters(UndoStep& step, std::span<SketchObject* const> objects, std::vector<std::uint8_t> saved) {
   std::vector<SketchObject*> onPaths;
   for (SketchObject* object : objects)
-    if (object->construction == Construction::kPointOnPath) onPaths.push_back(object);
+    if (KeepsDragParameter(*object)) onPaths.push_back(object);
   if (!onPaths.empty()) AddEntry(step, kEntryPathParameter, std::move(onPaths), std::move(saved));
 }
 

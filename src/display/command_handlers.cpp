@@ -19,6 +19,7 @@
 #include "geometry/transform_commands.h"
 #include "shell/alerts.h"
 #include "text/labels.h"
+#include "values/coordinate_commands.h"
 #include "values/measure_commands.h"
 
 namespace plinthora {
@@ -53,6 +54,12 @@ std::optional<MeasureCommand> MeasureCommandOfScript(std::uint32_t entry) {
     case kScriptGeometricSlopes: return MeasureCommand::kGeometricSlope;
     case kScriptRadii: return MeasureCommand::kRadius;
     case kScriptRatio: return MeasureCommand::kRatio;
+    case kScriptAbscissas: return MeasureCommand::kAbscissa;
+    case kScriptOrdinates: return MeasureCommand::kOrdinate;
+    case kScriptCoordinates:
+    case kScriptPolarCoordinates: return MeasureCommand::kCoordinates;
+    case kScriptCoordinateDistance: return MeasureCommand::kCoordinateDistance;
+    case kScriptSlopes: return MeasureCommand::kSlope;
     default: return std::nullopt;
   }
 }
@@ -61,12 +68,24 @@ std::optional<MeasureCommand> MeasureCommandOfScript(std::uint32_t entry) {
 Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
   if (const std::optional<MeasureCommand> measure = MeasureCommandOfScript(variant)) {
     const std::vector<SketchObject*> selection = Selected(environment);
-    return Outcome(RunMeasure(Page(environment), *measure, selection));
+    SketchObject* system = nullptr;
+    if (NeedsSystem(*measure)) {
+      Result made = kOk;
+      system = EnsureCoordinateSystem(Page(environment), made);
+      if (system == nullptr) return IsFailure(made) ? made : kErrCancelled;
+    }
+    return Outcome(RunMeasure(Page(environment), *measure, selection, system));
+  }
+  if (variant == kScriptPlotRectangular || variant == kScriptPlotPolar) {
+    const std::vector<SketchObject*> selection = Selected(environment);
+    if (selection.size() != 2) return kErrCancelled;
+    return Outcome(PlotValues(Page(environment), variant == kScriptPlotPolar, *selection[0], *selection[1]));
   }
   return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
 }
 bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
-  return MeasureCommandOfScript(variant).has_value() || ScriptIsBuilt(static_cast<int>(variant));
+  return MeasureCommandOfScript(variant).has_value() || variant == kScriptPlotRectangular ||
+         variant == kScriptPlotPolar || ScriptIsBuilt(static_cast<int>(variant));
 }
 
 // 1: segments, rays or lines through the selected points; the variant is the construction.
@@ -210,7 +229,55 @@ Result SelectRelatives(CommandEnvironment& environment, std::uint32_t variant) {
 // 28: snapping new points to the marked grid, on or off (variant 1 turns it on).
 Result SnapPoints(CommandEnvironment& environment, std::uint32_t variant) {
   Page(environment).snapPoints = variant == 1 ? 1 : 0;
+  Page(environment).dragSnap = Page(environment).snapPoints;
   return kOk;
+}
+
+// 26: Define Origin (0), Unit Circle (1), Unit Distance (2), Unit Distances (3), Define Coordinate
+// System (4) and Mark Coordinate System (5).
+Result CoordinateSystemCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  Sketch& sketch = Page(environment);
+  const std::vector<SketchObject*> selection = Selected(environment);
+  if (variant == 5) {
+    if (selection.size() != 1) return kErrCancelled;
+    SketchObject* system = SystemOfObject(*selection[0]);
+    if (system == nullptr) return kErrCancelled;
+    MarkCoordinateSystem(sketch, *system);
+    return kOk;
+  }
+  static constexpr SystemForm kForms[] = {SystemForm::kOrigin, SystemForm::kUnitCircle, SystemForm::kUnitDistance,
+                                          SystemForm::kUnitDistances, SystemForm::kNew};
+  if (variant > 4) return kErrCancelled;
+  return Outcome(DefineCoordinateSystem(sketch, kForms[variant], selection));
+}
+
+// 27: shows the active system's grid, or hides it when it is shown (variant 0).
+Result GridCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant != 0) return kErrCancelled;
+  Sketch& sketch = Page(environment);
+  SketchObject* system = FindCoordinateSystem(sketch);
+  if (system == nullptr) {
+    const BatchOutcome made = DefineCoordinateSystem(sketch, SystemForm::kNew, {});
+    return Outcome(made);
+  }
+  const auto* payload = std::get_if<CoordinateSystemPayload>(&system->payload);
+  return SetGridShown(sketch, payload == nullptr || payload->gridShown == 0);
+}
+bool GridOffered(const CommandEnvironment&, std::uint32_t variant) { return variant == 0; }
+
+// 30: the active system's grid form; the variant is the grid type.
+Result GridFormCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > 2) return kErrCancelled;
+  return SetGridType(Page(environment), static_cast<std::int32_t>(variant));
+}
+
+// 40: equations of the selected lines and circles on the active system.
+Result EquationCommand(CommandEnvironment& environment, std::uint32_t) {
+  const std::vector<SketchObject*> selection = Selected(environment);
+  Result made = kOk;
+  SketchObject* system = EnsureCoordinateSystem(Page(environment), made);
+  if (system == nullptr) return IsFailure(made) ? made : kErrCancelled;
+  return Outcome(RunMeasure(Page(environment), MeasureCommand::kEquation, selection, system));
 }
 
 // 31.
@@ -274,11 +341,11 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 23 select all              */ OnPage(SelectAllByTool),
     /* 24 select parents/children */ OnPage(SelectRelatives),
     /* 25 action buttons          */ NotBuilt(),
-    /* 26 coordinate system       */ NotBuilt(),
-    /* 27 grid                    */ NotBuilt(),
+    /* 26 coordinate system       */ OnPage(CoordinateSystemCommand),
+    /* 27 grid                    */ OnPage(GridCommand, GridOffered),
     /* 28 snap points             */ OnPage(SnapPoints),
-    /* 29 plot points             */ NotBuilt(),
-    /* 30 grid form               */ NotBuilt(),
+    /* 29 plot points             */ Host(),
+    /* 30 grid form               */ OnPage(GridFormCommand),
     /* 31 erase traces            */ OnPage(Erase),
     /* 32 stop                    */ NotBuilt(),
     /* 33 pause, resume           */ NotBuilt(),
@@ -288,7 +355,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 37 toolbox                 */ Host(),
     /* 38 line width              */ OnPage(LineWidth),
     /* 39 calculate               */ Host(),
-    /* 40 equation                */ NotBuilt(),
+    /* 40 equation                */ OnPage(EquationCommand),
     /* 41                         */ NotBuilt(),
     /* 42 text style              */ Host(),
     /* 43 text palette            */ Host(),

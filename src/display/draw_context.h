@@ -44,6 +44,7 @@ struct DrawContext {
   bool traceFadingOff = true;  // the sketch's trace fading is off (opaque interiors fade by half)
   InteriorMode interiorMode = InteriorMode::kMask;
   int pointSize = 3;           // half-size of a drawn point, in pixels
+  Rect16 visibleArea{0, 0, 800, 600};  // the part of the sketch the window shows (grids cover it)
 };
 
 // How interiors combine with what lies under them: AND over a light background (red + green +

@@ -214,6 +214,7 @@ DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options) {
   context.traceFadingOff = sketch.options.traceFading <= 0;
   context.interiorMode = InteriorModeFor(context.background);
   context.pointSize = TheEngine().preferences.pointSize;
+  context.visibleArea = sketch.visibleArea;
   return context;
 }
 

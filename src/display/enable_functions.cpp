@@ -95,14 +95,28 @@ bool HasCoordinateSystem(const CommandEnvironment& environment) {
 
 // The forms are polar, square and rectangular; no form is current until a coordinate system shows
 // a grid.
+// The marked system, else the first one of the sketch.
+const CoordinateSystemPayload* ActiveSystem(const CommandEnvironment& environment) {
+  if (!SketchOpen(environment)) return nullptr;
+  if (const SketchObject* marked = environment.sketch->currentCoordinateSystem)
+    return CoordinateSystemIf(marked->payload);
+  for (const SketchObject* o : environment.sketch->Objects())
+    if (o->objectClass == ObjectClass::kCoordinateSystem && o->Exists()) return CoordinateSystemIf(o->payload);
+  return nullptr;
+}
+
 EnableOutput GridForm(int, std::uint16_t argument, const SelectionCensus&, const CommandEnvironment& environment) {
-  return Make(kTextPolarGrid + argument, HasCoordinateSystem(environment), CC::kGridForm, argument);
+  const CoordinateSystemPayload* system = ActiveSystem(environment);
+  const bool current = system != nullptr && system->gridShown != 0 && system->gridType == argument;
+  return Make(kTextPolarGrid + argument, HasCoordinateSystem(environment), CC::kGridForm, argument,
+              current ? kStateChecked : 0);
 }
 
 EnableOutput ShowGrid(int, std::uint16_t, const SelectionCensus&, const CommandEnvironment& environment) {
-  // Until coordinate systems show grids, the grid is not shown.
-  return Make(environment.shift ? kTextShowCoordinateSystem : kTextShowGrid, SketchOpen(environment), CC::kGrid,
-              environment.shift ? 1u : 0u);
+  const CoordinateSystemPayload* system = ActiveSystem(environment);
+  const bool shown = system != nullptr && system->gridShown != 0;
+  if (environment.shift) return Make(kTextShowCoordinateSystem, SketchOpen(environment), CC::kGrid, 1u);
+  return Make(shown ? kTextHideGrid : kTextShowGrid, SketchOpen(environment), CC::kGrid, 0u);
 }
 
 EnableOutput ShowAllHidden(int, std::uint16_t, const SelectionCensus&, const CommandEnvironment& environment) {

@@ -24,6 +24,7 @@
 #include "text/descriptions.h"
 #include "text/labels.h"
 #include "values/calculations.h"
+#include "values/coordinate_systems.h"
 
 namespace plinthora {
 
@@ -175,12 +176,11 @@ HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll,
   return result;
 }
 
-std::optional<Vec2> SnapToGrid(const Sketch& sketch, Vec2) {
+std::optional<Vec2> SnapToGrid(const Sketch& sketch, Vec2 point) {
   if (sketch.snapPoints == 0) return std::nullopt;
-  const SketchObject* system = sketch.marks[kMarkCoordinateSystem].object;
-  if (system == nullptr || !system->Exists()) return std::nullopt;
-  // The grid-snapping rule belongs to coordinate systems; until they draw grids nothing snaps.
-  return std::nullopt;
+  const CoordinateSystemPayload* system = UsableSystem(sketch.currentCoordinateSystem);
+  if (system == nullptr) return std::nullopt;
+  return SnapPointToGrid(*system, point);
 }
 
 Vec2 ConstrainTo15Degrees(Vec2 offset) {
@@ -627,6 +627,20 @@ struct ToolTracker::Impl {
     const bool whole = shift || selectedBeneath != nullptr;
     std::vector<SketchObject*> moved = whole ? SelectionArray(sketch) : std::vector<SketchObject*>{hitObject};
     if (moved.empty()) moved.push_back(hitObject);
+    // An axis is dragged through its unit point, which rescales it.
+    for (SketchObject*& object : moved) {
+      if (object->objectClass != ObjectClass::kAxis) continue;
+      SketchObject* unitPoint = nullptr;
+      if (const Result fixed = AxisDragTarget(*object, unitPoint); IsFailure(fixed)) {
+        state = TrackingState::kIdle;
+        host.ShowResult(fixed);
+        return;
+      }
+      object = unitPoint;
+    }
+    for (std::size_t i = moved.size(); i-- > 1;)
+      if (std::find(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(i), moved[i]) != moved.begin() + static_cast<std::ptrdiff_t>(i))
+        moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::size_t i = 0; i < moved.size(); ++i) moved[i]->nextMoved = i + 1 < moved.size() ? moved[i + 1] : nullptr;
     const Result result = PlanDrag(sketch, moved.front(), tool - kToolTranslateArrow, plan);
     for (SketchObject* o : moved) o->nextMoved = nullptr;

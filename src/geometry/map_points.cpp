@@ -9,6 +9,7 @@
 #include "geometry/arcs.h"
 #include "geometry/class_ops.h"
 #include "geometry/path_types.h"
+#include "values/coordinate_systems.h"
 #include "geometry/straight.h"
 
 namespace plinthora {
@@ -37,6 +38,8 @@ void MapPointPoints(const SketchObject& source, SketchObject& destination, const
       destination.constructionData = DataListHandle::FromSpan(std::span<const std::uint32_t>(words));
     }
   }
+  // A unit point keeps the distance it was dragged to along its axis.
+  (void)KeepDraggedUnitPoint(destination, p);
   destination.point() = {p.x, p.y};
   Refresh(destination);
 }

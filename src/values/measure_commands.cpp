@@ -85,17 +85,6 @@ std::vector<MeasureRequest> ArcRequests(const Sketch& sketch, Construction const
   return {{construction, std::move(parents)}};
 }
 
-bool NeedsSystem(MeasureCommand command) {
-  switch (command) {
-    case MeasureCommand::kCoordinates:
-    case MeasureCommand::kAbscissa:
-    case MeasureCommand::kOrdinate:
-    case MeasureCommand::kCoordinateDistance:
-    case MeasureCommand::kSlope:
-    case MeasureCommand::kEquation: return true;
-    default: return false;
-  }
-}
 
 // With `anySystem` the commands on a coordinate system plan as if one were given (their parents then
 // lack it): only the selection is checked.
@@ -181,6 +170,18 @@ void CollectMeasured(SketchObject& object, int depth, std::vector<SketchObject*>
 }
 
 }  // namespace
+
+bool NeedsSystem(MeasureCommand command) {
+  switch (command) {
+    case MeasureCommand::kCoordinates:
+    case MeasureCommand::kAbscissa:
+    case MeasureCommand::kOrdinate:
+    case MeasureCommand::kCoordinateDistance:
+    case MeasureCommand::kSlope:
+    case MeasureCommand::kEquation: return true;
+    default: return false;
+  }
+}
 
 bool MeasureEnabled(const Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection) {
   return !Requests(sketch, command, selection, nullptr, true).empty();

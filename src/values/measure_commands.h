@@ -34,6 +34,8 @@ enum class MeasureCommand {
 
 // Whether the selection fits the command (the commands on a coordinate system only look at the
 // selection: the system is found or made when they run).
+// Whether the command measures against a coordinate system.
+[[nodiscard]] bool NeedsSystem(MeasureCommand command);
 [[nodiscard]] bool MeasureEnabled(const Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection);
 
 // The measurements the command makes from the selection: constructions with their parents. The

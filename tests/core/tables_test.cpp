@@ -218,8 +218,15 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndC
   std::set<int> expected;
   for (int n = 0; n <= 15; ++n) expected.insert(n);
   for (int n = 20; n <= 38; ++n) expected.insert(n);
-  // The measurements that need no coordinate system (those wait for systems in documents).
+  // The measurements, those that need no coordinate system and the numbers measured on one; the
+  // coordinate and equation texts wait for their own records.
   for (int n = NumberOf(C::kMeasureLength); n <= NumberOf(C::kMeasureRatio); ++n) expected.insert(n);
+  for (C c : {C::kMeasureAbscissa, C::kMeasureOrdinate, C::kMeasureCoordinateDistance, C::kMeasureSlope})
+    expected.insert(NumberOf(c));
+  // Coordinate systems: unit points, axes, the system, plotted points.
+  for (int n = NumberOf(C::kUnitPointOnHorizontalAxis); n <= NumberOf(C::kCoordinateSystem); ++n) expected.insert(n);
+  for (int n = NumberOf(C::kPlottedPointRectangular); n <= NumberOf(C::kPlottedPointFromPolarValues); ++n)
+    expected.insert(n);
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
   for (int n : {77, 90}) expected.insert(n);  // merged captions
   expected.insert(NumberOf(C::kLocus));
