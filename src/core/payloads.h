@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry_types.h"
+#include "core/iteration_payloads.h"
 #include "text/mfs_node.h"
 #include "values/expression_form.h"
 
@@ -226,7 +227,8 @@ class Boxed {
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
                              Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>,
                              Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload,
-                             Boxed<CalculationPayload>>;
+                             Boxed<CalculationPayload>, Boxed<IterationRulePayload>,
+                             Boxed<IteratedImagePayload>>;
 
 // The arc or polygon payload, or null when the payload is another one.
 [[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
@@ -278,6 +280,22 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
 }
 [[nodiscard]] inline const AnalyticPayload* AnalyticIf(const Payload& payload) {
   const auto* boxed = std::get_if<Boxed<AnalyticPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline IterationRulePayload* RuleIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<IterationRulePayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const IterationRulePayload* RuleIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<IterationRulePayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline IteratedImagePayload* IteratedImageIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<IteratedImagePayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const IteratedImagePayload* IteratedImageIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<IteratedImagePayload>>(&payload);
   return boxed ? &**boxed : nullptr;
 }
 [[nodiscard]] inline const CoordinateSystemPayload* CoordinateSystemIf(const Payload& payload) {
