@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/geometry_types.h"
-#include "core/iteration_payloads.h"
 #include "text/mfs_node.h"
 #include "values/expression_form.h"
 
@@ -72,6 +71,113 @@ struct ArcPayload {
            a.screenEnd == b.screenEnd && a.startPseudo == b.startPseudo && a.endPseudo == b.endPseudo;
   }
 };
+
+enum class ObjectClass : std::int32_t;
+enum class Kind : std::int32_t;
+
+// One recorded state of a traced object (a sample of a locus or of an iterated image). Coordinates
+// are sketch coordinates; bounds are the traced object's screen bounds at the sample.
+struct LocusSample {
+  Rect16 bounds = kEmptyRect;  // empty when the traced object did not exist
+  Vec2 point{};                // point shape: the traced point
+  std::uint32_t colour = 0;    // 0x00BBGGRR, recorded only for parametrically coloured objects
+  std::uint8_t exists = 0;
+  // Point shape: drawn joined to the previous sample. Sample 0 is joined to the last one only when
+  // the samples go round a closed path.
+  std::uint8_t joined = 0;
+  friend bool operator==(const LocusSample&, const LocusSample&) = default;
+};
+
+// The geometry of a non-point traced object at one sample: its own payload as it was.
+using ShapeSample = std::variant<std::monostate, StraightPayload, CirclePayload, ArcPayload, PolygonPayload>;
+
+// The recorded samples of a traced object, in sampling order: the store that loci and iterated
+// images own. It knows the traced class and its shape code (the class shape, 0 point .. 4 arc;
+// 6 until prepared), holds `capacity` records, of which the first `count` were written by the
+// current sampling run. The bounds are the union of the bounds of the samples where the traced
+// object existed.
+struct SampleRecords {
+  std::int8_t shape = 6;
+  ObjectClass tracedClass{};
+  Kind tracedKind{};  // straight samples draw as the traced kind (segment, ray or line)
+  bool colour = false;
+  bool closed = false;  // sampled round a closed path: the last sample may join the first
+  std::uint32_t capacity = 0;
+  std::uint32_t count = 0;
+  std::vector<LocusSample> samples;  // capacity records
+  std::vector<ShapeSample> shapes;   // capacity records for non-point shapes, none for points
+  Rect16 bounds = kEmptyRect;
+  Rect16 extentBounds = kEmptyRect;
+  friend bool operator==(const SampleRecords&, const SampleRecords&) = default;
+};
+
+// Loci (class Locus): the part of the path's parameter range that is sampled, how, and the
+// samples of the traced object. The first six fields are the locus settings that documents keep;
+// sampleSize, tracedClass and colourFlag are fixed at construction; the records are derived (a
+// recomputation samples them again).
+struct LocusPayload {
+  double rangeLow = 0, rangeHigh = 0;
+  std::int32_t mode = 4;          // 4 for loci; a function plot's domain kind
+  std::int32_t sampleCount = 0;
+  std::int32_t endKind = 0;       // the path's end kind: 0 closed, 1 bounded, 2 ray, 3 line
+  std::int32_t word = 0;          // carried by documents as 0 or 1
+  std::int32_t sampleSize = 0;    // bytes per sample in the stored form
+  ObjectClass tracedClass{};
+  std::int32_t colourFlag = 0;    // samples carry the traced object's colour
+  SampleRecords records;
+  friend bool operator==(const LocusPayload&, const LocusPayload&) = default;
+};
+
+// Iteration rules have no geometry: a rule holds its settings, the number of samples one run
+// produces and the path parameters it saves while it places points at random.
+// The settings a rule is given when it is made (and that documents keep).
+struct IterationRuleSettings {
+  std::uint16_t seedCount = 0;
+  std::uint16_t mapCount = 0;
+  std::uint32_t depth = 0;            // number of levels
+  std::int32_t finalOnly = 0;         // 1: only the deepest level is drawn
+  std::int32_t randomPlacement = 0;   // 1: points on paths among the map images go to random places
+  std::uint32_t seed = 0;             // the random seed used while the rule iterates
+  friend bool operator==(const IterationRuleSettings&, const IterationRuleSettings&) = default;
+};
+
+struct IterationRulePayload {
+  IterationRuleSettings settings;
+  std::uint32_t imageCount = 0;       // samples one run records per image
+  // The construction data of the map images that are points on paths, saved during a run with
+  // random placement; empty when there are none.
+  std::vector<std::uint32_t> placement;
+  std::int32_t memoryFailures = 0;    // failed sample allocations during one depth check
+  // Property changes inside a batch wait for its end.
+  bool inBatch = false;
+  bool pendingRecompute = false;
+  bool pendingRedraw = false;
+  // The stored state; the placement buffer and the batch follow from runs and requests.
+  friend bool operator==(const IterationRulePayload& a, const IterationRulePayload& b) {
+    return a.settings == b.settings && a.imageCount == b.imageCount;
+  }
+};
+
+// The state of a shown point after the last iteration (one-map rules only).
+struct TerminalState {
+  std::int32_t exists = 0;
+  double x = 0, y = 0;
+  friend bool operator==(const TerminalState&, const TerminalState&) = default;
+};
+
+// An iterated image: what the last run of its rule recorded of the object it shows, one sample per
+// iteration in depth-first pre-order.
+struct IteratedImagePayload {
+  std::int32_t colourFlag = 0;
+  std::int32_t recorded = 0;          // a sample of an existing object was recorded in the run
+  Rect16 boundsUnion = kEmptyRect;
+  std::int32_t changed = 0;           // set by the rule when new samples are ready
+  TerminalState terminal;
+  SampleRecords records;              // capacity: the rule's imageCount
+  // Derived from the rule's runs: equal images compare equal whatever they recorded.
+  friend bool operator==(const IteratedImagePayload&, const IteratedImagePayload&) { return true; }
+};
+
 
 // Text-like objects (captions, measurements, calculations): the formatted text they show. The text's
 // box has its top-left corner at the top-left of the object's bounds, which hold where the text is
@@ -227,7 +333,7 @@ class Boxed {
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
                              Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>,
                              Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload,
-                             Boxed<CalculationPayload>, Boxed<IterationRulePayload>,
+                             Boxed<CalculationPayload>, Boxed<LocusPayload>, Boxed<IterationRulePayload>,
                              Boxed<IteratedImagePayload>>;
 
 // The arc or polygon payload, or null when the payload is another one.
@@ -280,6 +386,14 @@ using Payload = std::variant<std::monostate, PointPayload, StraightPayload, Circ
 }
 [[nodiscard]] inline const AnalyticPayload* AnalyticIf(const Payload& payload) {
   const auto* boxed = std::get_if<Boxed<AnalyticPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline LocusPayload* LocusIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<LocusPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const LocusPayload* LocusIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<LocusPayload>>(&payload);
   return boxed ? &**boxed : nullptr;
 }
 [[nodiscard]] inline IterationRulePayload* RuleIf(Payload& payload) {

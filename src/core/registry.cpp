@@ -10,6 +10,7 @@
 #include "core/merge_split.h"
 #include "core/undo.h"
 #include "display/class_draw.h"
+#include "display/iteration_draw.h"
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
 #include "geometry/iteration.h"
@@ -143,7 +144,11 @@ constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
 // Iteration rules have no geometry; the settings are their state (undo keeps them).
 constexpr ClassOps kIterationRuleOps{.initPayload = InitRulePayload, .transferPayload = TransferRuleSettings};
 // Iterated images draw the samples their rule recorded.
-constexpr ClassOps kIteratedImageOps{};
+constexpr ClassOps kIteratedImageOps{.draw = DrawIteratedImage,
+                                     .drawSelection = DrawIteratedImageSelection,
+                                     .drawTransformed = DrawIteratedImageTransformed,
+                                     .hitTestPoint = HitIteratedImagePoint,
+                                     .hitTestRect = HitIteratedImageRect};
 
 }  // namespace
 

@@ -24,6 +24,7 @@ Payload PayloadForClass(ObjectClass objectClass) {
     case ObjectClass::kMeasurement: return Boxed<MeasurementPayload>();
     case ObjectClass::kCalculation: return Boxed<CalculationPayload>();
     case ObjectClass::kCoordinateSystem: return CoordinateSystemPayload{};
+    case ObjectClass::kLocus: return Boxed<LocusPayload>();
     case ObjectClass::kIterationRule: return Boxed<IterationRulePayload>();
     case ObjectClass::kIteratedImage: return Boxed<IteratedImagePayload>();
     default: return std::monostate{};

@@ -8,6 +8,7 @@
 
 #include "core/construct.h"
 #include "core/recompute.h"
+#include "core/sampling.h"
 #include "core/transfer.h"
 #include "core/undo.h"
 #include "geometry/path_types.h"
@@ -127,15 +128,7 @@ class IterationRun {
         UnionRect(record.boundsUnion, shown.bounds);
         UnionRect(image->extentBounds, ClassInfo(shown).usesExtentBounds ? shown.extentBounds : shown.bounds);
       }
-      if (record.samples.size() < record.capacity) {
-        IteratedSample sample;
-        sample.exists = shown.exists;
-        if (IsPointObject(shown)) {
-          sample.x = shown.point().x;
-          sample.y = shown.point().y;
-        }
-        record.samples.push_back(sample);
-      }
+      RecordSample(record.records, shown, record.colourFlag ? shown.colour : 0);
     }
     ++iterations_;
   }
@@ -146,13 +139,6 @@ class IterationRun {
   std::vector<SketchObject*> images_;
   std::vector<StateRecord>& work_;
   std::uint32_t iterations_ = 0;
-};
-
-struct NestingGuard {
-  NestingGuard() { ++SamplingNesting(); }
-  ~NestingGuard() { --SamplingNesting(); }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
 // The clamps every new or read rule's depth gets: the maximum with one map; 20 levels and an image
@@ -166,11 +152,6 @@ std::uint32_t ClampedDepth(std::uint32_t mapCount, std::uint32_t depth) {
 }
 
 }  // namespace
-
-int& SamplingNesting() {
-  static int nesting = 0;
-  return nesting;
-}
 
 void SetSampleAllocationHook(SampleAllocationHook hook) { gAllocationHook = hook; }
 
@@ -301,15 +282,18 @@ std::uint32_t LimitDepth(Sketch& sketch, SketchObject& rule, std::uint32_t depth
     if (allocate) {
       for (SketchObject* image : RuleImages(rule)) {
         IteratedImagePayload& record = *IteratedImageIf(image->payload);
+        const SketchObject& shown = *image->Parent(0);
+        if (record.records.capacity == count && record.records.tracedClass == shown.objectClass &&
+            record.records.shape != kShapeNone)
+          continue;
+        bool refused = false;
         try {
-          if (record.samples.capacity() != count) {
-            CheckAllocation(IterationAllocation::kSamples, count);
-            std::vector<IteratedSample> room;
-            room.reserve(count);
-            record.samples.swap(room);
-          }
-          record.capacity = static_cast<std::uint32_t>(count);
+          CheckAllocation(IterationAllocation::kSamples, count);
         } catch (const std::bad_alloc&) {
+          refused = true;
+        }
+        if (refused || IsFailure(PrepareSampleRecords(record.records, shown.objectClass, static_cast<std::uint32_t>(count),
+                                                      record.colourFlag != 0, false))) {
           failed = true;
           break;
         }
@@ -330,7 +314,7 @@ void IterateRule(Sketch& sketch, SketchObject& rule, std::span<SketchObject* con
   IterationRulePayload* payload = RuleIf(rule.payload);
   const RuleParts parts = RulePartsOf(rule);
   if (payload == nullptr || parts.seeds.empty()) return;
-  NestingGuard nesting;
+  SamplingScope nesting;
   std::uint32_t depth = payload->settings.depth;
   if (parts.depthValue) depth = DepthFromValue(*parts.depthValue, parts.mapCount, MaxSamples());
   depth = LimitDepth(sketch, rule, depth);
@@ -373,7 +357,7 @@ void IterateRule(Sketch& sketch, SketchObject& rule, std::span<SketchObject* con
 
   for (SketchObject* image : images) {
     IteratedImagePayload& record = *IteratedImageIf(image->payload);
-    record.samples.clear();
+    BeginSampling(record.records);
     record.changed = 1;
     record.boundsUnion = kEmptyRect;
     record.recorded = 0;
@@ -394,6 +378,13 @@ void IterateRule(Sketch& sketch, SketchObject& rule, std::span<SketchObject* con
       }
     }
     for (std::uint32_t j = 0; j < n; ++j) LoadState(*parts.seeds[j], work[j]);
+  }
+
+  for (SketchObject* image : images) {
+    SampleRecords& records = IteratedImageIf(image->payload)->records;
+    FinishSampling(records);
+    // The iterates of a point are points of their own, never a curve.
+    for (LocusSample& sample : records.samples) sample.joined = 0;
   }
 
   if (placing) {
@@ -430,33 +421,64 @@ void RecomputeTerminalPoint(Sketch&, SketchObject& point, std::span<SketchObject
   if (auto refresh = OpsOf(point).refreshScreenGeometry) refresh(point);
 }
 
-void VisitSamples(const SketchObject& image, const std::function<void(const IteratedSample&)>& visitor) {
-  const IteratedImagePayload* record = IteratedImageIf(image.payload);
-  const SketchObject* rule = RuleOfImage(image);
-  if (record == nullptr || rule == nullptr) return;
-  const IterationRulePayload& settings = *RuleIf(rule->payload);
-  const std::vector<IteratedSample>& samples = record->samples;
-  if (!settings.settings.finalOnly) {
-    for (const IteratedSample& sample : samples) visitor(sample);
-    return;
-  }
-  const std::uint32_t m = settings.settings.mapCount;
-  const std::uint32_t depth = settings.settings.depth;
+namespace {
+
+// Whether the sample at each recorded index is drawn: all of them, or with finalOnly the last
+// iteration of one map or the deepest level of several.
+std::vector<bool> VisitedIndices(const IteratedImagePayload& record, const IterationRuleSettings& settings) {
+  const std::uint32_t count = std::min<std::uint32_t>(record.records.count, static_cast<std::uint32_t>(record.records.samples.size()));
+  std::vector<bool> visited(count, !settings.finalOnly);
+  if (!settings.finalOnly || count == 0) return visited;
+  const std::uint32_t m = settings.mapCount;
+  const std::uint32_t depth = settings.depth;
   if (m <= 1) {
-    if (!samples.empty()) visitor(samples.back());
-    return;
+    visited.back() = true;
+    return visited;
   }
-  // Walk the pre-order: the node at level a is followed by its subtree, the deepest level's m
-  // samples of each parent node one after the other.
-  std::size_t index = 0;
+  // Walk the pre-order: a node at level a is followed by its subtree, so the deepest level's m
+  // samples of each parent node follow each other.
+  std::uint32_t index = 0;
   std::function<void(std::uint32_t)> walk = [&](std::uint32_t level) {
-    for (std::uint32_t k = 0; k < m && index < samples.size(); ++k) {
-      const std::size_t here = index++;
-      if (level + 1 == depth) visitor(samples[here]);
+    for (std::uint32_t k = 0; k < m && index < count; ++k) {
+      const std::uint32_t here = index++;
+      if (level + 1 == depth) visited[here] = true;
       else walk(level + 1);
     }
   };
   if (depth > 0) walk(0);
+  return visited;
+}
+
+}  // namespace
+
+void VisitSamples(const SketchObject& image, const std::function<void(const VisitedSample&)>& visitor) {
+  const IteratedImagePayload* record = IteratedImageIf(image.payload);
+  const SketchObject* rule = RuleOfImage(image);
+  if (record == nullptr || rule == nullptr) return;
+  const std::vector<bool> visited = VisitedIndices(*record, RuleIf(rule->payload)->settings);
+  (void)VisitRecordedSamples(record->records, [&](const VisitedSample& sample) {
+    if (sample.index < visited.size() && visited[sample.index]) visitor(sample);
+  });
+}
+
+SampleRecords VisitedRecords(const SketchObject& image) {
+  const IteratedImagePayload* record = IteratedImageIf(image.payload);
+  const SketchObject* rule = RuleOfImage(image);
+  if (record == nullptr || rule == nullptr) return {};
+  const IterationRuleSettings& settings = RuleIf(rule->payload)->settings;
+  if (!settings.finalOnly) return record->records;
+  const std::vector<bool> visited = VisitedIndices(*record, settings);
+  SampleRecords kept = record->records;
+  kept.samples.clear();
+  kept.shapes.clear();
+  for (std::uint32_t i = 0; i < visited.size(); ++i) {
+    if (!visited[i]) continue;
+    kept.samples.push_back(record->records.samples[i]);
+    if (i < record->records.shapes.size()) kept.shapes.push_back(record->records.shapes[i]);
+  }
+  kept.count = static_cast<std::uint32_t>(kept.samples.size());
+  kept.capacity = kept.count;
+  return kept;
 }
 
 CreateRuleOutcome CreateIterationRule(Sketch& sketch, const CreateRuleRequest& request) {

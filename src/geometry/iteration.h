@@ -16,6 +16,7 @@
 #include "core/result.h"
 #include "core/sketch.h"
 #include "core/transfer.h"
+#include "geometry/locus_shapes.h"
 
 namespace plinthora {
 
@@ -68,9 +69,13 @@ void RecomputeTerminalPoint(Sketch& sketch, SketchObject& point, std::span<Sketc
 // Whether some map image of the rule is a point on a path (random placement applies).
 [[nodiscard]] bool RuleHasPointsOnPaths(const SketchObject& rule);
 
-// The samples drawing and hit-testing use, in order: every recorded sample, or with finalOnly the
-// last one (one map) or those of the deepest level (several maps).
-void VisitSamples(const SketchObject& image, const std::function<void(const IteratedSample&)>& visitor);
+// The samples drawing and hit-testing use, in order: every recorded sample of an existing object,
+// or with finalOnly only the last iteration (one map) or the deepest level (several maps). Iterated
+// points are drawn as separate points: no sample is joined to another.
+void VisitSamples(const SketchObject& image, const std::function<void(const VisitedSample&)>& visitor);
+// The recorded samples that VisitSamples visits, as a store of their own (drawing of final-only
+// images).
+[[nodiscard]] SampleRecords VisitedRecords(const SketchObject& image);
 
 struct CreateRuleRequest {
   std::vector<SketchObject*> seeds;
@@ -116,9 +121,6 @@ Result ApplyToSelectedRules(Sketch& sketch, RuleProperty property, std::int64_t 
 
 // Makes a terminal point for each selected iterated image of a point, as one undo step.
 [[nodiscard]] BatchOutcome ConstructTerminalPoints(Sketch& sketch);
-
-// Runs nested inside other sampling runs (loci and rules share the count).
-[[nodiscard]] int& SamplingNesting();
 
 // Test hook: when set, making room for `count` samples of an image, or for a run's work area of
 // `count` state records, fails (out of memory) whenever it answers true. Null in the program.

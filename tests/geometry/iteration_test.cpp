@@ -24,7 +24,7 @@ using test::RatioData;
 
 std::vector<Vec2> PointSamples(const SketchObject& image) {
   std::vector<Vec2> points;
-  VisitSamples(image, [&](const IteratedSample& sample) { points.push_back({sample.x, sample.y}); });
+  VisitSamples(image, [&](const VisitedSample& visited) { points.push_back(visited.sample->point); });
   return points;
 }
 
@@ -238,7 +238,7 @@ TEST_F(Iteration, DepthsAreLimitedByTheMaximumNumberOfSamples) {
     EXPECT_LE(gLargestAsked, static_cast<std::size_t>(c.maximum));
     for (SketchObject* image : outcome.images) {
       std::size_t visited = 0;
-      VisitSamples(*image, [&](const IteratedSample&) { ++visited; });
+      VisitSamples(*image, [&](const VisitedSample&) { ++visited; });
       EXPECT_EQ(visited, rule.imageCount);
     }
     SetSampleAllocationHook(nullptr);

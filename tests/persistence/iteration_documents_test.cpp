@@ -12,12 +12,12 @@
 namespace plinthora {
 namespace {
 
-std::vector<std::vector<IteratedSample>> SamplesOf(const Sketch& sketch) {
-  std::vector<std::vector<IteratedSample>> all;
+std::vector<std::vector<LocusSample>> SamplesOf(const Sketch& sketch) {
+  std::vector<std::vector<LocusSample>> all;
   for (const SketchObject* object : sketch.Objects()) {
     if (object->construction != Construction::kIteratedImage) continue;
     all.emplace_back();
-    VisitSamples(*object, [&](const IteratedSample& sample) { all.back().push_back(sample); });
+    VisitSamples(*object, [&](const VisitedSample& visited) { all.back().push_back(*visited.sample); });
   }
   return all;
 }
