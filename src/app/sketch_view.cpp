@@ -13,6 +13,7 @@
 
 #include "app/qt_draw_surface.h"
 #include "display/draw_sketch.h"
+#include "geometry/iteration.h"
 #include "shell/alerts.h"
 #include "shell/page_picture.h"
 #include "values/calculations.h"
@@ -234,10 +235,14 @@ void CZYLView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  // + and - step a selected parameter by its keyboard step.
+  // + and - step a selected parameter by its keyboard step, and the depth of the rules of selected
+  // iterated images by one.
   if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && !buttonDown_) {
     MakeCurrent();
-    if (StepSelectedParameters(page_, event->key() == Qt::Key_Plus ? 1 : -1) != kErrCancelled) {
+    const int direction = event->key() == Qt::Key_Plus ? 1 : -1;
+    const bool rules = SelectionHasIteratedImages(page_);
+    if (rules) (void)ApplyToSelectedRules(page_, RuleProperty::kDepth, direction);
+    if (StepSelectedParameters(page_, direction) != kErrCancelled || rules) {
       FlushDirty();
       ScheduleCommandRefresh();
       event->accept();

@@ -8,6 +8,7 @@
 
 #include "cli/alert_printer.h"
 #include "cli/script_calculations.h"
+#include "cli/script_iterate.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -26,7 +27,7 @@ namespace plinthora::cli {
 namespace {
 
 struct Token {
-  enum class Type { kName, kNumber, kText, kPunct };
+  enum class Type { kName, kNumber, kText, kPunct, kGroup };
   Type type;
   std::string text;
   double number = 0;
@@ -77,6 +78,16 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
       tokens.push_back({Token::Type::kText, std::move(text)});
       continue;
     }
+    if (c == '[') {
+      const std::size_t close = line.find(']', i);
+      if (close == std::string_view::npos) {
+        error = "unclosed '['";
+        return false;
+      }
+      tokens.push_back({Token::Type::kGroup, std::string(line.substr(i + 1, close - i - 1))});
+      i = close + 1;
+      continue;
+    }
     if (c == '(' || c == ')' || c == ',' || c == '=') {
       tokens.push_back({Token::Type::kPunct, std::string(1, c)});
       ++i;
@@ -92,6 +103,7 @@ ScriptValue ToValue(const Token& token) {
   switch (token.type) {
     case Token::Type::kNumber: return {ScriptValue::Type::kNumber, token.number, token.text};
     case Token::Type::kText: return {ScriptValue::Type::kText, 0, token.text};
+    case Token::Type::kGroup: return {ScriptValue::Type::kGroup, 0, token.text};
     default: return {ScriptValue::Type::kName, 0, token.text};
   }
 }
@@ -273,6 +285,7 @@ void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
     out << "]";
   }
   if (object.objectClass == ObjectClass::kCalculation) PrintCalculationFields(out, CurrentSketch(), object);
+  if (object.objectClass == ObjectClass::kIteratedImage) PrintIteratedImageFields(out, object);
   if (object.objectClass == ObjectClass::kMeasurement) {
     const MeasurementReading reading = MeasurementValue(object);
     out << ", \"value\": " << (reading.hasValue ? JsonNumber(reading.value) : std::string("null"));

@@ -6,6 +6,7 @@
 
 #include "cli/script.h"
 #include "cli/script_calculations.h"
+#include "cli/script_iterate.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -431,6 +432,8 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Calculate", MakeCalculation},
     {"Function", MakeFunction},
     {"Parameter", MakeParameter},
+    {"Iterate", MakeIteration},
+    {"TerminalPoint", MakeTerminalPoint},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -975,6 +978,8 @@ constexpr ScriptCommand kCommands[] = {
     {"open", CommandOpen},
     {"value", CommandValue},
     {"calculator", CommandCalculator},
+    {"depth", CommandDepth},
+    {"samples", CommandSamples},
 };
 
 }  // namespace

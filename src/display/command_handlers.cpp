@@ -14,6 +14,7 @@
 #include "display/draw_sketch.h"
 #include "display/sketch_commands.h"
 #include "geometry/construct_commands.h"
+#include "geometry/iteration.h"
 #include "geometry/transform_commands.h"
 #include "shell/alerts.h"
 #include "text/labels.h"
@@ -61,10 +62,12 @@ Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
     const std::vector<SketchObject*> selection = Selected(environment);
     return Outcome(RunMeasure(Page(environment), *measure, selection));
   }
+  if (variant == kScriptTerminalPoints) return Outcome(ConstructTerminalPoints(Page(environment)));
   return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
 }
 bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
-  return MeasureCommandOfScript(variant).has_value() || ScriptIsBuilt(static_cast<int>(variant));
+  return MeasureCommandOfScript(variant).has_value() || variant == kScriptTerminalPoints ||
+         ScriptIsBuilt(static_cast<int>(variant));
 }
 
 // 1: segments, rays or lines through the selected points; the variant is the construction.

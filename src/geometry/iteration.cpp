@@ -481,6 +481,19 @@ SampleRecords VisitedRecords(const SketchObject& image) {
   return kept;
 }
 
+std::vector<std::vector<SketchObject*>> KeptMaps(std::span<SketchObject* const> seeds,
+                                                const std::vector<std::vector<SketchObject*>>& cells) {
+  std::vector<std::vector<SketchObject*>> kept;
+  const std::vector<SketchObject*> seedList(seeds.begin(), seeds.end());
+  for (const std::vector<SketchObject*>& map : cells) {
+    std::vector<SketchObject*> images(seeds.size(), nullptr);
+    for (std::size_t j = 0; j < seeds.size(); ++j) images[j] = j < map.size() && map[j] ? map[j] : seeds[j];
+    if (images == seedList || std::find(kept.begin(), kept.end(), images) != kept.end()) continue;
+    kept.push_back(std::move(images));
+  }
+  return kept;
+}
+
 CreateRuleOutcome CreateIterationRule(Sketch& sketch, const CreateRuleRequest& request) {
   CreateRuleOutcome outcome;
   const std::size_t n = request.seeds.size();

@@ -96,6 +96,11 @@ struct CreateRuleOutcome {
   bool valuesFound = false;
   Result result = kOk;
 };
+// The maps a rule is built from: each map's image list with empty cells (null) taking their
+// seeds; a list equal to the seeds or to an earlier kept list is dropped.
+[[nodiscard]] std::vector<std::vector<SketchObject*>> KeptMaps(std::span<SketchObject* const> seeds,
+                                                               const std::vector<std::vector<SketchObject*>>& cells);
+
 // Makes a rule and its iterated images. The random generator's next two draws give the rule's
 // seed. A final rule keeps only the working set its images need and is one undo step.
 [[nodiscard]] CreateRuleOutcome CreateIterationRule(Sketch& sketch, const CreateRuleRequest& request);
