@@ -124,6 +124,21 @@ bool MakeIteration(ScriptContext& ctx, std::span<const ScriptValue> args, std::v
       row[static_cast<std::size_t>(std::find(request.seeds.begin(), request.seeds.end(), seed) - request.seeds.begin())] = image;
     cells.push_back(std::move(row));
   }
+  // As the dialog takes them: an image is a seed or depends on the seeds.
+  std::vector<const SketchObject*> driven(request.seeds.begin(), request.seeds.end());
+  for (const SketchObject* object : ctx.sketch.Objects())
+    if (std::any_of(object->parents.begin(), object->parents.end(), [&](const SketchObject* parent) {
+          return std::find(driven.begin(), driven.end(), parent) != driven.end();
+        }))
+      driven.push_back(object);
+  for (const auto& row : cells)
+    for (const SketchObject* image : row)
+      if (image && std::find(driven.begin(), driven.end(), image) == driven.end()) {
+        ctx.error = image->objectClass == ObjectClass::kPoint
+                        ? "image points must be points that depend on the pre-image points"
+                        : "image values must be values that depend on the pre-image values";
+        return false;
+      }
   request.maps = KeptMaps(request.seeds, cells);
   if (request.maps.empty()) {
     ctx.error = "iterating this mapping produces no new images";
