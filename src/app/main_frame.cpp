@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/iterate_dialog.h"
 #include "app/alert_box.h"
 #include "app/calculator_dialog.h"
 #include "app/child_frame.h"
@@ -155,6 +156,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       // Display > Label ^A...: the one selected object's label, typed in a dialog.
       case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
+      case CommandCode::kIterate: return variant <= 1 && frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -172,6 +174,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kMotionController: frame_.docks_[1]->setVisible(variant == 1); return kOk;
       case CommandCode::kCalculate: return child != nullptr ? frame_.Calculate(*child, variant) : kErrCancelled;
       case CommandCode::kEditLabel: return child != nullptr ? frame_.EditLabel(*child) : kErrCancelled;
+      case CommandCode::kIterate: return child != nullptr ? frame_.Iterate(*child, variant) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -208,6 +211,22 @@ Result CMainFrame::EditLabel(CChildFrame& child) {
   const Result result = SetUserLabel(page, *object, text.toStdString());
   child.View().FlushDirty();
   return result;
+}
+
+Result CMainFrame::Iterate(CChildFrame& child, std::uint32_t variant) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  IterateStart start = BeginIterate(page, variant == 1);
+  if (IsFailure(start.result)) {
+    child.View().FlushDirty();
+    return start.result;
+  }
+  const Result warning = start.warning;
+  auto* dialog = new CIterateDialog(child.View(), std::move(start), &child.View());
+  dialog->setWindowFlag(Qt::Dialog);
+  dialog->show();
+  if (warning != kOk) ReportResult(warning);
+  return kOk;
 }
 
 Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {

@@ -57,6 +57,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result Calculate(CChildFrame& child, std::uint32_t variant);
   // Display > Label ^A...: asks for the selected object's label; one undo step.
   Result EditLabel(CChildFrame& child);
+  // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
+  // clicks images in the sketch.
+  Result Iterate(CChildFrame& child, std::uint32_t variant);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

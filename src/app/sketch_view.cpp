@@ -215,6 +215,13 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
   } else if (event->button() != Qt::LeftButton) {
     return;
   }
+  if (clickRedirect_ && event->button() == Qt::LeftButton) {
+    const HitResult hit = HitTest(page_, SketchPoint(event->position()), false, true);
+    if (hit.object) clickRedirect_(*hit.object);
+    FlushDirty();
+    event->accept();
+    return;
+  }
   lastGlobalPress_ = event->globalPosition().toPoint();
   buttonDown_ = event->button() == Qt::LeftButton;
   tracker_.ToolMouseDown(modifiers, SketchPoint(event->position()), static_cast<std::int64_t>(event->timestamp()));

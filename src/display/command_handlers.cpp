@@ -295,7 +295,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 57                         */ NotBuilt(),
     /* 58                         */ NotBuilt(),
     /* 59                         */ NotBuilt(),
-    /* 60 iterate                 */ NotBuilt(),
+    /* 60 iterate                 */ Host(),
     /* 61 add table data          */ NotBuilt(),
     /* 62 remove table data       */ NotBuilt(),
     /* 63 plot table data         */ NotBuilt(),
