@@ -47,6 +47,7 @@ TEST(IterationScripts, RotationsByAWholeFractionOfATurnComeBackAndTheSeedStays) 
     EXPECT_EQ(NumberField(terminal, "x"), NumberField(run.lines[static_cast<std::size_t>(n) - 1], "x"));
     EXPECT_NEAR(NumberField(terminal, "x"), 200 + 100 * std::cos(2 * std::numbers::pi / n), 1e-9);
     EXPECT_TRUE(Contains(run.lines.back(), "\"x\": 300, \"y\": 200")) << run.lines.back();
+    EXPECT_TRUE(Contains(run.lines[static_cast<std::size_t>(n)], "is the final point in the iterated images of")) << run.lines[static_cast<std::size_t>(n)];
   }
 }
 
@@ -57,6 +58,7 @@ TEST(IterationScripts, DepthsOptionsAndErrors) {
       "depth R 2\nprint R\nundo\nS = Iterate(2, [P -> P])\nU = Iterate(2, [P -> A])\n");
   ASSERT_EQ(run.lines.size(), 6u);
   // Two maps, depth 3, final iteration only: 8 of the 14 samples of each image are drawn.
+  EXPECT_TRUE(Contains(run.lines[0], "This iteration rule maps Point P to Points X, Y with 2 mappings.")) << run.lines[0];
   EXPECT_TRUE(Contains(run.lines[1], "\"samples\": 8")) << run.lines[1];
   EXPECT_TRUE(Contains(run.lines[4], "\"samples\": 4")) << run.lines[4];
   EXPECT_TRUE(Contains(run.errors, "line 13: iterating this mapping produces no new images")) << run.errors;
