@@ -21,10 +21,12 @@ namespace {
 std::vector<std::uint32_t> Words(std::initializer_list<double> values, bool angle) {
   std::vector<std::uint32_t> words;
   for (double v : values) {
-    const auto pair = DoubleToWords(v);
-    words.insert(words.end(), pair.begin(), pair.end());
+    for (const std::uint32_t word : DoubleToWords(v)) words.push_back(word);
   }
-  if (angle) words.insert(words.end(), {1u, 0u});
+  if (angle) {
+    words.push_back(1);  // degrees
+    words.push_back(0);
+  }
   return words;
 }
 
