@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/iterate_dialog.h"
 #include "app/alert_box.h"
 #include "app/calculator_dialog.h"
 #include "app/child_frame.h"
@@ -171,6 +172,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kOtherColour:
       case CommandCode::kTextStyle:
       case CommandCode::kProperties: return frame_.ActiveChild() != nullptr;
+      case CommandCode::kIterate: return variant <= 1 && frame_.ActiveChild() != nullptr;
       default: return false;
     }
   }
@@ -192,6 +194,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kTextStyle: return child != nullptr ? frame_.EditTextStyle(*child) : kErrCancelled;
       case CommandCode::kProperties: return child != nullptr ? frame_.EditProperties(*child) : kErrCancelled;
       case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
+      case CommandCode::kIterate: return child != nullptr ? frame_.Iterate(*child, variant) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -355,6 +358,20 @@ void CMainFrame::RefreshColourItems() {
     action->setEnabled(enabled);
     action->setChecked(common >= 0 && action->data().toUInt() == static_cast<uint>(common));
   }
+Result CMainFrame::Iterate(CChildFrame& child, std::uint32_t variant) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  IterateStart start = BeginIterate(page, variant == 1);
+  if (IsFailure(start.result)) {
+    child.View().FlushDirty();
+    return start.result;
+  }
+  const Result warning = start.warning;
+  auto* dialog = new CIterateDialog(child.View(), std::move(start), &child.View());
+  dialog->setWindowFlag(Qt::Dialog);
+  dialog->show();
+  if (warning != kOk) ReportResult(warning);
+  return kOk;
 }
 
 Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {

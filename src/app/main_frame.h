@@ -66,6 +66,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result EditProperties(CChildFrame& child);
   // Graph > Plot Points... (editing null) and Edit Plotted Point....
   Result PlotPoints(CChildFrame& child, SketchObject* editing);
+  // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
+  // clicks images in the sketch.
+  Result Iterate(CChildFrame& child, std::uint32_t variant);
   // Writes a picture of the shown page; true on success.
   bool ExportPicture(CChildFrame& child, const QString& path);
 

@@ -13,6 +13,7 @@
 
 #include "app/qt_draw_surface.h"
 #include "display/draw_sketch.h"
+#include "geometry/iteration.h"
 #include "shell/alerts.h"
 #include "shell/page_picture.h"
 #include "geometry/loci.h"
@@ -215,6 +216,13 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
   } else if (event->button() != Qt::LeftButton) {
     return;
   }
+  if (clickRedirect_ && event->button() == Qt::LeftButton) {
+    const HitResult hit = HitTest(page_, SketchPoint(event->position()), false, true);
+    if (hit.object) clickRedirect_(*hit.object);
+    FlushDirty();
+    event->accept();
+    return;
+  }
   lastGlobalPress_ = event->globalPosition().toPoint();
   buttonDown_ = event->button() == Qt::LeftButton;
   tracker_.ToolMouseDown(modifiers, SketchPoint(event->position()), static_cast<std::int64_t>(event->timestamp()));
@@ -235,14 +243,16 @@ void CZYLView::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  // + and - step a selected parameter by its keyboard step, or else change the number of samples
-  // of the selected loci.
+  // + and - step a selected parameter by its keyboard step, the depth of the rules of selected
+  // iterated images by one, or else the number of samples of the selected loci.
   if ((event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus) && !buttonDown_) {
     MakeCurrent();
     const int direction = event->key() == Qt::Key_Plus ? 1 : -1;
+    const bool rules = SelectionHasIteratedImages(page_);
+    if (rules) (void)ApplyToSelectedRules(page_, RuleProperty::kDepth, direction);
     Result stepped = StepSelectedParameters(page_, direction);
-    if (stepped == kErrCancelled) stepped = StepSelectedLoci(page_, direction);
-    if (stepped != kErrCancelled) {
+    if (stepped == kErrCancelled && !rules) stepped = StepSelectedLoci(page_, direction);
+    if (stepped != kErrCancelled || rules) {
       FlushDirty();
       ScheduleCommandRefresh();
       event->accept();

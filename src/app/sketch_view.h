@@ -7,6 +7,8 @@
 //
 // Window coordinates w and sketch coordinates s differ by the scroll offset: s = w + scroll.
 
+#include <functional>
+
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRegion>
@@ -30,6 +32,9 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
 
   // Takes the sketch's dirty rectangle and schedules the areas for redrawing.
   void FlushDirty();
+  // While set (an open Iterate dialog), a left click on an object goes to `redirect` instead of the
+  // current tool.
+  void SetClickRedirect(std::function<void(SketchObject&)> redirect) { clickRedirect_ = std::move(redirect); }
   // A hover at the cursor, when the cursor is over the view and no button is down (after commands
   // and in idle turns, so emphasis and hints follow a sketch that changed under a still mouse).
   void HoverAtCursor();
@@ -68,6 +73,7 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  std::function<void(SketchObject&)> clickRedirect_;
   // SketchListener
   void SketchChanged(Sketch&) override;
   void SelectionChanged(Sketch&) override;

@@ -10,6 +10,7 @@
 #include "cli/script_calculations.h"
 #include "cli/script_coords.h"
 #include "cli/script_locus.h"
+#include "cli/script_iterate.h"
 #include "core/class_table.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
@@ -28,7 +29,7 @@ namespace plinthora::cli {
 namespace {
 
 struct Token {
-  enum class Type { kName, kNumber, kText, kPunct };
+  enum class Type { kName, kNumber, kText, kPunct, kGroup };
   Type type;
   std::string text;
   double number = 0;
@@ -79,6 +80,16 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
       tokens.push_back({Token::Type::kText, std::move(text)});
       continue;
     }
+    if (c == '[') {
+      const std::size_t close = line.find(']', i);
+      if (close == std::string_view::npos) {
+        error = "unclosed '['";
+        return false;
+      }
+      tokens.push_back({Token::Type::kGroup, std::string(line.substr(i + 1, close - i - 1))});
+      i = close + 1;
+      continue;
+    }
     if (c == '(' || c == ')' || c == ',' || c == '=') {
       tokens.push_back({Token::Type::kPunct, std::string(1, c)});
       ++i;
@@ -94,6 +105,7 @@ ScriptValue ToValue(const Token& token) {
   switch (token.type) {
     case Token::Type::kNumber: return {ScriptValue::Type::kNumber, token.number, token.text};
     case Token::Type::kText: return {ScriptValue::Type::kText, 0, token.text};
+    case Token::Type::kGroup: return {ScriptValue::Type::kGroup, 0, token.text};
     default: return {ScriptValue::Type::kName, 0, token.text};
   }
 }

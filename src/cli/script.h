@@ -22,7 +22,7 @@ namespace plinthora::cli {
 
 // One argument of a statement.
 struct ScriptValue {
-  enum class Type { kNumber, kName, kText };
+  enum class Type { kNumber, kName, kText, kGroup };  // a group: the text between "[" and "]"
   Type type = Type::kName;
   double number = 0;
   std::string text;  // the name, or the quoted text without its quotes

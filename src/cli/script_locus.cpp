@@ -86,12 +86,17 @@ bool CommandSamples(ScriptContext& ctx, std::span<const ScriptValue> args) {
     ctx.error = "expected samples NAME, or samples NAME COUNT";
     return false;
   }
-  SketchObject* object = ArgObject(ctx, args[0]);
-  if (object == nullptr) return false;
-  if (SampleRecordsOf(*object) == nullptr) {
+  // A name may bind several objects (an iteration rule's name binds the rule and its images).
+  std::vector<SketchObject*> sampled;
+  if (args[0].type == ScriptValue::Type::kName)
+    for (SketchObject* bound : ctx.runner.Lookup(args[0].text))
+      if (SampleRecordsOf(*bound) != nullptr) sampled.push_back(bound);
+  if (sampled.empty()) {
+    if (ArgObject(ctx, args[0]) == nullptr) return false;
     ctx.error = args[0].text + " records no samples";
     return false;
   }
+  SketchObject* object = sampled.front();
   if (args.size() == 2) {
     const std::optional<double> count = ArgNumber(ctx, args[1]);
     if (!count) return false;
@@ -111,19 +116,25 @@ bool CommandSamples(ScriptContext& ctx, std::span<const ScriptValue> args) {
     }
     return true;
   }
-  VisitSamples(*object, [&](const VisitedSample& v) {
-    ctx.out << "{\"index\": " << v.index;
-    PrintShape(ctx.out, v);
-    ctx.out << ", \"joined\": " << (v.joined ? "true" : "false") << "}\n";
-  });
+  for (std::size_t at = 0; at < sampled.size(); ++at) {
+    VisitSamples(*sampled[at], [&](const VisitedSample& v) {
+      ctx.out << "{";
+      if (sampled.size() > 1) ctx.out << "\"image\": " << at + 1 << ", ";
+      ctx.out << "\"index\": " << v.index;
+      PrintShape(ctx.out, v);
+      ctx.out << ", \"joined\": " << (v.joined ? "true" : "false") << "}\n";
+    });
+  }
   return true;
 }
 
 void PrintSampleFields(std::ostream& out, const SketchObject& object) {
   if (SampleRecordsOf(object) == nullptr) return;
   const std::uint32_t visited = VisitSamples(object, [](const VisitedSample&) {});
-  out << ", \"samples\": " << visited << ", \"bounds\": [" << object.bounds.left << ", " << object.bounds.top << ", "
-      << object.bounds.right << ", " << object.bounds.bottom << "]";
+  out << ", \"samples\": " << visited;
+  const Rect16& b = object.bounds;
+  if (b.left > b.right) out << ", \"bounds\": null";  // nothing recorded exists
+  else out << ", \"bounds\": [" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "]";
 }
 
 }  // namespace plinthora::cli

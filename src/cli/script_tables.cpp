@@ -8,6 +8,7 @@
 #include "cli/script_calculations.h"
 #include "cli/script_coords.h"
 #include "cli/script_locus.h"
+#include "cli/script_iterate.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -437,6 +438,8 @@ constexpr ScriptConstruction kConstructions[] = {
     {"PlotPoint", MakePlotPoint},
     {"PlotAs", MakePlotAs},
     {"Locus", MakeLocus},
+    {"Iterate", MakeIteration},
+    {"TerminalPoint", MakeTerminalPoint},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -986,6 +989,7 @@ constexpr ScriptCommand kCommands[] = {
     {"grid", CommandGrid},
     {"snap", CommandSnap},
     {"window", CommandWindow},
+    {"depth", CommandDepth},
 };
 
 }  // namespace

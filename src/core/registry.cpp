@@ -11,13 +11,16 @@
 #include "core/merge_split.h"
 #include "core/undo.h"
 #include "display/class_draw.h"
+#include "display/iteration_draw.h"
 #include "display/locus_draw.h"
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
+#include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transforms.h"
 #include "persistence/calculation_records.h"
 #include "persistence/coordinate_records.h"
+#include "persistence/iteration_records.h"
 #include "persistence/locus_records.h"
 #include "persistence/text_records.h"
 #include "text/captions.h"
@@ -159,6 +162,15 @@ constexpr ClassOps kArcInteriorOps{.draw = DrawInterior,
                                    .transferPayload = TransferArcPayload,
                                    .mapPoints = MapArcPoints};
 
+// Iteration rules have no geometry; the settings are their state (undo keeps them).
+constexpr ClassOps kIterationRuleOps{.initPayload = InitRulePayload, .transferPayload = TransferRuleSettings};
+// Iterated images draw the samples their rule recorded.
+constexpr ClassOps kIteratedImageOps{.draw = DrawIteratedImage,
+                                     .drawSelection = DrawIteratedImageSelection,
+                                     .drawTransformed = DrawIteratedImageTransformed,
+                                     .hitTestPoint = HitIteratedImagePoint,
+                                     .hitTestRect = HitIteratedImageRect};
+
 }  // namespace
 
 // One row per class, in class order. Classes whose payloads arrive later get their operations and
@@ -213,11 +225,12 @@ constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
     {.number = OC::kArcInterior, .name = "ArcInterior", .shape = kShapeArc, .ops = kArcInteriorOps,
      .family = OC::kArcInterior, .labelFollows = LabelFollows::kAlways, .layer = 2, .traceable = true,
      .colourSlot = 3, .built = true, .hasState = true, .kindRoots = {K::kArcInterior}},
-    {.number = OC::kIterationRule, .name = "IterationRule", .family = OC::kIterationRule, .layer = 0,
-     .category = kCategoryRule, .colourSlot = 9, .hasDefinition = true, .kindRoots = {K::kIterationRule}},
-    {.number = OC::kIteratedImage, .name = "IteratedImage", .family = OC::kIteratedImage, .layer = kLayerComputed,
-     .traceable = true, .hasLineStyle = true, .usesExtentBounds = true, .category = kCategoryRule, .colourSlot = 9,
-     .kindRoots = {K::kIteratedImage}},
+    {.number = OC::kIterationRule, .name = "IterationRule", .ops = kIterationRuleOps, .family = OC::kIterationRule,
+     .layer = 0, .category = kCategoryRule, .colourSlot = 9, .built = true, .hasDefinition = true,
+     .readDefinition = TransferIterationRuleRecord, .kindRoots = {K::kIterationRule}},
+    {.number = OC::kIteratedImage, .name = "IteratedImage", .ops = kIteratedImageOps, .family = OC::kIteratedImage,
+     .layer = kLayerComputed, .traceable = true, .hasLineStyle = true, .usesExtentBounds = true,
+     .category = kCategoryRule, .colourSlot = 9, .built = true, .kindRoots = {K::kIteratedImage}},
     {.number = OC::kPicture, .name = "Picture", .family = OC::kPicture, .layer = 1, .category = kCategoryRule,
      .attributeGroup = 1, .colourSlot = 9, .hasState = true, .hasDefinition = true,
      .kindRoots = {K::kImportedObject}},
@@ -321,17 +334,18 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .flags = kFlagNeedsParents | kFlagOnPath | kFlagConstrainedPoint | kFlagOnFirst, .reasonItem = 7,
      .responses = AllModes({2, 0, 0, 0, 0}), .built = true},
     {.number = C::kIterationRule, .fileCode = 76, .resultClass = OC::kIterationRule,
-     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114,
-     .flags = kFlagTiesParents | kFlagNeverExists},
+     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114, .recompute = IterateRule,
+     .flags = kFlagTiesParents | kFlagNeverExists, .built = true},
     {.number = C::kIterationRuleToDepth, .fileCode = 89, .resultClass = OC::kIterationRule,
-     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114,
-     .flags = kFlagTiesParents | kFlagNeverExists, .responses = AllModes({4, 0, 0, 0, 0})},
+     .defaultKind = K::kIterationRule, .parentKindStart = 108, .descriptionItem = 114, .recompute = IterateRule,
+     .flags = kFlagTiesParents | kFlagNeverExists, .responses = AllModes({4, 0, 0, 0, 0}), .built = true},
     {.number = C::kIteratedImage, .fileCode = 77, .resultClass = OC::kIteratedImage,
      .defaultKind = K::kIteratedImage, .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 2,
-     .descriptionItem = 18, .flags = kFlagStyleFromParent | CompanionFlags(Companion::kSecondParentWhenChildless)},
+     .descriptionItem = 18, .recompute = RecomputeIteratedImage,
+     .flags = kFlagStyleFromParent | CompanionFlags(Companion::kSecondParentWhenChildless), .built = true},
     {.number = C::kTerminalPoint, .fileCode = 88, .resultClass = OC::kPoint, .defaultKind = K::kPoint,
      .duplicateTest = kDupSameParents, .parentKindStart = 50, .minimumParents = 1, .descriptionItem = 19,
-     .flags = kFlagConstrainedPoint | kFlagStyleFromParent},
+     .recompute = RecomputeTerminalPoint, .flags = kFlagConstrainedPoint | kFlagStyleFromParent, .built = true},
     {.number = C::kTranslateByVector, .fileCode = 16, .classRule = ClassRule::kFamilyOfFirstParent,
      .kindRule = KindRule::kImageOfFirstParent, .duplicateTest = kDupSameParents, .distinctRule = 6,
      .parentKindStart = 16, .minimumParents = 3, .transformVariant = 0, .descriptionItem = 20,

@@ -25,6 +25,8 @@ Payload PayloadForClass(ObjectClass objectClass) {
     case ObjectClass::kCalculation: return Boxed<CalculationPayload>();
     case ObjectClass::kCoordinateSystem: return CoordinateSystemPayload{};
     case ObjectClass::kLocus: return Boxed<LocusPayload>();
+    case ObjectClass::kIterationRule: return Boxed<IterationRulePayload>();
+    case ObjectClass::kIteratedImage: return Boxed<IteratedImagePayload>();
     default: return std::monostate{};
   }
 }

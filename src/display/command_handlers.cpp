@@ -15,6 +15,7 @@
 #include "display/draw_sketch.h"
 #include "display/sketch_commands.h"
 #include "geometry/construct_commands.h"
+#include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transform_commands.h"
 #include "shell/alerts.h"
@@ -81,11 +82,12 @@ Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
     if (selection.size() != 2) return kErrCancelled;
     return Outcome(PlotValues(Page(environment), variant == kScriptPlotPolar, *selection[0], *selection[1]));
   }
+  if (variant == kScriptTerminalPoints) return Outcome(ConstructTerminalPoints(Page(environment)));
   return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
 }
 bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
   return MeasureCommandOfScript(variant).has_value() || variant == kScriptPlotRectangular ||
-         variant == kScriptPlotPolar || ScriptIsBuilt(static_cast<int>(variant));
+         variant == kScriptPlotPolar || variant == kScriptTerminalPoints || ScriptIsBuilt(static_cast<int>(variant));
 }
 
 // 1: segments, rays or lines through the selected points; the variant is the construction.
@@ -375,7 +377,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 57                         */ NotBuilt(),
     /* 58                         */ NotBuilt(),
     /* 59                         */ NotBuilt(),
-    /* 60 iterate                 */ NotBuilt(),
+    /* 60 iterate                 */ Host(),
     /* 61 add table data          */ NotBuilt(),
     /* 62 remove table data       */ NotBuilt(),
     /* 63 plot table data         */ NotBuilt(),

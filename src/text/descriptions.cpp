@@ -99,8 +99,12 @@ int SelectorItem(const Sketch& sketch, const SketchObject& object, int selector,
       return forScript && object.label.source < kLabelSequence ? kItemUnnamedCalculationStep : kItemCalculation;
     case kSelectFunctionPlot:
       return forScript && object.label.source < kLabelSequence ? kSelectFunctionPlot + 1 : kItemFunctionPlot;
-    case kSelectIterationRule:
-      return kItemRuleOneMapping + (object.construction == Construction::kIterationRuleToDepth ? 1 : 0);
+    case kSelectIterationRule: {
+      // Items 14 and 15 for one mapping, 16 and 17 for several; the second of each for a rule to depth.
+      const IterationRulePayload* rule = RuleIf(object.payload);
+      const int several = rule && rule->settings.mapCount >= 2 ? 2 : 0;
+      return kItemRuleOneMapping + several + (object.construction == Construction::kIterationRuleToDepth ? 1 : 0);
+    }
     case kSelectColouring:
       return parents <= 2 ? kItemColourOneParameter : kItemColourRgb;
     default:
@@ -118,6 +122,29 @@ Kind CommonParentKind(const Sketch& sketch, const SketchObject& object) {
     common = common == Kind::kNone ? kind : CommonKind(common, kind);
   }
   return common;
+}
+
+// The pre-images (images: false) or the map images (true) of an iteration rule: their common kind
+// name, plural for several, and at most six labels, then an ellipsis.
+std::string RuleObjectList(Sketch& sketch, const SketchObject& rule, bool images, int variant) {
+  const IterationRulePayload* payload = RuleIf(rule.payload);
+  if (payload == nullptr) return {};
+  const std::size_t n = payload->settings.seedCount;
+  const std::size_t first = (rule.construction == Construction::kIterationRuleToDepth ? 1 : 0) + (images ? n : 0);
+  const std::size_t count = images ? n * payload->settings.mapCount : n;
+  std::vector<SketchObject*> objects;
+  for (std::size_t i = first; i < first + count && i < rule.ParentCount(); ++i)
+    if (std::find(objects.begin(), objects.end(), rule.Parent(i)) == objects.end()) objects.push_back(rule.Parent(i));
+  if (objects.empty()) return {};
+  Kind common = Kind::kNone;
+  for (const SketchObject* object : objects) {
+    const Kind kind = KindInfoOf(KindOf(sketch, *object)).base;
+    common = common == Kind::kNone ? kind : CommonKind(common, kind);
+  }
+  std::string text = KindName(common, objects.size() > 1, variant);
+  for (std::size_t i = 0; i < objects.size() && i < 6; ++i) text += (i ? ", " : " ") + LabelText(sketch, *objects[i]);
+  if (objects.size() > 6) text += ", ...";
+  return text;
 }
 
 std::string WithSuffix(double value, int precision, int list, int item) {
@@ -248,6 +275,15 @@ std::string DescriptionCodeText(Sketch& sketch, SketchObject& object, char code,
     }
     case 'Y': return KindName(CommonParentKind(sketch, object), object.ParentCount() > 1, variant);
     case 'Z': return ObjectTextContent(object);
+    case 'I':
+    case 'i':
+      if (object.objectClass == ObjectClass::kIterationRule) return RuleObjectList(sketch, object, code == 'i', variant);
+      break;
+    case ':':
+    case ';':
+      if (const IterationRulePayload* rule = RuleIf(object.payload))
+        return std::to_string(code == ':' ? rule->settings.mapCount : rule->settings.seedCount);
+      break;
     default: break;
   }
   if (code >= '0' && code <= '9') return NumberCodeText(sketch, object, code);

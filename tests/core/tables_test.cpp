@@ -216,7 +216,7 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndC
   for (const ConstructionInfo& info : kConstructionTable)
     if (info.built) built.insert(NumberOf(info.number));
   std::set<int> expected;
-  for (int n = 0; n <= 15; ++n) expected.insert(n);
+  for (int n = 0; n <= 19; ++n) expected.insert(n);  // with iteration rules, images and terminal points
   for (int n = 20; n <= 38; ++n) expected.insert(n);
   // The measurements, those that need no coordinate system and the numbers measured on one; the
   // coordinate and equation texts wait for their own records.

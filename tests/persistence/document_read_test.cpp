@@ -355,9 +355,9 @@ std::vector<ReadCase> SectionCases() {
                      return OnePage(
                          [](DocumentBytes& d) {
                            TrianglePart(d);
-                           DocumentBytes::Object terminal;
-                           terminal.construction = 88;  // a terminal point of an iterated image
-                           d.ObjectHeader(terminal).Parents({1}).Empty(2007);
+                           DocumentBytes::Object coloured;
+                           coloured.construction = 75;  // a parametrically coloured point
+                           d.ObjectHeader(coloured).Parents({1, 2}).Empty(2007);
                          },
                          4);
                    },
