@@ -358,6 +358,8 @@ void CMainFrame::RefreshColourItems() {
     action->setEnabled(enabled);
     action->setChecked(common >= 0 && action->data().toUInt() == static_cast<uint>(common));
   }
+}
+
 Result CMainFrame::Iterate(CChildFrame& child, std::uint32_t variant) {
   Sketch& page = child.Document().ShownPage();
   SetCurrentSketch(&page);
