@@ -257,6 +257,7 @@ bool Targets(const Motion& m, std::span<SketchObject* const> targets, bool all) 
 }
 
 void Release(Sketch& sketch, MotionList& list, std::size_t index) {
+  // Called after Prune: a target still set is in the sketch.
   if (SketchObject* o = list.motions[index]->target) o->motionState = 0;
   list.motions.erase(list.motions.begin() + static_cast<std::ptrdiff_t>(index));
   sketch.motionCount = static_cast<std::int32_t>(list.motions.size());
@@ -264,6 +265,27 @@ void Release(Sketch& sketch, MotionList& list, std::size_t index) {
     list.nextDeadline = -1;
     sketch.motionsPaused = false;
   }
+}
+
+// Motions whose object or path left the sketch end (deleted objects are never touched: they are
+// only compared by address and identity).
+void Prune(Sketch& sketch, MotionList& list) {
+  if (list.structureSeen == sketch.structureCounter) return;
+  list.structureSeen = sketch.structureCounter;
+  for (std::size_t i = list.motions.size(); i-- > 0;) {
+    Motion& m = *list.motions[i];
+    const bool targetGone = !StillInSketch(sketch, m.target, m.targetUid);
+    const bool pathGone = m.path != nullptr && !StillInSketch(sketch, m.path, m.pathUid);
+    if (!targetGone && !pathGone) continue;
+    if (targetGone) m.target = nullptr;
+    Release(sketch, list, i);
+  }
+}
+
+MotionList* PrunedList(Sketch& sketch) {
+  MotionList* list = MotionsOf(sketch);
+  if (list != nullptr) Prune(sketch, *list);
+  return list;
 }
 
 // The movable objects a dependent point depends on, nearest first, without repeats.
@@ -389,7 +411,7 @@ Result AnimateSelection(Sketch& sketch) {
 }
 
 void StopMotions(Sketch& sketch, std::span<SketchObject* const> targets, bool all, bool selectStopped) {
-  MotionList* list = MotionsOf(sketch);
+  MotionList* list = PrunedList(sketch);
   if (list == nullptr) return;
   std::vector<SketchObject*> stopped;
   for (std::size_t i = list->motions.size(); i-- > 0;) {
@@ -406,7 +428,7 @@ void StopMotions(Sketch& sketch, std::span<SketchObject* const> targets, bool al
 }
 
 void ReverseMotions(Sketch& sketch, std::span<SketchObject* const> targets, bool all) {
-  MotionList* list = MotionsOf(sketch);
+  MotionList* list = PrunedList(sketch);
   if (list == nullptr) return;
   for (auto& m : list->motions) {
     if (!Targets(*m, targets, all)) continue;
@@ -419,7 +441,7 @@ void ReverseMotions(Sketch& sketch, std::span<SketchObject* const> targets, bool
 }
 
 void SetMotionSpeed(Sketch& sketch, std::span<SketchObject* const> targets, bool all, double value, bool relative) {
-  MotionList* list = MotionsOf(sketch);
+  MotionList* list = PrunedList(sketch);
   if (list == nullptr) return;
   for (auto& m : list->motions) {
     if (!Targets(*m, targets, all)) continue;
@@ -479,17 +501,7 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
   if (list->nextDeadline >= 0 && nowMs < list->nextDeadline) return false;
   list->nextDeadline = nowMs + MotionTickInterval(sketch);
   if (sketch.motionsPaused) return false;
-  // Motions of deleted objects end.
-  if (list->structureSeen != sketch.structureCounter) {
-    list->structureSeen = sketch.structureCounter;
-    for (std::size_t i = list->motions.size(); i-- > 0;) {
-      const Motion& m = *list->motions[i];
-      if (!StillInSketch(sketch, m.target, m.targetUid)) {
-        list->motions[i]->target = nullptr;
-        Release(sketch, *list, i);
-      }
-    }
-  }
+  Prune(sketch, *list);
   SketchObject* firstMoved = nullptr;
   std::vector<SketchObject*> moved;
   std::vector<std::size_t> finished;

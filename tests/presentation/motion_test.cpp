@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/construct.h"
 #include "geometry/path_types.h"
 #include "support/sketch_fixture.h"
 #include "values/calculations.h"
@@ -246,6 +247,34 @@ TEST_F(MotionTest, OnceOnlyEndsWhereItStarted) {
   EXPECT_FALSE(MotionsRunning(sketch()));
   EXPECT_NEAR(At(p).x, start.x, 1e-9);
   EXPECT_NEAR(At(p).y, start.y, 1e-9);
+}
+
+// Deleting what moves (or the path it runs on) ends its motion; undoing the deletion brings the
+// objects back standing still. Every command still works on the list afterwards.
+TEST_F(MotionTest, DeletedObjectsEndTheirMotions) {
+  struct Case {
+    const char* name;
+    bool deletePath;
+  };
+  for (const Case c : {Case{"the point", false}, Case{"its path", true}}) {
+    SCOPED_TRACE(c.name);
+    SketchObject* segment = Make(C::kSegment, {Point(0, 0), Point(100, 0)});
+    SketchObject* p = PointOn(segment, 0.5);
+    SketchObject* free = Point(300, 300);
+    ASSERT_EQ(Animate({p, free}), kOk);
+    Ticks(3);
+    DeselectAll(sketch());
+    Select(sketch(), c.deletePath ? *segment : *p);
+    ASSERT_EQ(DeleteSelection(sketch()), kOk);
+    SetMotionSpeed(sketch(), {}, true, kMotionFaster, true);
+    ReverseMotions(sketch(), {}, true);
+    Ticks(3);
+    EXPECT_EQ(sketch().motionCount, 1) << "the free point still runs";
+    EXPECT_NE(MotionOf(sketch(), *free), nullptr);
+    StopMotions(sketch(), {}, true, true);
+    EXPECT_EQ(sketch().motionCount, 0);
+    test::CheckStructure(sketch());
+  }
 }
 
 }  // namespace
