@@ -1,5 +1,6 @@
 #include "app/motion_driver.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "app/sketch_view.h"
 #include "presentation/motion.h"
 #include "shell/string_lists.h"
+#include "text/labels.h"
 
 namespace plinthora {
 
@@ -26,6 +28,7 @@ CMotionDriver::CMotionDriver(std::function<std::vector<CZYLView*>()> views, std:
 bool CMotionDriver::Running() const { return timer_->isActive(); }
 
 void CMotionDriver::Wake() {
+  RefreshTargets();
   bool any = false;
   for (CZYLView* view : views_()) any = any || MotionsRunning(view->Page());
   if (any && !timer_->isActive()) timer_->start();
@@ -49,7 +52,44 @@ void CMotionDriver::Fire() {
     else ended = true;
   }
   if (!any) timer_->stop();
-  if (ended && changed_) changed_();
+  if (ended) {
+    RefreshTargets();
+    if (changed_) changed_();
+  }
+}
+
+void CMotionDriver::RefreshTargets() {
+  if (targetMenu_ == nullptr) return;
+  SketchObject* chosen = targetMenu_->currentIndex() >= 2 &&
+                                 static_cast<std::size_t>(targetMenu_->currentIndex() - 2) < listed_.size()
+                             ? listed_[static_cast<std::size_t>(targetMenu_->currentIndex() - 2)]
+                             : nullptr;
+  const int keep = targetMenu_->currentIndex() == 1 ? 1 : 0;
+  listed_.clear();
+  const QSignalBlocker quiet(targetMenu_);
+  while (targetMenu_->count() > 2) targetMenu_->removeItem(2);
+  int current = keep;
+  if (CZYLView* view = active_()) {
+    Sketch& page = view->Page();
+    for (SketchObject* o : page.Objects()) {
+      if (MotionOf(page, *o) == nullptr) continue;
+      if (o == chosen) current = targetMenu_->count();
+      targetMenu_->addItem(tr("Target: ") + QString::fromStdString(LabelText(page, *o)));
+      listed_.push_back(o);
+    }
+  }
+  targetMenu_->setCurrentIndex(current);
+}
+
+std::vector<SketchObject*> CMotionDriver::Targets(Sketch& page, bool& all) const {
+  all = targetMenu_ == nullptr || targetMenu_->currentIndex() <= 0;
+  std::vector<SketchObject*> targets;
+  const int index = targetMenu_ != nullptr ? targetMenu_->currentIndex() : 0;
+  if (index >= 2 && static_cast<std::size_t>(index - 2) < listed_.size()) {
+    SketchObject* o = listed_[static_cast<std::size_t>(index - 2)];
+    if (MotionOf(page, *o) != nullptr) targets.push_back(o);
+  }
+  return targets;
 }
 
 QWidget* CMotionDriver::CreateController(QWidget* parent, std::function<void()> animate, std::function<void()> stop,
@@ -62,21 +102,38 @@ QWidget* CMotionDriver::CreateController(QWidget* parent, std::function<void()> 
     connect(b, &QPushButton::clicked, this, [this, run] {
       run();
       Wake();
+      RefreshTargets();
       if (changed_) changed_();
     });
     row->addWidget(b);
   };
-  const auto onPage = [this](auto apply) {
+  const auto onTargets = [this](auto apply) {
     return [this, apply] {
-      if (CZYLView* view = active_()) apply(view->Page());
+      CZYLView* view = active_();
+      if (view == nullptr) return;
+      bool all = false;
+      const std::vector<SketchObject*> targets = Targets(view->Page(), all);
+      apply(view->Page(), targets, all);
     };
   };
   button("animate", tr("Animate"), std::move(animate));
-  button("stop", tr("Stop"), std::move(stop));
+  button("stop", tr("Stop"), [this, stop = std::move(stop)] {
+    CZYLView* view = active_();
+    bool all = false;
+    const std::vector<SketchObject*> targets = view != nullptr ? Targets(view->Page(), all) : std::vector<SketchObject*>{};
+    if (all) stop();
+    else if (view != nullptr) StopMotions(view->Page(), targets, false, false);
+  });
   button("pause", tr("Pause all motion"), std::move(pause));
-  button("reverse", tr("Reverse"), onPage([](Sketch& page) { ReverseMotions(page, {}, true); }));
-  button("faster", tr("Faster"), onPage([](Sketch& page) { SetMotionSpeed(page, {}, true, kMotionFaster, true); }));
-  button("slower", tr("Slower"), onPage([](Sketch& page) { SetMotionSpeed(page, {}, true, kMotionSlower, true); }));
+  button("reverse", tr("Reverse"), onTargets([](Sketch& page, const std::vector<SketchObject*>& targets, bool all) {
+    ReverseMotions(page, targets, all);
+  }));
+  button("faster", tr("Faster"), onTargets([](Sketch& page, const std::vector<SketchObject*>& targets, bool all) {
+    SetMotionSpeed(page, targets, all, kMotionFaster, true);
+  }));
+  button("slower", tr("Slower"), onTargets([](Sketch& page, const std::vector<SketchObject*>& targets, bool all) {
+    SetMotionSpeed(page, targets, all, kMotionSlower, true);
+  }));
   auto* speed = new QDoubleSpinBox(panel);
   speed->setObjectName(QStringLiteral("speed"));
   speed->setRange(kMotionSpeedFloor / 3, kMotionSpeedCeiling / 3);
@@ -84,9 +141,18 @@ QWidget* CMotionDriver::CreateController(QWidget* parent, std::function<void()> 
   speed->setValue(1);
   speed->setToolTip(tr("Change speed (1 is medium speed)"));
   connect(speed, &QDoubleSpinBox::editingFinished, this, [this, speed] {
-    if (CZYLView* view = active_()) SetMotionSpeed(view->Page(), {}, true, speed->value(), false);
+    CZYLView* view = active_();
+    if (view == nullptr) return;
+    bool all = false;
+    const std::vector<SketchObject*> targets = Targets(view->Page(), all);
+    SetMotionSpeed(view->Page(), targets, all, speed->value(), false);
   });
-  row->addWidget(new QLabel(tr("Target: All motions"), panel));
+  row->addWidget(new QLabel(tr("Set Target:"), panel));
+  targetMenu_ = new QComboBox(panel);
+  targetMenu_->setObjectName(QStringLiteral("target"));
+  targetMenu_->addItem(tr("Target: All motions"));
+  targetMenu_->addItem(tr("Target: None"));
+  row->addWidget(targetMenu_);
   row->addWidget(speed);
   row->addStretch(1);
   return panel;

@@ -9,12 +9,15 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+class QComboBox;
 class QTimer;
 class QWidget;
 
 namespace plinthora {
 
 class CZYLView;
+struct Sketch;
+struct SketchObject;
 
 class CMotionDriver : public QObject {
   Q_OBJECT
@@ -29,10 +32,13 @@ class CMotionDriver : public QObject {
   [[nodiscard]] bool Running() const;
   // One firing of the timer (the tests call it directly).
   void Fire();
+  // Lists the running objects of the active page in the target menu again.
+  void RefreshTargets();
 
-  // The Motion Controller: Animate, Stop, Pause all motion, Reverse, Faster, Slower and a speed
-  // field (multiples of medium speed), acting on all motions of the active page. `animate`,
-  // `stop` and `pause` run the Display menu's commands.
+  // The Motion Controller: Animate, Stop, Pause all motion, Reverse, Faster, Slower, a speed field
+  // (multiples of medium speed) and the target menu ("Target: All motions", "Target: None", or one
+  // running object of the active page). `animate`, `pause` and, for all motions, `stop` run the
+  // Display menu's commands.
   [[nodiscard]] QWidget* CreateController(QWidget* parent, std::function<void()> animate, std::function<void()> stop,
                                           std::function<void()> pause);
 
@@ -40,7 +46,11 @@ class CMotionDriver : public QObject {
   std::function<std::vector<CZYLView*>()> views_;
   std::function<CZYLView*()> active_;
   std::function<void()> changed_;
+  // The targets the controller's buttons act on: all motions, none, or the motions of one object.
+  [[nodiscard]] std::vector<SketchObject*> Targets(Sketch& page, bool& all) const;
   QTimer* timer_ = nullptr;
+  QComboBox* targetMenu_ = nullptr;
+  std::vector<SketchObject*> listed_;  // by item of the target menu, from item 2 on
   QElapsedTimer clock_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/recompute.h"
 #include "geometry/path_types.h"
+#include "shell/alerts.h"
 #include "values/calculations.h"
 
 namespace plinthora {
@@ -514,11 +515,13 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
       m.discreteDeadline = nowMs + m.discreteInterval;
     }
     bool done = false;
+    bool failed = false;
     switch (m.type) {
       case MotionType::kPathPoint:
       case MotionType::kRandomOnPath:
         if (!StillInSketch(sketch, m.path, m.pathUid) || m.path->exists == 0) {
-          problem = kErrMotionPathMissing;
+          problem = ErrorAccumulate(problem, kErrMotionPathMissing);
+          failed = true;
           done = true;
           break;
         }
@@ -527,7 +530,8 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
       case MotionType::kFreePoint: done = StepFree(sketch, m); break;
       case MotionType::kParameter:
         if (!IsAnimatedParameter(*m.target)) {
-          problem = kErrMotionParameterChanged;
+          problem = ErrorAccumulate(problem, kErrMotionParameterChanged);
+          failed = true;
           done = true;
           break;
         }
@@ -535,7 +539,7 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
         break;
       default: done = true; break;
     }
-    if (m.type != MotionType::kParameter && problem == kOk) moved.push_back(m.target);
+    if (m.type != MotionType::kParameter && !failed) moved.push_back(m.target);
     if (done) {
       m.finished = true;
       finished.push_back(i);
@@ -556,8 +560,9 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
   }
   std::sort(finished.rbegin(), finished.rend());
   for (std::size_t i : finished) Release(sketch, *list, i);
-  (void)problem;
   NotifyChanged(sketch);
+  // The motions that could not go on have ended; the user is told once.
+  if (problem != kOk) ReportResult(problem);
   return true;
 }
 

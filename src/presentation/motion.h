@@ -115,7 +115,9 @@ void PauseAllMotions(Sketch& sketch, bool on);
 [[nodiscard]] const Motion* MotionOf(const Sketch& sketch, const SketchObject& object);
 
 // One firing of the page's timer at monotonic time `nowMs`: when the deadline has passed, every
-// running motion steps once and the dependents are recomputed. True when anything ticked.
+// running motion steps once and the dependents are recomputed. True when anything ticked. A
+// motion whose path no longer exists (102) or whose parameter became a calculation (103) ends, and
+// the result is reported once.
 bool MotionTick(Sketch& sketch, std::int64_t nowMs);
 // Adaptive timing: after a drawing pass, whether the redraw overran its deadline.
 void NoteMotionDrawPass(Sketch& sketch, bool overran);
