@@ -33,6 +33,7 @@
 #include "app/child_frame.h"
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
+#include "app/motion_driver.h"
 #include "app/page_render.h"
 #include "app/properties_dialog.h"
 #include "app/plot_points_dialog.h"
@@ -445,6 +446,13 @@ Result CMainFrame::Create() {
   statusBar()->addWidget(hintLabel_, 1);
   SetHint(QString());
 
+  motion_ = new CMotionDriver(
+      [this] {
+        std::vector<CZYLView*> views;
+        for (CChildFrame* child : Children()) views.push_back(&child->View());
+        return views;
+      },
+      [this] { return ActiveView(); }, [this] { RefreshGroup(kGroupMotion); }, this);
   CreateDocks();
 
   secondTimer_ = new QTimer(this);
@@ -478,7 +486,12 @@ void CMainFrame::CreateDocks() {
   for (const auto& [title, area] : docks) {
     auto* dock = new QDockWidget(Text(title), this);
     dock->setObjectName(Text(title));
-    dock->setWidget(new QWidget(dock));
+    if (title == kMotionControllerString)
+      dock->setWidget(motion_->CreateController(
+          dock, [this] { RunCommand(Command::kAnimate); }, [this] { RunCommand(Command::kStopAnimation); },
+          [this] { RunCommand(Command::kPauseAnimation); }));
+    else
+      dock->setWidget(new QWidget(dock));
     addDockWidget(area, dock);
     dock->hide();
     docks_.push_back(dock);
@@ -760,6 +773,7 @@ void CMainFrame::AfterCommand(Result result) {
   for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
   ApplyAliases();
   if (view) view->HoverAtCursor();
+  if (motion_) motion_->Wake();
   ScheduleIdle();
 }
 

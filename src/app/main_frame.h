@@ -30,6 +30,7 @@ class QTimer;
 
 namespace plinthora {
 
+class CMotionDriver;
 class CChildFrame;
 class CScribbleDoc;
 struct SketchObject;
@@ -147,6 +148,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QLabel* hintLabel_ = nullptr;
   std::vector<QDockWidget*> docks_;
   QTimer* secondTimer_ = nullptr;
+  CMotionDriver* motion_ = nullptr;  // the motion timer and the Motion Controller's buttons
   QTimer* idleTimer_ = nullptr;
   QTimer* modalTimer_ = nullptr;
   QElapsedTimer modalTickClock_;

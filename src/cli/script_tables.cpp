@@ -9,6 +9,7 @@
 #include "cli/script_coords.h"
 #include "cli/script_locus.h"
 #include "cli/script_iterate.h"
+#include "cli/script_motion.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -960,6 +961,13 @@ constexpr ScriptCommand kCommands[] = {
     {"list", CommandList},
     {"selection", CommandSelection},
     {"samples", CommandSamples},
+    {"animate", CommandAnimate},
+    {"tick", CommandTick},
+    {"stop", CommandStop},
+    {"pause", CommandPause},
+    {"faster", CommandFaster},
+    {"slower", CommandSlower},
+    {"reverse", CommandReverse},
     {"undo", CommandStep<Command::kUndo, false>},
     {"redo", CommandStep<Command::kRedo, false>},
     {"undo all", CommandStep<Command::kUndo, true>},

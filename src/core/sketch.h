@@ -102,7 +102,11 @@ struct Sketch {
   UndoHistory undo;
   std::int32_t hiddenCount = 0;
   SketchListener* window = nullptr;
-  SketchObject* motionHead = nullptr;
+  // The page's motions: the list's type belongs to presentation (presentation/motion.h); the page
+  // only owns it, so that its motions end with it. motionCount counts the motions in the list.
+  std::shared_ptr<void> motions;
+  std::int32_t motionCount = 0;
+  bool motionsPaused = false;
   std::int32_t dragSnap = 0;
   std::int32_t mode = 0;  // 0 normal; 3..6 while a custom tool is applied
   Document* owner = nullptr;

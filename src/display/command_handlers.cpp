@@ -18,6 +18,7 @@
 #include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transform_commands.h"
+#include "presentation/motion.h"
 #include "shell/alerts.h"
 #include "text/labels.h"
 #include "values/coordinate_commands.h"
@@ -195,6 +196,43 @@ Result Trace(CommandEnvironment& environment, std::uint32_t variant) {
   return kOk;
 }
 
+// Motion commands. Motion makes no undo steps: it is a display state, like tracing.
+// 18: Animate sets the selected points and parameters running (dependent points through their
+// movable parents).
+Result AnimateCommand(CommandEnvironment& environment, std::uint32_t) { return AnimateSelection(Page(environment)); }
+
+// 20: Increase Speed (variant 0) and Decrease Speed (1) of the selected objects' motions.
+Result SpeedCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > 1) return kErrCommandNotBuilt;
+  const std::vector<SketchObject*> selected = Selected(environment);
+  SetMotionSpeed(Page(environment), selected, false, variant == 0 ? kMotionFaster : kMotionSlower, true);
+  return kOk;
+}
+
+// 32: Stop Animation stops every motion of the page.
+Result StopCommand(CommandEnvironment& environment, std::uint32_t) {
+  if (!MotionsRunning(Page(environment))) return kErrCancelled;
+  StopMotions(Page(environment), {}, true, false);
+  return kOk;
+}
+
+// 33: Pause Animation (variant 0) and Resume Animation (1).
+Result PauseCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  PauseAllMotions(Page(environment), variant == 0);
+  return kOk;
+}
+
+// 44: stops the motions of every page of the document.
+Result StopAllCommand(CommandEnvironment& environment, std::uint32_t) {
+  Sketch& page = Page(environment);
+  if (page.owner == nullptr) {
+    StopMotions(page, {}, true, false);
+    return kOk;
+  }
+  for (auto& other : page.owner->pages) StopMotions(*other, {}, true, false);
+  return kOk;
+}
+
 // 21: variant 0 and 1 delete the selected objects (Delete, Clear); 2 clears edited text, which
 // this version does not edit.
 Result Delete(CommandEnvironment& environment, std::uint32_t variant) {
@@ -335,9 +373,9 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 15                         */ NotBuilt(),
     /* 16                         */ NotBuilt(),
     /* 17                         */ NotBuilt(),
-    /* 18 animate                 */ NotBuilt(),
+    /* 18 animate                 */ OnPage(AnimateCommand),
     /* 19 trace                   */ OnPage(Trace),
-    /* 20 speed                   */ NotBuilt(),
+    /* 20 speed                   */ OnPage(SpeedCommand),
     /* 21 delete, clear           */ OnPage(Delete, DeleteOffered),
     /* 22                         */ NotBuilt(),
     /* 23 select all              */ OnPage(SelectAllByTool),
@@ -349,8 +387,8 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 29 plot points             */ Host(),
     /* 30 grid form               */ OnPage(GridFormCommand),
     /* 31 erase traces            */ OnPage(Erase),
-    /* 32 stop                    */ NotBuilt(),
-    /* 33 pause, resume           */ NotBuilt(),
+    /* 32 stop                    */ OnPage(StopCommand),
+    /* 33 pause, resume           */ OnPage(PauseCommand),
     /* 34 labels                  */ OnPage(Labels),
     /* 35 preferences             */ Host(),
     /* 36 properties              */ Host(),
@@ -361,7 +399,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 41                         */ NotBuilt(),
     /* 42 text style              */ Host(),
     /* 43 text palette            */ Host(),
-    /* 44 stop all sketches       */ NotBuilt(),
+    /* 44 stop all sketches       */ OnPage(StopAllCommand),
     /* 45 save as web page        */ Host(),
     /* 46 parametric colour       */ NotBuilt(),
     /* 47 other colour            */ Host(),

@@ -202,7 +202,8 @@ SelectionCensus TakeCensus(const Sketch* sketch, std::vector<SketchObject*> obje
   const std::vector<SketchObject*> points = SelectedPoints(census);
   set(kCensusTwoDistinctPoints, census.Count(Kind::kPoint) == 2 && points.size() == 2 && points[0] != points[1] &&
                                     !SamePlace(*points[0], *points[1]));
-  set(kCensusMotionRunning, sketch != nullptr && sketch->motionHead != nullptr);
+  set(kCensusMotionRunning, sketch != nullptr && sketch->motionCount > 0 && !sketch->motionsPaused);
+  set(kCensusMotionPaused, sketch != nullptr && sketch->motionCount > 0 && sketch->motionsPaused);
   set(kCensusValuesDefined, valuesDefined);
   set(kCensusHasParents, hasParents);
   set(kCensusHasChildren, hasChildren);
@@ -218,7 +219,7 @@ SelectionCensus TakeCensus(const Sketch* sketch, std::vector<SketchObject*> obje
   set(kCensusGeometricOrParameter, census.Count(Kind::kGeometricObject) > 0 || census.Count(Kind::kParameter) > 0 ||
                                        census.Count(Kind::kDistanceParameter) > 0 ||
                                        census.Count(Kind::kAngleParameter) > 0);
-  set(kCensusMotionExists, sketch != nullptr && sketch->motionHead != nullptr);
+  set(kCensusMotionExists, sketch != nullptr && sketch->motionCount > 0);
   set(kCensusWindowShown, environment.windowFlag);
   set(kCensusAnimatable, any && allMovable);
   set(kCensusTraceable, traceable);

@@ -511,10 +511,12 @@ CalculationOutcome NewParameter(Sketch& sketch, std::string_view name, double va
   return outcome;
 }
 
-Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value) {
+namespace {
+
+// Stores a new value in the parameter's expression and recomputes it and its dependents; `before`
+// receives the state an undo step would keep.
+Result StoreParameterValue(Sketch& sketch, SketchObject& parameter, double value, ExpressionState* before) {
   CalculationPayload* c = CalcOf(&parameter);
-  if (c == nullptr || !IsParameter(parameter)) return kErrInvalid;
-  if (c->hasValue != 0 && c->value == value) return kOk;
   // The parameter's own unit follows its value.
   const Dimension& d = c->compiled.dimension;
   const NumberUnit unit = d.distancePower == 1 ? NumberUnit::kDistance
@@ -530,7 +532,7 @@ Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value) 
     return kErrNoMemory;
   }
   if (compiled.output.result != CompileResult::kOk) return kErrInvalid;
-  ExpressionState before = SaveState(parameter);
+  if (before != nullptr) *before = SaveState(parameter);
   const Kind oldKind = parameter.kind;
   StoreExpression(*c, ExpressionKind::kCalculation, std::move(compiled));
   parameter.kind = CalculationKind(parameter);
@@ -538,7 +540,26 @@ Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value) 
   if (c->nameMode == 0) c->nameMode = 3;
   InvalidateObject(sketch, parameter);
   Recompute(sketch, parameter);
+  return kOk;
+}
+
+}  // namespace
+
+Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value) {
+  CalculationPayload* c = CalcOf(&parameter);
+  if (c == nullptr || !IsParameter(parameter)) return kErrInvalid;
+  if (c->hasValue != 0 && c->value == value) return kOk;
+  ExpressionState before;
+  const Result stored = StoreParameterValue(sketch, parameter, value, &before);
+  if (stored != kOk) return stored;
   return CommitEdit(sketch, parameter, std::move(before), kActionChange, kNameFromSelection);
+}
+
+Result MoveParameterValue(Sketch& sketch, SketchObject& parameter, double value) {
+  CalculationPayload* c = CalcOf(&parameter);
+  if (c == nullptr || !IsParameter(parameter)) return kErrInvalid;
+  if (c->hasValue != 0 && c->value == value) return kOk;
+  return StoreParameterValue(sketch, parameter, value, nullptr);
 }
 
 Result StepSelectedParameters(Sketch& sketch, int direction) {

@@ -103,6 +103,8 @@ void RecomputeFreeCalculation(Sketch& sketch, SketchObject& object, std::span<Sk
 // value is the current one. kErrInvalid for an object that is not a parameter or a value without a
 // token form (infinities, not-a-number).
 [[nodiscard]] Result SetParameterValue(Sketch& sketch, SketchObject& parameter, double value);
+// The same without an undo step, as a running motion changes it.
+[[nodiscard]] Result MoveParameterValue(Sketch& sketch, SketchObject& parameter, double value);
 // The + and − keys: steps every selected parameter by its keyboard step (direction +1 or −1), each
 // as one undo step; kErrCancelled when no parameter with a value is selected.
 [[nodiscard]] Result StepSelectedParameters(Sketch& sketch, int direction);

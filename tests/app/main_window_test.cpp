@@ -692,6 +692,43 @@ TEST_F(MainWindow, DoubleClicksOpenTheEditorsOfDefinitions) {
   QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(calculation));
   for (int i = 0; i < 20 && tokens.empty(); ++i) QTest::qWait(20);
   EXPECT_EQ(tokens, CalculationIf(calculation->payload)->tokens);
+
+// Display > Animate runs the window's real timer: the point runs along its circle, the segment
+// from it follows and the view is redrawn; Stop Animation leaves everything where it is.
+TEST_F(MainWindow, AnimateRunsTheTimerUntilStop) {
+  frame_.ChooseTool(kToolCompass);
+  Drag({200, 200}, {300, 200});
+  frame_.ChooseTool(kToolTranslateArrow);
+  Click({20, 20});
+  Click({200, 300});
+  ASSERT_EQ(SelectionCount(Page()), 1u);
+  Trigger(Command::kPointOnObject);
+  SketchObject* p = nullptr;
+  for (SketchObject* o : Page().Objects())
+    if (o->construction == Construction::kPointOnPath) p = o;
+  ASSERT_NE(p, nullptr);
+  frame_.ChooseTool(kToolSegment);
+  const Vec2 start{p->point().x, p->point().y};
+  Drag({static_cast<int>(std::lround(start.x)), static_cast<int>(std::lround(start.y))}, {500, 450});
+  SketchObject* segment = OfKind(Page(), Kind::kSegment).front();
+  frame_.ChooseTool(kToolTranslateArrow);
+  DeselectAll(Page());
+  Select(Page(), *p);
+  const std::size_t steps = Page().undo.doneCount;
+  const QImage before = Viewport()->grab().toImage();
+  Trigger(Command::kAnimate);
+  QTest::qWait(400);
+  EXPECT_GT(std::hypot(p->point().x - start.x, p->point().y - start.y), 5) << "the point ran";
+  EXPECT_NEAR(std::hypot(p->point().x - 200, p->point().y - 200), 100, 1e-6) << "along its circle";
+  EXPECT_EQ(segment->straight().x1, p->point().x);
+  EXPECT_EQ(segment->straight().y1, p->point().y);
+  EXPECT_NE(Viewport()->grab().toImage(), before) << "the view was redrawn";
+  Trigger(Command::kStopAnimation);
+  const Vec2 stopped{p->point().x, p->point().y};
+  QTest::qWait(100);
+  EXPECT_EQ(p->point().x, stopped.x);
+  EXPECT_EQ(p->point().y, stopped.y);
+  EXPECT_EQ(Page().undo.doneCount, steps) << "motion makes no undo steps";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "display/menus.h"
 #include "display/selection_census.h"
 #include "geometry/value_parents.h"
+#include "geometry/path_types.h"
+#include "presentation/motion.h"
 #include "support/sketch_fixture.h"
 
 namespace plinthora::test {
@@ -546,6 +548,43 @@ TEST_F(Commands, LocusRunsThroughTheCommandTable) {
   }
   SelectOnly({loose, d});
   EXPECT_FALSE(State(Cmd::kLocus).enabled);
+}
+
+// Display > Animate sets the selection running; the tick moves it and what depends on it; the
+// speed items follow the selection's motions; Stop Animation stops everything where it is. Motion
+// makes no undo steps.
+TEST_F(Commands, AnimateSpeedAndStopThroughTheMenus) {
+  SketchObject* o = Point(200, 200);
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {o, Point(300, 200)});
+  SketchObject* p = Make(C::kPointOnPath, {circle}, EncodeParameter(kPathCircle, PathParameter{}));
+  SketchObject* f = Point(400, 400);
+  SketchObject* segment = Make(C::kSegment, {p, f});
+  const std::size_t steps = sketch().undo.doneCount;
+  EXPECT_FALSE(State(Cmd::kStopAnimation).enabled);
+  SelectOnly({p});
+  ASSERT_TRUE(State(Cmd::kAnimate).enabled);
+  ASSERT_EQ(Run(Cmd::kAnimate), kOk);
+  EXPECT_TRUE(State(Cmd::kStopAnimation).enabled);
+  EXPECT_TRUE(State(Cmd::kIncreaseSpeed).enabled);
+  const double start = MotionOf(sketch(), *p)->speed;
+  ASSERT_EQ(Run(Cmd::kIncreaseSpeed), kOk);
+  EXPECT_NEAR(MotionOf(sketch(), *p)->speed, start * kMotionFaster, 1e-12);
+  ASSERT_EQ(Run(Cmd::kDecreaseSpeed), kOk);
+  EXPECT_NEAR(MotionOf(sketch(), *p)->speed, start, 1e-12);
+  for (std::int64_t t = 16; t <= 1600; t += 16) MotionTick(sketch(), t);
+  EXPECT_NEAR(std::hypot(At(p).x - 200, At(p).y - 200), 100, 1e-9);
+  EXPECT_GT(std::hypot(At(p).x - 300, At(p).y - 200), 10) << "the point ran along its circle";
+  EXPECT_EQ(segment->straight().x1, At(p).x) << "the segment follows its end";
+  EXPECT_EQ(segment->straight().y1, At(p).y);
+  ASSERT_EQ(Run(Cmd::kPauseAnimation), kOk);
+  EXPECT_EQ(WithoutMnemonic(State(Cmd::kPauseAnimation).text), "Resume Animation");
+  ASSERT_EQ(Run(Cmd::kStopAnimation), kOk);
+  const auto stopped = Snapshot(sketch());
+  for (std::int64_t t = 1616; t <= 2000; t += 16) MotionTick(sketch(), t);
+  EXPECT_EQ(Snapshot(sketch()), stopped);
+  EXPECT_FALSE(State(Cmd::kStopAnimation).enabled);
+  EXPECT_EQ(sketch().undo.doneCount, steps);
+  (void)f;
 }
 
 }  // namespace
