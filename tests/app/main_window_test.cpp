@@ -692,6 +692,7 @@ TEST_F(MainWindow, DoubleClicksOpenTheEditorsOfDefinitions) {
   QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Middle(calculation));
   for (int i = 0; i < 20 && tokens.empty(); ++i) QTest::qWait(20);
   EXPECT_EQ(tokens, CalculationIf(calculation->payload)->tokens);
+}
 
 // Display > Animate runs the window's real timer: the point runs along its circle, the segment
 // from it follows and the view is redrawn; Stop Animation leaves everything where it is.
