@@ -333,7 +333,9 @@ TEST_F(HostileRecords, ADocumentWithADamagedExpressionOpensWithoutThatObjectAndI
       if (lost) gone.push_back(o);
       else kept.push_back(o);
     }
-    if (damage.onFunction) EXPECT_GE(gone.size(), 2u);  // the calculation that uses it goes too
+    if (damage.onFunction) {
+      EXPECT_GE(gone.size(), 2u);  // the calculation that uses it goes too
+    }
     SetCurrentSketch(page_);
     const std::vector<ObjectSummary> expected = Summaries(kept);
 
