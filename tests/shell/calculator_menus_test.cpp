@@ -113,7 +113,9 @@ TEST_F(CalculatorMenus, EachEnabledItemReplacesTheSelectionWithWhatItNames) {
         EXPECT_EQ(editor.Tokens(), want);
       }
       // Each menu had something to choose here (the Equation menu for functions only).
-      if (menu != CalculatorMenu::kEquation || IsFunctionKind(kind)) EXPECT_GT(chosen, 0) << CalculatorMenuTitle(menu);
+      if (menu != CalculatorMenu::kEquation || IsFunctionKind(kind)) {
+        EXPECT_GT(chosen, 0) << CalculatorMenuTitle(menu);
+      }
     }
   }
 }
@@ -169,8 +171,9 @@ TEST_F(CalculatorMenus, TheMenusOfferThePagesValuesAndFunctionsAndFollowTheFlags
     EXPECT_TRUE(CalculatorMenuEnabled(editor, CalculatorMenu::kEquation));
     for (const CalculatorMenu menu : {CalculatorMenu::kValues, CalculatorMenu::kFunctions, CalculatorMenu::kUnits}) {
       for (const CalculatorMenuItem& item : CalculatorMenuItems(sketch(), host, editor, menu))
-        if (item.type != CalculatorMenuItem::Type::kTitle && item.type != CalculatorMenuItem::Type::kSeparator)
+        if (item.type != CalculatorMenuItem::Type::kTitle && item.type != CalculatorMenuItem::Type::kSeparator) {
           EXPECT_EQ(item.enabled, CalculatorMenuEnabled(editor, menu)) << item.text;
+        }
     }
   }
   EXPECT_FALSE(CalculatorMenuEnabled(calculation, CalculatorMenu::kEquation));
