@@ -7,11 +7,17 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/construct.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "display/draw_surface.h"
+#include "geometry/loci.h"
+#include "geometry/path_types.h"
 
 namespace plinthora::bench {
 
@@ -88,5 +94,46 @@ inline double ThreadCpuSeconds() {
 
 // Bytes the heap has handed out and not taken back (independent of pages the allocator keeps).
 inline std::size_t HeapBytesInUse() { return mallinfo2().uordblks; }
+
+// A surface that draws nothing: the engine's share of a frame alone.
+class NullSurface : public DrawSurface {
+ public:
+  void Save() override {}
+  void Restore() override {}
+  void SetPen(const Pen&) override {}
+  void SetBrush(const Brush&) override {}
+  void Line(int, int, int, int) override {}
+  void Polygon(std::span<const ScreenPoint>) override {}
+  void Ellipse(const Rect16&) override {}
+  void Arc(const Rect16&, ScreenPoint, ScreenPoint) override {}
+  void FillRect(const Rect16&, Colour) override {}
+  void SelectFont(const FontSpec&) override {}
+  FontMetrics Metrics() override { return {}; }
+  int TextWidth(std::string_view) override { return 0; }
+  void DrawText(int, int, std::string_view) override {}
+  void SetTextColour(Colour) override {}
+};
+
+// The locus of the midpoint of a segment from a point D on the circle about `centre` through
+// `onCircle` to the free point F at `end`, as D runs round the circle, with `samples` samples; null
+// when it could not be made. `end` receives F.
+inline SketchObject* MidpointLocus(Sketch& sketch, Vec2 centre, Vec2 onCircle, Vec2 end, std::int32_t samples,
+                                   SketchObject** endPoint = nullptr) {
+  SketchObject* o = AddPoint(sketch, centre.x, centre.y);
+  SketchObject* p = AddPoint(sketch, onCircle.x, onCircle.y);
+  SketchObject* circle = Add(sketch, Construction::kCircleByCentreAndPoint, {o, p});
+  ConstructRequest on;
+  on.construction = Construction::kPointOnPath;
+  on.parents = {circle};
+  on.data = EncodeParameter(kPathCircle, PathParameter{0, 0, 1, 0});
+  SketchObject* d = Construct(sketch, std::move(on)).object;
+  RecomputeObject(sketch, *d, nullptr, true);
+  SketchObject* f = AddPoint(sketch, end.x, end.y);
+  if (endPoint != nullptr) *endPoint = f;
+  SketchObject* m = Add(sketch, Construction::kMidpoint, {Add(sketch, Construction::kSegment, {d, f})});
+  ConstructOutcome locus = ConstructLocus(sketch, m, circle, d);
+  if (locus.object == nullptr || SetLocusSampleCount(sketch, *locus.object, samples) != kOk) return nullptr;
+  return locus.object;
+}
 
 }  // namespace plinthora::bench

@@ -24,6 +24,7 @@
 #include <QPainter>
 
 #include "app/qt_draw_surface.h"
+#include "bench_qt.h"
 #include "bench_util.h"
 #include "core/sketch.h"
 #include "display/draw_sketch.h"
@@ -40,15 +41,6 @@ using bench::Subdivide;
 using C = Construction;
 constexpr int kPairs = 5000;
 
-QGuiApplication& Application() {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "plinthora_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-  return application;
-}
-
 std::size_t DependentsOf(Sketch& sketch, SketchObject* point) {
   point->nextMoved = nullptr;
   std::vector<DependentEntry> dependents;
@@ -56,20 +48,8 @@ std::size_t DependentsOf(Sketch& sketch, SketchObject* point) {
   return dependents.size();
 }
 
-void Repaint(Sketch& sketch, QImage& image, bool antialiasing) {
-  const Rect16 dirty = TakeDirtyRect(sketch);
-  if (dirty.IsEmpty()) return;
-  QPainter painter(&image);
-  const QRect area(QPoint(dirty.left - 7, dirty.top - 7), QPoint(dirty.right + 6, dirty.bottom + 6));
-  painter.setClipRect(area.intersected(image.rect()));
-  painter.fillRect(area.intersected(image.rect()), Qt::white);
-  QtDrawSurface surface(painter);
-  surface.SetAntialiasing(antialiasing);
-  DrawSketch(sketch, surface, dirty);
-}
-
 void DragTenThousandDependents(benchmark::State& state) {
-  Application();
+  bench::OffscreenApplication();
   const bool painting = state.range(0) != 0;
   const bool antialiasing = state.range(0) == 2;
   Document document;
@@ -92,14 +72,7 @@ void DragTenThousandDependents(benchmark::State& state) {
   }
   DeselectAll(sketch);
   const std::size_t dependents = DependentsOf(sketch, dragged);
-  QImage image(800, 600, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  (void)TakeDirtyRect(sketch);
-  {
-    QPainter painter(&image);
-    QtDrawSurface surface(painter);
-    DrawSketch(sketch, surface, kWholeRect);
-  }
+  QImage image = bench::PaintWhole(sketch);
 
   struct Host : TrackingHost {} host;
   ToolTracker tracker(sketch, host);
@@ -111,13 +84,13 @@ void DragTenThousandDependents(benchmark::State& state) {
     state.SkipWithError("the drag did not start");
     return;
   }
-  Repaint(sketch, image, antialiasing);
+  bench::RepaintDirty(sketch, image, antialiasing);
   int step = 0;
   for (auto _ : state) {
     ++step;
     const Vec2 pointer{400 + 40 * std::cos(step * 0.05), 300 + 40 * std::sin(step * 0.05)};
     tracker.ToolMouseMove(0, {std::round(pointer.x), std::round(pointer.y)}, time += 16);
-    if (painting) Repaint(sketch, image, antialiasing);
+    if (painting) bench::RepaintDirty(sketch, image, antialiasing);
     else (void)TakeDirtyRect(sketch);
   }
   tracker.ToolMouseUp(0, {400, 300}, time += 16);
@@ -126,7 +99,7 @@ void DragTenThousandDependents(benchmark::State& state) {
   SetCurrentSketch(nullptr);
 }
 void DragWithLabelsAndMeasurements(benchmark::State& state) {
-  Application();
+  bench::OffscreenApplication();
   const bool painting = state.range(0) != 0;
   const bool antialiasing = state.range(0) == 2;
   Document document;
@@ -158,14 +131,7 @@ void DragWithLabelsAndMeasurements(benchmark::State& state) {
     return;
   }
   const std::size_t dependents = DependentsOf(sketch, dragged);
-  QImage image(800, 600, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  (void)TakeDirtyRect(sketch);
-  {
-    QPainter painter(&image);
-    QtDrawSurface surface(painter);
-    DrawSketch(sketch, surface, kWholeRect);
-  }
+  QImage image = bench::PaintWhole(sketch);
 
   struct Host : TrackingHost {} host;
   ToolTracker tracker(sketch, host);
@@ -177,13 +143,13 @@ void DragWithLabelsAndMeasurements(benchmark::State& state) {
     state.SkipWithError("the drag did not start");
     return;
   }
-  Repaint(sketch, image, antialiasing);
+  bench::RepaintDirty(sketch, image, antialiasing);
   int step = 0;
   for (auto _ : state) {
     ++step;
     const Vec2 pointer{400 + 40 * std::cos(step * 0.05), 300 + 40 * std::sin(step * 0.05)};
     tracker.ToolMouseMove(0, {std::round(pointer.x), std::round(pointer.y)}, time += 16);
-    if (painting) Repaint(sketch, image, antialiasing);
+    if (painting) bench::RepaintDirty(sketch, image, antialiasing);
     else (void)TakeDirtyRect(sketch);
   }
   tracker.ToolMouseUp(0, {400, 300}, time += 16);

@@ -15,23 +15,7 @@ namespace {
 
 using namespace plinthora;
 
-class NullSurface : public DrawSurface {
- public:
-  void Save() override {}
-  void Restore() override {}
-  void SetPen(const Pen&) override {}
-  void SetBrush(const Brush&) override {}
-  void Line(int, int, int, int) override {}
-  void Polygon(std::span<const ScreenPoint>) override {}
-  void Ellipse(const Rect16&) override {}
-  void Arc(const Rect16&, ScreenPoint, ScreenPoint) override {}
-  void FillRect(const Rect16&, Colour) override {}
-  void SelectFont(const FontSpec&) override {}
-  FontMetrics Metrics() override { return {}; }
-  int TextWidth(std::string_view) override { return 0; }
-  void DrawText(int, int, std::string_view) override {}
-  void SetTextColour(Colour) override {}
-};
+using bench::NullSurface;
 
 void MotionTickWithDependents(benchmark::State& state) {
   Document document;

@@ -50,27 +50,15 @@ void W3MidpointLocus(benchmark::State& state) {
   document.pages.push_back(CreateSketch(&document));
   Sketch& sketch = *document.pages.front();
   SetCurrentSketch(&sketch);
-  SketchObject* o = bench::AddPoint(sketch, 200, 200);
-  SketchObject* p = bench::AddPoint(sketch, 300, 200);
-  SketchObject* circle = bench::Add(sketch, C::kCircleByCentreAndPoint, {o, p});
-  ConstructRequest on;
-  on.construction = C::kPointOnPath;
-  on.parents = {circle};
-  on.data = EncodeParameter(kPathCircle, PathParameter{0, 0, 1, 0});
-  SketchObject* d = Construct(sketch, std::move(on)).object;
-  RecomputeObject(sketch, *d, nullptr, true);
-  SketchObject* f = bench::AddPoint(sketch, 400, 400);
-  SketchObject* m = bench::Add(sketch, C::kMidpoint, {bench::Add(sketch, C::kSegment, {d, f})});
-  ConstructOutcome locus = ConstructLocus(sketch, m, circle, d);
-  if (locus.object == nullptr || SetLocusSampleCount(sketch, *locus.object, kSamples) != kOk ||
-      LocusIf(locus.object->payload)->records.count != kSamples) {
+  SketchObject* locus = bench::MidpointLocus(sketch, {200, 200}, {300, 200}, {400, 400}, kSamples);
+  if (locus == nullptr || LocusIf(locus->payload)->records.count != kSamples) {
     state.SkipWithError("the locus was not made with 2 000 samples");
     return;
   }
   const double baseline = ArraySecondsPerSample(kSamples);
   for (auto _ : state) {
-    RecomputeObject(sketch, *locus.object, nullptr, false);
-    benchmark::DoNotOptimize(LocusIf(locus.object->payload)->records.samples.data());
+    RecomputeObject(sketch, *locus, nullptr, false);
+    benchmark::DoNotOptimize(LocusIf(locus->payload)->records.samples.data());
   }
   state.counters["ns_per_sample"] =
       benchmark::Counter(kSamples * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

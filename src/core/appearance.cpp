@@ -37,12 +37,14 @@ template <typename Change>
 Result ChangeSelection(Sketch& sketch, Change change) {
   try {
     std::vector<SketchObject*> changed;
+    std::vector<Appearance> next;
     auto states = std::make_unique<AppearanceStates>();
     for (SketchObject* object = sketch.firstSelected; object != nullptr; object = object->nextSelected) {
-      Appearance next = AppearanceOf(*object);
-      change(*object, next);
-      if (next.lineStyle == object->lineStyle && next.colour == object->colour) continue;
+      Appearance wanted = AppearanceOf(*object);
+      change(*object, wanted);
+      if (wanted.lineStyle == object->lineStyle && wanted.colour == object->colour) continue;
       changed.push_back(object);
+      next.push_back(wanted);
       states->saved.push_back(AppearanceOf(*object));
     }
     if (changed.empty()) return kErrCancelled;
@@ -50,11 +52,7 @@ Result ChangeSelection(Sketch& sketch, Change change) {
     AddEntry(*step, kEntryAppearance, changed);
     step->entries.back().data = std::move(states);
     AddEntry(*step, kEntrySelect, changed);  // undo and redo show what they changed
-    for (SketchObject* object : changed) {
-      Appearance next = AppearanceOf(*object);
-      change(*object, next);
-      Apply(sketch, *object, next);
-    }
+    for (std::size_t i = 0; i < changed.size(); ++i) Apply(sketch, *changed[i], next[i]);
     const Result committed = CommitStep(sketch, std::move(step), false);
     NotifyChanged(sketch);
     return committed;

@@ -17,13 +17,6 @@ using C = Construction;
 
 class LociTest : public test::SketchTest {
  protected:
-  SketchObject* PointOn(SketchObject* path, double t) {
-    PathParameter parameter;
-    parameter.t = t;
-    parameter.cosine = std::cos(t);
-    parameter.sine = std::sin(t);
-    return Make(C::kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter));
-  }
   SketchObject* Locus(SketchObject* traced, SketchObject* path, SketchObject* driver, Result expected = kOk) {
     ConstructOutcome outcome = ConstructLocus(sketch(), traced, path, driver);
     EXPECT_EQ(outcome.result, expected);

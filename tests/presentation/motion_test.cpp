@@ -18,13 +18,6 @@ using C = Construction;
 
 class MotionTest : public test::SketchTest {
  protected:
-  SketchObject* PointOn(SketchObject* path, double t) {
-    PathParameter parameter;
-    parameter.t = t;
-    parameter.cosine = std::cos(t);
-    parameter.sine = std::sin(t);
-    return Make(C::kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter));
-  }
   Result Animate(std::vector<SketchObject*> objects, MotionSettings settings = {}) {
     return AnimateObjects(sketch(), objects, settings);
   }

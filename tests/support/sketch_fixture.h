@@ -16,6 +16,7 @@
 #include "core/construct.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
+#include "geometry/path_types.h"
 #include "support/printers.h"
 
 
@@ -179,6 +180,15 @@ class SketchTest : public ::testing::Test {
     EXPECT_NE(outcome.object, nullptr);
     if (outcome.object && outcome.flags == 0) RecomputeObject(sketch(), *outcome.object, nullptr, true);
     return outcome.object;
+  }
+
+  // A point on the path at parameter t (for a circle, the angle t).
+  SketchObject* PointOn(SketchObject* path, double t) {
+    PathParameter parameter;
+    parameter.t = t;
+    parameter.cosine = std::cos(t);
+    parameter.sine = std::sin(t);
+    return Make(Construction::kPointOnPath, {path}, EncodeParameter(PathTypeOf(*path), parameter));
   }
 
   // Moves a free point and recomputes everything that depends on it.
