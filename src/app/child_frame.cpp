@@ -8,7 +8,6 @@
 #include <QMessageBox>
 
 #include "app/sketch_view.h"
-#include "shell/shell_menus.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
@@ -55,7 +54,8 @@ void CChildFrame::UpdateTitle() {
 bool CChildFrame::MayClose() {
   if (skipQuestion_ || answered_ || !document_->IsModified()) return true;
   const QString question =
-      QString::fromStdString(FillCaretA(StringById(kSaveChangesString), document_->Title()));
+      QString::fromStdString(std::string(StringById(kSaveChangesString)))
+          .replace(QStringLiteral("^A"), QString::fromStdString(document_->Title()));
   const int answer = saveAnswer_ ? *saveAnswer_
                                  : QMessageBox::question(this, QString::fromStdString(std::string(StringById(kAppTitleString))),
                                                          question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,

@@ -51,6 +51,12 @@ CIterateDialog::CIterateDialog(CZYLView& view, IterateStart start, QWidget* pare
   };
   addButton(QStringLiteral("+"), [this] { dialog_->IncreaseDepth(); Refresh(); });
   addButton(QStringLiteral("-"), [this] { dialog_->DecreaseDepth(); Refresh(); });
+  // The options (maps, which images, placement, depth, orbit) are also on the dialog's context menu.
+  auto* options = new QPushButton(QStringLiteral("&Structure \u25BE"), this);
+  options->setAutoDefault(false);
+  connect(options, &QPushButton::clicked, this,
+          [this, options] { RunOptionsMenu(options->mapToGlobal(QPoint(0, options->height()))); });
+  buttons->addWidget(options);
   buttons->addStretch();
   addButton(QStringLiteral("Cancel"), [this] { Finish(false); });
   ok_ = addButton(QStringLiteral("OK"), [this] { Finish(true); });
@@ -137,7 +143,9 @@ void CIterateDialog::keyPressEvent(QKeyEvent* event) {
   Refresh();
 }
 
-void CIterateDialog::contextMenuEvent(QContextMenuEvent* event) {
+void CIterateDialog::contextMenuEvent(QContextMenuEvent* event) { RunOptionsMenu(event->globalPos()); }
+
+void CIterateDialog::RunOptionsMenu(const QPoint& globalPosition) {
   QMenu menu(this);
   QAction* add = menu.addAction(QStringLiteral("Add New Map\tCtrl+A"));
   add->setEnabled(dialog_->CanAddMap());
@@ -167,7 +175,7 @@ void CIterateDialog::contextMenuEvent(QContextMenuEvent* event) {
   final->setCheckable(true);
   full->setChecked(!dialog_->FinalOnly());
   final->setChecked(dialog_->FinalOnly());
-  QAction* chosen = menu.exec(event->globalPos());
+  QAction* chosen = menu.exec(globalPosition);
   if (chosen == add) dialog_->AddMap();
   else if (chosen == remove) dialog_->RemoveMap();
   else if (chosen == all) dialog_->SetNonPointOnly(false);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QDialog>
+#include <QPoint>
 
 #include "shell/iterate_dialog.h"
 
@@ -32,6 +33,7 @@ class CIterateDialog : public QDialog {
 
  private:
   void Refresh();
+  void RunOptionsMenu(const QPoint& globalPosition);
   void Finish(bool accepted);
 
   CZYLView& view_;

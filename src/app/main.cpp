@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,16 +97,25 @@ int main(int argc, char** argv) {
   environment.workingFolder = QDir::currentPath().toStdString();
   const StartupSettings settings = ApplyCommandLine(commandLine, environment);
 
-  // 3: a copy that already runs comes to the front; then the user decides.
+  // 3: a copy that already runs comes to the front and opens the documents of the command line;
+  // without documents the user decides whether to start another copy.
   CSingleInstance instance;
   if (picture.path.isEmpty()) {
     bool busy = false;
-    if (instance.AskRunningCopy(busy)) {
-      if (busy) return 0;
-      const auto answer = QMessageBox::question(nullptr, QString::fromStdString(std::string(StringById(kAppTitleString))),
-                                                QString::fromStdString(std::string(StringById(kSecondCopyString))),
-                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-      if (answer != QMessageBox::Yes) return 0;
+    QStringList documents;
+    for (const std::string& document : settings.documents)
+      documents << QFileInfo(QString::fromStdString(document)).absoluteFilePath();
+    if (instance.AskRunningCopy(busy, documents)) {
+      // The running copy opened the documents. When it is busy in a modal window this copy opens
+      // them itself rather than lose them; without documents it stays in front as it is.
+      if (busy && documents.isEmpty()) return 0;
+      if (!busy && !documents.isEmpty()) return 0;
+      if (!busy) {
+        const auto answer = QMessageBox::question(nullptr, QString::fromStdString(std::string(StringById(kAppTitleString))),
+                                                  QString::fromStdString(std::string(StringById(kSecondCopyString))),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) return 0;
+      }
     }
   }
 
@@ -132,7 +142,12 @@ int main(int argc, char** argv) {
     ReportResult(created);
     return 1;
   }
-  if (picture.path.isEmpty()) instance.Listen([&frame] { return frame.BringToFront(); });
+  if (picture.path.isEmpty()) {
+    instance.Listen([&frame] { return frame.BringToFront(); },
+                    [&frame](const QStringList& documents) {
+                      for (const QString& document : documents) (void)frame.OpenDocument(document);
+                    });
+  }
 
   // 8: the documents of the command line, or a new one; when none of them opens, start-up ends.
   if (settings.mainWindowMaximized) frame.showMaximized();

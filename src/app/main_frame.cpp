@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAction>
 #include <QColorDialog>
@@ -31,6 +32,7 @@
 #include "app/alert_box.h"
 #include "app/calculator_dialog.h"
 #include "app/child_frame.h"
+#include "app/export_dialog.h"
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
 #include "app/motion_driver.h"
@@ -43,6 +45,7 @@
 #include "app/tool_icons.h"
 #include "app/toolbox.h"
 #include "core/appearance.h"
+#include "core/marks.h"
 #include "display/command_table.h"
 #include "display/enable_functions.h"
 #include "display/tracking.h"
@@ -51,6 +54,7 @@
 #include "shell/caret_templates.h"
 #include "shell/idle_work.h"
 #include "shell/string_lists.h"
+#include "text/labels.h"
 #include "shell/toolbox_palette.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
@@ -755,6 +759,7 @@ void CMainFrame::RunCommand(Command command, bool shift) {
 
 void CMainFrame::BeforeCommand(Command command, bool shift) {
   commandRunning_ = true;
+  lastCommand_ = command;
   UpdateEnvironment(shift);
   stepsTaken_ = 0;
   stopSteps_ = false;
@@ -767,6 +772,7 @@ void CMainFrame::AfterCommand(Result result) {
   CZYLView* view = ActiveView();
   if (view) view->FlushDirty();
   ReportResult(result);
+  if (view && result == kOk) PointOutMarks(*view);
   // The run refreshed the items already: every action takes its item's state.
   UpdateEnvironment(false);
   (void)MenuRefreshAll(commands_);
@@ -775,6 +781,28 @@ void CMainFrame::AfterCommand(Result result) {
   if (view) view->HoverAtCursor();
   if (motion_) motion_->Wake();
   ScheduleIdle();
+}
+
+// After a Mark command the marked objects flash, and the status bar names them.
+void CMainFrame::PointOutMarks(CZYLView& view) {
+  std::optional<MarkShown> shown;
+  if (!lastCommand_) return;
+  switch (*lastCommand_) {
+    case Command::kMarkCentre: shown = MarkShown::kCentre; break;
+    case Command::kMarkMirror: shown = MarkShown::kMirror; break;
+    case Command::kMarkAngle: shown = MarkShown::kAngle; break;
+    case Command::kMarkRatio: shown = MarkShown::kRatio; break;
+    case Command::kMarkVector: shown = MarkShown::kVector; break;
+    case Command::kMarkDistance: shown = MarkShown::kDistance; break;
+    case Command::kMarkCoordinateSystem: shown = MarkShown::kSystem; break;
+    default: return;
+  }
+  const std::vector<SketchObject*> marked = MarkedObjects(view.Page(), *shown);
+  if (marked.empty()) return;
+  view.PointOut(marked);
+  QStringList names;
+  for (SketchObject* object : marked) names << QString::fromStdString(LabelText(view.Page(), *object));
+  statusBar()->showMessage(runningText_ + QStringLiteral(": ") + names.join(QStringLiteral(", ")), 4000);
 }
 
 bool CMainFrame::PauseBetweenSteps() {
@@ -946,11 +974,28 @@ bool CMainFrame::SaveDocument(CChildFrame& child, bool askForName) {
   return true;
 }
 
-bool CMainFrame::ExportPicture(CChildFrame& child, const QString& path) {
+bool CMainFrame::ExportPicture(CChildFrame& child, const QString& path, std::optional<double> scale) {
   std::string error;
   child.View().MakeCurrent();
   const std::string file = path.toStdString();
-  if (!WritePagePicture(child.Document().ShownPage(), file, PictureFormatForPath(file), 0, 0, error)) {
+  const PictureFormat format = PictureFormatForPath(file);
+  Sketch& page = child.Document().ShownPage();
+  const Rect16 frame = PictureFrame(page);
+  const QSize frameSize(std::max(1, frame.right - frame.left), std::max(1, frame.bottom - frame.top));
+  QSize size;
+  if (format == PictureFormat::kPng) {
+    if (scale) {
+      size = QSize(static_cast<int>(std::lround(frameSize.width() * *scale)),
+                   static_cast<int>(std::lround(frameSize.height() * *scale)));
+    } else {
+      StartModalTimer();
+      const std::optional<QSize> chosen = AskPictureSize(this, frameSize, child.View().devicePixelRatioF());
+      StopModalTimer();
+      if (!chosen) return false;
+      size = *chosen;
+    }
+  }
+  if (!WritePagePicture(page, file, format, size.width(), size.height(), error)) {
     ReportResult(kErrIO);
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,7 +72,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // clicks images in the sketch.
   Result Iterate(CChildFrame& child, std::uint32_t variant);
   // Writes a picture of the shown page; true on success.
-  bool ExportPicture(CChildFrame& child, const QString& path);
+  // Writes a picture of the child's shown page; a PNG at `scale` times the page's size, asked for
+  // (with the window's pixel ratio as default) when none is given.
+  bool ExportPicture(CChildFrame& child, const QString& path, std::optional<double> scale = std::nullopt);
 
   [[nodiscard]] CChildFrame* ActiveChild() const;
   [[nodiscard]] CZYLView* ActiveView() const;
@@ -122,6 +125,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   void BeforeCommand(Command command, bool shift);
   void AfterCommand(Result result);
   void UpdateMenusForDocument();
+  void PointOutMarks(CZYLView& view);
   [[nodiscard]] bool PauseBetweenSteps();
   void ToggleDock(QDockWidget* dock);
   void CreateDocks();
@@ -170,6 +174,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QString runningText_;  // the command running, for the progress of its steps
   int stepsTaken_ = 0;
   bool commandRunning_ = false;
+  std::optional<Command> lastCommand_;  // the command that ran last, for what follows it
   bool stopSteps_ = false;
   QMenu* contextMenu_ = nullptr;
   int currentTool_ = 1;

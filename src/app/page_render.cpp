@@ -1,5 +1,7 @@
 #include "app/page_render.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QPainter>
 #include <QSaveFile>
@@ -27,14 +29,19 @@ PictureFormat PictureFormatForPath(const std::string& path) {
   return HasExtension(path, "svg") ? PictureFormat::kSvg : PictureFormat::kPng;
 }
 
-QImage RenderPageImage(Sketch& page, const PicturePlacement& placement) {
+QImage RenderPageImage(Sketch& page, const PicturePlacement& placement, bool antialias) {
   // RGB32 keeps the AND and OR raster operations of interiors exact.
   QImage image(placement.width, placement.height, QImage::Format_RGB32);
   image.fill(QtDrawSurface::ColourOf(Background(page)));
+  constexpr double kDotsPerMetre = 96.0 / 0.0254;
+  const double scale = placement.transform.scale > 0 ? placement.transform.scale : 1.0;
+  image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMetre * scale)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMetre * scale)));
   Sketch* previous = SetCurrentSketch(&page);
   {
     QPainter painter(&image);
     QtDrawSurface surface(painter);
+    surface.SetAntialiasing(antialias);
     DrawSketch(page, surface, kWholeRect, ScaledOptions(placement));
   }
   SetCurrentSketch(previous);

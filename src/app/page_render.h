@@ -20,12 +20,16 @@ enum class PictureFormat { kPng, kSvg };
 // The format a file name asks for: ".svg" (in any case) is SVG, everything else PNG.
 [[nodiscard]] PictureFormat PictureFormatForPath(const std::string& path);
 
-// The page drawn into an image of the placement's size, on the page's background colour.
-[[nodiscard]] QImage RenderPageImage(Sketch& page, const PicturePlacement& placement);
+// The page drawn into an image of the placement's size, on the page's background colour,
+// anti-aliased unless asked not to. The image's resolution says how large it prints: 96 dots per
+// inch times the placement's scale, so an image drawn at twice the size prints at the same size, as
+// a picture for a high-density screen does.
+[[nodiscard]] QImage RenderPageImage(Sketch& page, const PicturePlacement& placement, bool antialias = true);
 // The page as an SVG document.
 [[nodiscard]] std::string RenderPageSvg(Sketch& page, const PicturePlacement& placement);
 
-// Writes a picture of the page to `path`; `width` and `height` (0: the frame's own size) size it.
+// Writes a picture of the page to `path`; `width` and `height` (0: the frame's own size) size it,
+// anti-aliased.
 // False with a reason in `error` when the file cannot be written.
 [[nodiscard]] bool WritePagePicture(Sketch& page, const std::string& path, PictureFormat format, int width, int height,
                                     std::string& error);

@@ -173,6 +173,21 @@ void CZYLView::paintEvent(QPaintEvent* event) {
   const qreal ratio = cache_.devicePixelRatio();
   for (const QRect& rect : event->region())
     painter.drawImage(rect, cache_, QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+  if (pointOutPhase_ % 2 == 1 && !pointedOut_.empty()) {
+    const QPoint scroll = ScrollOffset();
+    painter.save();
+    painter.translate(-scroll.x(), -scroll.y());
+    QtDrawSurface surface(painter);
+    surface.SetAntialiasing(antialiasing);
+    MakeCurrent();
+    // Only objects still in the page: one may have been deleted since.
+    for (SketchObject* object : page_.Objects()) {
+      if (std::find(pointedOut_.begin(), pointedOut_.end(), object) != pointedOut_.end()) {
+        DrawObjectHighlight(page_, surface, *object);
+      }
+    }
+    painter.restore();
+  }
   if (tracker_.State() != TrackingState::kIdle) {
     const QPoint scroll = ScrollOffset();
     painter.translate(-scroll.x(), -scroll.y());
@@ -181,6 +196,27 @@ void CZYLView::paintEvent(QPaintEvent* event) {
     MakeCurrent();
     tracker_.DrawFeedback(surface);
   }
+}
+
+void CZYLView::PointOut(std::vector<SketchObject*> objects) {
+  pointedOut_ = std::move(objects);
+  pointOutPhase_ = 0;
+  if (pointOutTimer_ == nullptr) {
+    pointOutTimer_ = new QTimer(this);
+    pointOutTimer_->setInterval(180);
+    connect(pointOutTimer_, &QTimer::timeout, this, [this] {
+      constexpr int kPhases = 6;  // three flashes
+      if (++pointOutPhase_ >= kPhases) {
+        pointOutTimer_->stop();
+        pointedOut_.clear();
+        pointOutPhase_ = 0;
+      }
+      viewport()->update();
+    });
+  }
+  pointOutTimer_->start();
+  pointOutPhase_ = 1;
+  viewport()->update();
 }
 
 void CZYLView::resizeEvent(QResizeEvent* event) {

@@ -8,10 +8,12 @@
 // Window coordinates w and sketch coordinates s differ by the scroll offset: s = w + scroll.
 
 #include <functional>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 
 #include "core/sketch.h"
 #include "display/tracking.h"
@@ -38,6 +40,8 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   // A hover at the cursor, when the cursor is over the view and no button is down (after commands
   // and in idle turns, so emphasis and hints follow a sketch that changed under a still mouse).
   void HoverAtCursor();
+  // Flashes the objects' highlights three times (what a Mark command marked).
+  void PointOut(std::vector<SketchObject*> objects);
   // The hint the tracker shows now.
   [[nodiscard]] QString Hint() const;
 
@@ -106,6 +110,9 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   bool scrollRangePending_ = false;
   bool commandRefreshPending_ = false;
   QPoint lastGlobalPress_;
+  std::vector<SketchObject*> pointedOut_;  // flashing; emptied when the sketch changes
+  int pointOutPhase_ = 0;                  // odd: highlights shown
+  QTimer* pointOutTimer_ = nullptr;
 };
 
 }  // namespace plinthora

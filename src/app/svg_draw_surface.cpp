@@ -19,9 +19,9 @@ std::string Hex(Colour colour) {
   return text;
 }
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+std::string Number(double value, int decimals = 2) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   std::string out(text);
   while (!out.empty() && out.back() == '0') out.pop_back();
   if (!out.empty() && out.back() == '.') out.pop_back();
@@ -50,6 +50,18 @@ std::string Points(std::span<const ScreenPoint> points) {
   for (ScreenPoint p : points) {
     if (!out.empty()) out += ' ';
     out += std::to_string(p.h) + "," + std::to_string(p.v);
+  }
+  return out;
+}
+
+// Exact coordinates keep three decimals: a thousandth of a pixel.
+std::string Fine(double value) { return Number(value, 3); }
+
+std::string Points(std::span<const Vec2> points) {
+  std::string out;
+  for (Vec2 p : points) {
+    if (!out.empty()) out += ' ';
+    out += Fine(p.x) + "," + Fine(p.y);
   }
   return out;
 }
@@ -137,6 +149,41 @@ void SvgDrawSurface::Ellipse(const Rect16& box) {
   const EllipseShape e = ShapeOf(box);
   body_ << "<ellipse cx=\"" << Number(e.cx) << "\" cy=\"" << Number(e.cy) << "\" rx=\"" << Number(e.rx) << "\" ry=\""
         << Number(e.ry) << "\"" << Style(Paint::kFillAndStroke) << "/>\n";
+}
+
+void SvgDrawSurface::LineExact(Vec2 a, Vec2 b) {
+  if (state_.pen.style == Pen::Style::kNone) return;
+  body_ << "<line x1=\"" << Fine(a.x) << "\" y1=\"" << Fine(a.y) << "\" x2=\"" << Fine(b.x) << "\" y2=\"" << Fine(b.y)
+        << "\"" << Style(Paint::kStroke) << "/>\n";
+}
+
+void SvgDrawSurface::PolylineExact(std::span<const Vec2> points) {
+  if (points.size() < 2 || state_.pen.style == Pen::Style::kNone) return;
+  body_ << "<polyline points=\"" << Points(points) << "\"" << Style(Paint::kStroke) << "/>\n";
+}
+
+void SvgDrawSurface::PolygonExact(std::span<const Vec2> points) {
+  if (points.size() < 2) return;
+  body_ << "<polygon points=\"" << Points(points) << "\"" << Style(Paint::kFillAndStroke) << "/>\n";
+}
+
+void SvgDrawSurface::CircleExact(Vec2 centre, double radius) {
+  body_ << "<circle cx=\"" << Fine(centre.x) << "\" cy=\"" << Fine(centre.y) << "\" r=\"" << Fine(radius) << "\""
+        << Style(Paint::kFillAndStroke) << "/>\n";
+}
+
+// Clockwise on the screen is SVG's positive sweep direction (y grows downwards).
+void SvgDrawSurface::ArcExact(Vec2 centre, double radius, Vec2 from, Vec2 to, double sweep, int closure) {
+  const std::string r = Fine(radius);
+  std::string path = "M " + Fine(from.x) + " " + Fine(from.y) + " A " + r + " " + r + " 0 " +
+                     (sweep > std::numbers::pi ? "1" : "0") + " 1 " + Fine(to.x) + " " + Fine(to.y);
+  if (closure == 0) {
+    if (state_.pen.style == Pen::Style::kNone) return;
+    body_ << "<path d=\"" << path << "\"" << Style(Paint::kStroke) << "/>\n";
+    return;
+  }
+  if (closure == 2) path += " L " + Fine(centre.x) + " " + Fine(centre.y);
+  body_ << "<path d=\"" << path << " Z\"" << Style(Paint::kFillAndStroke) << "/>\n";
 }
 
 std::string SvgDrawSurface::ArcPath(const Rect16& box, ScreenPoint start, ScreenPoint end, bool& empty) {

@@ -38,6 +38,14 @@ class SvgDrawSurface : public DrawSurface {
   void Chord(const Rect16& box, ScreenPoint start, ScreenPoint end) override;
   void FillRect(const Rect16& rect, Colour colour) override;
 
+  // The sketch's geometry at its exact coordinates (to a thousandth of a pixel).
+  [[nodiscard]] bool Exact() const override { return true; }
+  void LineExact(Vec2 a, Vec2 b) override;
+  void PolylineExact(std::span<const Vec2> points) override;
+  void PolygonExact(std::span<const Vec2> points) override;
+  void CircleExact(Vec2 centre, double radius) override;
+  void ArcExact(Vec2 centre, double radius, Vec2 from, Vec2 to, double sweep, int closure) override;
+
   void SelectFont(const FontSpec& font) override;
   [[nodiscard]] FontMetrics Metrics() override;
   [[nodiscard]] int TextWidth(std::string_view text) override;

@@ -117,4 +117,28 @@ bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* co
   return false;
 }
 
+std::vector<SketchObject*> MarkedObjects(const Sketch& sketch, MarkShown command) {
+  const auto holding = [&](std::initializer_list<int> slots) {
+    std::vector<SketchObject*> objects;
+    for (int slot : slots) {
+      const MarkSlot& mark = sketch.marks[static_cast<std::size_t>(slot)];
+      if (mark.object == nullptr || mark.state != kSlotMarked) continue;
+      if (std::find(objects.begin(), objects.end(), mark.object) == objects.end()) objects.push_back(mark.object);
+    }
+    return objects;
+  };
+  switch (command) {
+    case MarkShown::kCentre: return holding({kMarkCentre});
+    case MarkShown::kMirror: return holding({kMarkMirror});
+    case MarkShown::kVector: return holding({kMarkVectorStart, kMarkVectorEnd});
+    case MarkShown::kAngle: return holding({kMarkAngleFirst, kMarkAngleVertex, kMarkAngleLast, kMarkAngleMeasurement});
+    case MarkShown::kRatio:
+      return holding({kMarkRatioNumerator, kMarkRatioDenominator, kMarkRatioCommon, kMarkRatioDenominatorEnd,
+                      kMarkRatioNumeratorEnd, kMarkScaleFactor});
+    case MarkShown::kDistance: return holding({kMarkSecondDistance});
+    case MarkShown::kSystem: return holding({kMarkCoordinateSystem});
+  }
+  return {};
+}
+
 }  // namespace plinthora

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/mark_slots.h"
 #include "core/result.h"
@@ -31,5 +32,12 @@ bool Mark(Sketch& sketch, int slot, SketchObject& object, bool notify);
 enum class MarkCommand { kCentre, kMirror, kAngle, kRatio, kVector, kDistance };
 // False when the objects do not make what the command marks.
 bool MarkObjects(Sketch& sketch, MarkCommand command, std::span<SketchObject* const> objects);
+
+// The objects that the command's slots hold now, each once, for the window to point out after the
+// command ran: the centre; the mirror; the vector's start and end; the marked angle (its three
+// points or its measurement); the marked ratio (whichever alternative holds); the latest distance;
+// the coordinate system (`kSystem`).
+enum class MarkShown { kCentre, kMirror, kAngle, kRatio, kVector, kDistance, kSystem };
+[[nodiscard]] std::vector<SketchObject*> MarkedObjects(const Sketch& sketch, MarkShown command);
 
 }  // namespace plinthora

@@ -121,12 +121,20 @@ void EmitPolygon(DrawSurface& surface, const std::vector<Vec2>& vertices) {
                                 [](const Vec2& p) { return std::fabs(p.x) <= kLimit && std::fabs(p.y) <= kLimit; });
   const std::vector<Vec2> clipped = fits ? vertices : ClipPolygonToSquare(vertices, kLimit);
   if (clipped.size() < 2) return;
+  if (surface.Exact()) {
+    surface.PolygonExact(clipped);
+    return;
+  }
   const std::vector<ScreenPoint> screen = ToScreenPoints(clipped);
   surface.Polygon(screen);
 }
 
 void EmitOpenArc(DrawSurface& surface, Vec2 centre, double radius, double startAngle, double sweep) {
   for (const std::vector<Vec2>& part : VisibleArcParts(centre, radius, startAngle, sweep, kLimit)) {
+    if (surface.Exact()) {
+      surface.PolylineExact(part);
+      continue;
+    }
     const std::vector<ScreenPoint> screen = ToScreenPoints(part);
     surface.Polyline(screen);
   }
@@ -134,6 +142,10 @@ void EmitOpenArc(DrawSurface& surface, Vec2 centre, double radius, double startA
 
 void EmitLine(DrawSurface& surface, Vec2 a, Vec2 b) {
   if (!ClipSegment(a, b, kLimit)) return;
+  if (surface.Exact()) {
+    surface.LineExact(a, b);
+    return;
+  }
   surface.Line(ToScreen(a.x), ToScreen(a.y), ToScreen(b.x), ToScreen(b.y));
 }
 
@@ -165,6 +177,10 @@ void EmitStraight(DrawSurface& surface, const SketchObject& object, const Placem
     return;
   }
   const Vec2 a = Add(origin, Scale(direction, tLow)), b = Add(origin, Scale(direction, tHigh));
+  if (surface.Exact()) {
+    surface.LineExact(a, b);
+    return;
+  }
   surface.Line(ToScreen(a.x), ToScreen(a.y), ToScreen(b.x), ToScreen(b.y));
 }
 
@@ -172,7 +188,9 @@ void EmitCircle(DrawSurface& surface, const SketchObject& object, const Placemen
   const CirclePayload& c = object.circle();
   const Vec2 centre = placement.Map({c.cx, c.cy});
   const double radius = placement.Length(c.radius);
-  if (FitsNatively(centre, radius)) {
+  if (FitsNatively(centre, radius) && surface.Exact()) {
+    surface.CircleExact(centre, radius);
+  } else if (FitsNatively(centre, radius)) {
     surface.Ellipse(CircleBox(centre, radius));
   } else if (closed) {
     EmitPolygon(surface, SampleArc(centre, radius, 0, kTwoPi));
@@ -196,6 +214,10 @@ void EmitArc(DrawSurface& surface, const SketchObject& object, const Placement& 
   const Vec2 centre = placement.Map({a.cx, a.cy});
   const double radius = placement.Length(a.radius);
   const double sweep = ArcSweep(a);
+  if (FitsNatively(centre, radius) && surface.Exact() && sweep > 0 && sweep < kTwoPi) {
+    surface.ArcExact(centre, radius, start, end, sweep, static_cast<int>(closure));
+    return;
+  }
   if (FitsNatively(centre, radius)) {
     const Rect16 box = CircleBox(centre, radius);
     const ScreenPoint from = Screen(end), to = Screen(start);
@@ -244,6 +266,11 @@ void PaintPoint(DrawSurface& surface, const DrawContext& context, const SketchOb
   if (!(object.attributes & kAttrEmphasised)) pen.colour = Darker(fill);
   surface.SetPen(pen);
   surface.SetBrush({fill, false});
+  if (surface.Exact()) {
+    const PointPayload& p = object.point();
+    surface.CircleExact(placement.Map({p.x, p.y}), PointRadius(context, placement));
+    return;
+  }
   surface.Ellipse(PointBox(context, object, placement));
 }
 

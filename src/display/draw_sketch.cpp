@@ -240,6 +240,29 @@ void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool 
   if (highlight.fill == HighlightFill::kWhite) surface.SetBrush({Rgb(255, 255, 255), false});
 }
 
+void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObject& object) {
+  if (!object.Exists() || !object.IsShown()) return;
+  auto highlight = OpsOf(object).drawSelection;
+  if (!highlight) return;
+  int layer = -1;
+  for (int l = 1; l < kLayerCount && layer < 0; ++l) {
+    const SketchObject* head = sketch.layerRing[static_cast<std::size_t>(l)];
+    const SketchObject* o = head;
+    while (o != nullptr && layer < 0) {
+      if (o == &object) layer = l;
+      o = o->layerNext;
+      if (o == head) break;
+    }
+  }
+  const DrawContext context = MakeDrawContext(sketch, {});
+  BeginHighlight(surface, sketch, layer, true);
+  try {
+    highlight(surface, context, object);
+  } catch (const std::bad_alloc&) {
+  }
+  BeginHighlight(surface, sketch, layer, false);
+}
+
 Rect16 GrowUpdateRect(const Rect16& rect, int margin) {
   constexpr int kFar = 32760;
   auto grow = [&](std::int16_t side, int by) -> std::int16_t {

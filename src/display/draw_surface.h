@@ -92,6 +92,18 @@ class DrawSurface {
   virtual void FillRect(const Rect16& rect, Colour colour) = 0;
   virtual void InvertRect(const Rect16&) {}
 
+  // Exact geometry. A surface that keeps fractions of a pixel (a vector picture) answers true, and
+  // the drawings of the sketch's points, straight objects, circles, arcs and interiors then give it
+  // these figures with unrounded coordinates in place of the integer forms above. An arc runs
+  // clockwise on the screen from `from` to `to`, `sweep` radians (0 < sweep < 2 pi) about `centre`;
+  // `closure` 1 closes it through its ends, 2 through the centre, 0 leaves it open.
+  [[nodiscard]] virtual bool Exact() const { return false; }
+  virtual void LineExact(Vec2, Vec2) {}
+  virtual void PolylineExact(std::span<const Vec2>) {}
+  virtual void PolygonExact(std::span<const Vec2>) {}
+  virtual void CircleExact(Vec2, double) {}
+  virtual void ArcExact(Vec2, double, Vec2, Vec2, double, int) {}
+
   virtual void SelectFont(const FontSpec& font) = 0;
   [[nodiscard]] virtual FontMetrics Metrics() = 0;
   [[nodiscard]] virtual int TextWidth(std::string_view text) = 0;

@@ -516,9 +516,16 @@ TEST_F(MainWindow, SavesReopensAndExports) {
   EXPECT_EQ(frame_.OpenDocument(QString::fromStdString(path)), child_);
   const QString png = QDir(folder.path()).filePath(QStringLiteral("circle.png"));
   const QString svg = QDir(folder.path()).filePath(QStringLiteral("circle.svg"));
-  EXPECT_TRUE(frame_.ExportPicture(*child_, png));
+  EXPECT_TRUE(frame_.ExportPicture(*child_, png, 1.0));
+  const QImage once(png);
+  EXPECT_FALSE(once.isNull());
+  // Twice the size for a high-density screen, marked to print at the same size.
+  EXPECT_TRUE(frame_.ExportPicture(*child_, png, 2.0));
+  const QImage twice(png);
+  EXPECT_NEAR(twice.width(), 2 * once.width(), 1);
+  EXPECT_NEAR(twice.height(), 2 * once.height(), 1);
+  EXPECT_NEAR(twice.dotsPerMeterX(), 2 * once.dotsPerMeterX(), 2);
   EXPECT_TRUE(frame_.ExportPicture(*child_, svg));
-  EXPECT_FALSE(QImage(png).isNull());
   EXPECT_TRUE(QFile::exists(svg));
   EXPECT_FALSE(child_->isWindowModified()) << "a picture does not save the document";
 

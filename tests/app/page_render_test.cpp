@@ -78,7 +78,7 @@ TEST_F(PageRender, PointsShowTheirColourAtTheirCentresOnTheBackground) {
 }
 
 TEST_F(PageRender, WritesPngAndSvgFiles) {
-  SketchObject* a = Point(50, 60);
+  SketchObject* a = Point(50.25, 60.5);
   SketchObject* b = Point(250, 160);
   Make(C::kSegment, {a, b});
   QTemporaryDir folder;
@@ -101,8 +101,12 @@ TEST_F(PageRender, WritesPngAndSvgFiles) {
   const PicturePlacement placement = PlacePicture(PictureFrame(Page()));
   EXPECT_TRUE(text.startsWith("<?xml"));
   EXPECT_TRUE(text.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(placement.width).arg(placement.height).toUtf8()));
-  EXPECT_EQ(text.count("<ellipse"), 2) << "one disc per point";
+  EXPECT_EQ(text.count("<circle"), 2) << "one disc per point";
   EXPECT_EQ(text.count("<line"), 1);
+  // The picture keeps the geometry's fractions: the segment starts where the point is.
+  const Vec2 start = placement.transform.Apply({a->point().x, a->point().y});
+  const QString x1 = QStringLiteral("x1=\"%1\" y1=\"%2\"").arg(start.x, 0, 'f', 2).arg(start.y, 0, 'f', 1);
+  EXPECT_TRUE(text.contains(x1.toUtf8())) << x1.toStdString() << "\n" << text.toStdString();
   EXPECT_TRUE(text.trimmed().endsWith("</svg>"));
 
   EXPECT_FALSE(WritePagePicture(Page(), "/nonexistent-folder/x.png", PictureFormat::kPng, 0, 0, error));

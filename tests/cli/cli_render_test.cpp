@@ -41,7 +41,7 @@ TEST(CliRender, DrawsPagesIntoPngAndSvg) {
   ASSERT_EQ(svg.status, 0) << svg.out;
   const std::string picture = ReadWholeFile(folder.Path("w.svg"));
   EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
-  EXPECT_NE(picture.find("<ellipse"), std::string::npos) << "points and the circle";
+  EXPECT_NE(picture.find("<circle"), std::string::npos) << "points and the circle, at their exact places";
   EXPECT_NE(picture.find("</svg>"), std::string::npos);
 }
 

@@ -89,6 +89,31 @@ TEST_F(Marks, AlternativesClearEachOther) {
   EXPECT_TRUE(p->markBits & kMarkSlotBit) << "p still occupies a ratio slot";
 }
 
+// What the window points out after a Mark command: the objects of that command's slots, the
+// alternative that holds, each once.
+TEST_F(Marks, MarkedObjectsAreWhatEachCommandMarked) {
+  SketchObject* p = Point(0, 0);
+  SketchObject* q = Point(10, 0);
+  SketchObject* r = Point(20, 0);
+  SketchObject* s1 = Make(C::kSegment, {p, q});
+  SketchObject* s2 = Make(C::kSegment, {q, r});
+  SketchObject* angle = Measurement(C::kMeasureAngle);
+  using V = std::vector<SketchObject*>;
+
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kCentre), V{}) << "nothing marked yet";
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kCentre, V{q, p}));
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kCentre), V{q});
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kVector, V{p, r}));
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kVector), (V{p, r})) << "start, then end";
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, V{p, q, r}));
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kRatio), (V{p, q, r}));
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kRatio, V{s1, s2}));
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kRatio), (V{s1, s2})) << "only the alternative that holds";
+  ASSERT_TRUE(MarkObjects(sketch(), MarkCommand::kAngle, V{angle}));
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kAngle), V{angle});
+  EXPECT_EQ(MarkedObjects(sketch(), MarkShown::kMirror), V{});
+}
+
 TEST_F(Marks, DistancesShift) {
   SketchObject* d1 = Measurement(C::kMeasureLength);
   SketchObject* d2 = Measurement(C::kMeasureLength);

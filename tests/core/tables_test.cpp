@@ -218,10 +218,11 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndC
   std::set<int> expected;
   for (int n = 0; n <= 19; ++n) expected.insert(n);  // with iteration rules, images and terminal points
   for (int n = 20; n <= 38; ++n) expected.insert(n);
-  // The measurements, those that need no coordinate system and the numbers measured on one; the
-  // coordinate and equation texts wait for their own records.
+  // The measurements, those that need no coordinate system, the numbers measured on one, and the
+  // coordinate and equation texts.
   for (int n = NumberOf(C::kMeasureLength); n <= NumberOf(C::kMeasureRatio); ++n) expected.insert(n);
-  for (C c : {C::kMeasureAbscissa, C::kMeasureOrdinate, C::kMeasureCoordinateDistance, C::kMeasureSlope})
+  for (C c : {C::kMeasureAbscissa, C::kMeasureOrdinate, C::kMeasureCoordinateDistance, C::kMeasureSlope,
+              C::kCoordinatesText, C::kCoordinatesTextOnSystem, C::kLinearEquationText, C::kQuadraticEquationText})
     expected.insert(NumberOf(c));
   // Coordinate systems: unit points, axes, the system, plotted points.
   for (int n = NumberOf(C::kUnitPointOnHorizontalAxis); n <= NumberOf(C::kCoordinateSystem); ++n) expected.insert(n);

@@ -23,7 +23,11 @@
 #include "support/measurement_sketch.h"
 #include "support/printers.h"
 #include "text/mfs_parse.h"
+#include "text/mfs_write.h"
+#include "values/coordinate_commands.h"
+#include "values/measure_commands.h"
 #include "values/measurements.h"
+#include "text/text_objects.h"
 
 namespace plinthora {
 namespace {
@@ -533,6 +537,49 @@ TEST(DocumentRoundTrip, MeasurementsSurviveSaveOpenSave) {
     EXPECT_EQ(object->bounds.top, was->bounds.top);
   }
   EXPECT_EQ(positions, measurements.size());
+  EXPECT_EQ(SaveToBytes(*reopened, folder.Path("again.zyl"), false), saved);
+  SetCurrentSketch(nullptr);
+}
+
+// Coordinates (rectangular and polar) and the equations of a line and a circle are texts whose
+// numbers come from their system: they come back with the same text, and rewrite to the same bytes.
+TEST(DocumentRoundTrip, CoordinatesAndEquationsSurviveSaveOpenSave) {
+  TempFolder folder;
+  auto original = std::make_unique<Document>();
+  original->pages.push_back(CreateSketch(original.get()));
+  Sketch& page = *original->pages.front();
+  SetCurrentSketch(&page);
+  SketchObject* A = test::LabelledPoint(page, 300, 180, "A");
+  SketchObject* B = test::LabelledPoint(page, 420, 260, "B");
+  SketchObject* line = test::Built(page, Construction::kLine, {A, B});
+  SketchObject* circle = test::Built(page, Construction::kCircleByCentreAndPoint, {A, B});
+  const BatchOutcome square = DefineCoordinateSystem(page, SystemForm::kNew, {});
+  ASSERT_EQ(square.result, kOk);
+  std::vector<SketchObject*> texts;
+  for (const auto& [command, selection] : std::vector<std::pair<MeasureCommand, std::vector<SketchObject*>>>{
+           {MeasureCommand::kCoordinates, {A, B}}, {MeasureCommand::kEquation, {line, circle}}}) {
+    const BatchOutcome made = RunMeasure(page, command, selection, square.results.back());
+    ASSERT_EQ(made.result, kOk);
+    texts.insert(texts.end(), made.results.begin(), made.results.end());
+  }
+  const BatchOutcome polar = DefineCoordinateSystem(page, SystemForm::kOrigin, std::vector<SketchObject*>{B}, 0);
+  ASSERT_EQ(polar.result, kOk);
+  const BatchOutcome polarMade = RunMeasure(page, MeasureCommand::kCoordinates, std::vector<SketchObject*>{A}, polar.results.back());
+  ASSERT_EQ(polarMade.result, kOk);
+  texts.insert(texts.end(), polarMade.results.begin(), polarMade.results.end());
+  ASSERT_EQ(texts.size(), 5u);
+
+  const std::string first = folder.Path("analytic.zyl");
+  const std::vector<std::uint8_t> saved = SaveToBytes(*original, first, false);
+  std::unique_ptr<Document> reopened = Open(first);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_FALSE(reopened->isCopy);
+  std::vector<std::string> before, after;
+  for (SketchObject* t : texts) before.push_back(MfsPlainTextString(TextTreeOf(*t)));
+  for (SketchObject* o : reopened->pages.front()->Objects()) {
+    if (o->objectClass == ObjectClass::kText) after.push_back(MfsPlainTextString(TextTreeOf(*o)));
+  }
+  EXPECT_EQ(after, before);
   EXPECT_EQ(SaveToBytes(*reopened, folder.Path("again.zyl"), false), saved);
   SetCurrentSketch(nullptr);
 }
