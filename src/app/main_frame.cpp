@@ -802,7 +802,9 @@ void CMainFrame::PointOutMarks(CZYLView& view) {
   view.PointOut(marked);
   QStringList names;
   for (SketchObject* object : marked) names << QString::fromStdString(LabelText(view.Page(), *object));
-  statusBar()->showMessage(runningText_ + QStringLiteral(": ") + names.join(QStringLiteral(", ")), 4000);
+  // After the menu has closed: its closing clears the status bar's message.
+  const QString message = runningText_ + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+  QTimer::singleShot(0, this, [this, message] { statusBar()->showMessage(message, 4000); });
 }
 
 bool CMainFrame::PauseBetweenSteps() {

@@ -20,6 +20,11 @@
 #include "values/calculations.h"
 
 namespace plinthora {
+
+// What PointOut flashes in: orange, unlike the selection's colour, so that a selected object
+// flashes too.
+constexpr Colour kPointOutColour = Rgb(255, 140, 0);
+
 namespace {
 
 bool antialiasing = true;
@@ -183,7 +188,7 @@ void CZYLView::paintEvent(QPaintEvent* event) {
     // Only objects still in the page: one may have been deleted since.
     for (SketchObject* object : page_.Objects()) {
       if (std::find(pointedOut_.begin(), pointedOut_.end(), object) != pointedOut_.end()) {
-        DrawObjectHighlight(page_, surface, *object);
+        DrawObjectHighlight(page_, surface, *object, kPointOutColour);
       }
     }
     painter.restore();

@@ -231,16 +231,20 @@ void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool 
     surface.Restore();
     return;
   }
+  BeginHighlight(surface, layer, sketch.options.colours[kSlotSelection]);
+}
+
+void BeginHighlight(DrawSurface& surface, int layer, Colour colour) {
   surface.Save();
   if (layer < 0 || layer >= kLayerCount) return;
   const LayerHighlight& highlight = kLayerHighlights[static_cast<std::size_t>(layer)];
-  const Colour selection = sketch.options.colours[kSlotSelection];
+  const Colour selection = colour;
   if (highlight.penWidth >= 0) surface.SetPen({selection, highlight.penWidth, Pen::Style::kSolid});
   if (highlight.fill == HighlightFill::kNone) surface.SetBrush({0, true});
   if (highlight.fill == HighlightFill::kWhite) surface.SetBrush({Rgb(255, 255, 255), false});
 }
 
-void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObject& object) {
+void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObject& object, Colour colour) {
   if (!object.Exists() || !object.IsShown()) return;
   auto highlight = OpsOf(object).drawSelection;
   if (!highlight) return;
@@ -255,7 +259,7 @@ void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObjec
     }
   }
   const DrawContext context = MakeDrawContext(sketch, {});
-  BeginHighlight(surface, sketch, layer, true);
+  BeginHighlight(surface, layer, colour);
   try {
     highlight(surface, context, object);
   } catch (const std::bad_alloc&) {

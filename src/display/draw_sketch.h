@@ -34,11 +34,13 @@ void DrawSketch(Sketch& sketch, DrawSurface& surface, const Rect16& rect, const 
 // With on: saves the surface and selects the highlight pen and brush of `layer` in the sketch's
 // selection colour (layers without their own keep the current ones). With off: restores it.
 void BeginHighlight(DrawSurface& surface, const Sketch& sketch, int layer, bool on);
+// The same in another colour.
+void BeginHighlight(DrawSurface& surface, int layer, Colour colour);
 
-// Draws one object's selection highlight over whatever is drawn (in its layer's highlight style),
-// whether or not it is selected: how the window points out an object, such as one just marked.
-// Hidden and non-existing objects draw nothing.
-void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObject& object);
+// Draws one object's selection highlight in `colour` over whatever is drawn (in its layer's
+// highlight style), whether or not it is selected: how the window points out an object, such as
+// one just marked. Hidden and non-existing objects draw nothing.
+void DrawObjectHighlight(Sketch& sketch, DrawSurface& surface, const SketchObject& object, Colour colour);
 
 // The rectangle grown by `margin` on each side; a side already beyond +-32760 stays where it is.
 [[nodiscard]] Rect16 GrowUpdateRect(const Rect16& rect, int margin);
