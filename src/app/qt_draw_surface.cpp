@@ -112,13 +112,16 @@ struct ShapedText {
 }  // namespace
 
 struct QtDrawSurface::FontEntry {
+  FontSpec spec;
+  int dpi = 0;
   QFont font;
   QFontMetrics metrics;
   FontMetrics engineMetrics;
   std::unordered_map<std::string, int> widths;
   std::unordered_map<std::string, ShapedText> shaped;
 
-  FontEntry(const QFont& f, const QPaintDevice* device) : font(f, device), metrics(font, device) {
+  FontEntry(const FontSpec& s, int d, const QFont& f, const QPaintDevice* device)
+      : spec(s), dpi(d), font(f, device), metrics(font, device) {
     engineMetrics.ascent = metrics.ascent();
     engineMetrics.descent = metrics.descent();
     const int em = font.pixelSize();
@@ -132,6 +135,12 @@ namespace {
 std::map<FontKey, std::shared_ptr<QtDrawSurface::FontEntry>>& Fonts() {
   static std::map<FontKey, std::shared_ptr<QtDrawSurface::FontEntry>> fonts;
   return fonts;
+}
+
+// The font selected last: texts in a run of labels mostly share it.
+std::shared_ptr<QtDrawSurface::FontEntry>& LastFont() {
+  static std::shared_ptr<QtDrawSurface::FontEntry> last;
+  return last;
 }
 
 }  // namespace
@@ -458,15 +467,22 @@ void QtDrawSurface::InvertRect(const Rect16& rect) {
 
 void QtDrawSurface::SelectFont(const FontSpec& spec) {
   const QPaintDevice* device = painter_.device();
-  const FontKey key{spec.face,     spec.charset, spec.height,    spec.characterWidth, device != nullptr ? device->logicalDpiY() : 0,
-                    spec.bold,     spec.italic,  spec.underline, spec.symbol};
+  const int dpi = device != nullptr ? device->logicalDpiY() : 0;
+  std::shared_ptr<FontEntry>& last = LastFont();
+  if (last && last->dpi == dpi && last->spec == spec) {
+    state_.font = last;
+    return;
+  }
+  const FontKey key{spec.face, spec.charset, spec.height,    spec.characterWidth, dpi,
+                    spec.bold, spec.italic,  spec.underline, spec.symbol};
   auto& fonts = Fonts();
   auto found = fonts.find(key);
   if (found == fonts.end()) {
     if (fonts.size() >= kMaxFonts) fonts.clear();  // surfaces keep the entries they hold
-    found = fonts.emplace(key, std::make_shared<FontEntry>(FontFor(spec), device)).first;
+    found = fonts.emplace(key, std::make_shared<FontEntry>(spec, dpi, FontFor(spec), device)).first;
   }
   state_.font = found->second;
+  last = found->second;
 }
 
 void QtDrawSurface::ApplyFont() {
