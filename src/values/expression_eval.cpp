@@ -214,6 +214,8 @@ enum StepCode : std::uint8_t {
   kStepDivide,
   kStepPower,
   kStepNegate,
+  kStepSquareRoot,   // the two commonest built-in functions, in line
+  kStepAbsolute,
   kStepFunction,     // built-in function `arg` of the top
   kStepApplication,  // function parent `arg` applied to the top
 };
@@ -297,7 +299,7 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
     } else if (cls == kClassApplication) {
       step.code = kStepApplication;
     } else if (cls == kClassFunction) {
-      step.code = kStepFunction;
+      step.code = index == kFnSqrt ? kStepSquareRoot : index == kFnAbs ? kStepAbsolute : kStepFunction;
     } else if (cls == kClassOperator && index == kOpNegate) {
       step.code = kStepNegate;
     } else if (cls == kClassOperator && index < kOpNegate) {
@@ -377,6 +379,12 @@ std::optional<double> RunSteps(const DecodedProgram& program, const CompiledExpr
         break;
       }
       case kStepNegate: top = -top; break;
+      case kStepSquareRoot:
+        // As BuiltIn takes it.
+        if (top < 0) return std::nullopt;
+        top = std::sqrt(top);
+        break;
+      case kStepAbsolute: top = std::fabs(top); break;
       case kStepFunction: {
         double x = top;
         if (!BuiltIn(step->arg, x)) return std::nullopt;
