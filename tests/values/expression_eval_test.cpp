@@ -357,12 +357,12 @@ TEST_F(Evaluating, ProgramsChangedInPlaceOrBeyondThePreparedFormEvaluateAsWritte
   EXPECT_EQ(EvaluateExpression(c, none), std::nullopt);
 
   std::vector<TestParent> many;
-  std::string sum = "@0";
+  std::string sum = "#0";
   double expected = 1;
   for (int i = 0; i < 12; ++i) {
     many.push_back({.name = std::string(1, static_cast<char>('a' + i)), .value = 1.0 + i});
     if (i > 0) {
-      sum += " + @" + std::to_string(i);
+      sum += " + #" + std::to_string(i);
       expected += 1.0 + i;
     }
   }
@@ -378,8 +378,8 @@ TEST_F(Evaluating, ProgramsChangedInPlaceOrBeyondThePreparedFormEvaluateAsWritte
   EXPECT_EQ(EvaluateExpression(long40.compiled, none), 820.0);
 
   TestParents twice({{.name = "a", .value = 3}, {.name = "b"}});
-  EXPECT_EQ(Evaluate("@0 * @0 - @0", twice), 6.0);
-  EXPECT_EQ(Evaluate("@0 * @0 - @1", twice), std::nullopt);  // a parent without a value fails it
+  EXPECT_EQ(Evaluate("#0 * #0 - #0", twice), 6.0);
+  EXPECT_EQ(Evaluate("#0 * #0 - #1", twice), std::nullopt);  // a parent without a value fails it
 }
 
 // ---- dimensions ----
