@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QPen>
 #include <QPolygon>
 #include <QRegion>
@@ -78,6 +85,62 @@ QStringList FamiliesFor(const FontSpec& font) {
   if (lower.contains(QStringLiteral("courier")) || lower.contains(QStringLiteral("mono")))
     return {face, QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
   return {face, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+// A font look on a device resolution: what the font cache is keyed by.
+struct FontKey {
+  std::string face;
+  int charset, height, characterWidth, dpi;
+  bool bold, italic, underline, symbol;
+  friend bool operator<(const FontKey& a, const FontKey& b) {
+    return std::tie(a.face, a.charset, a.height, a.characterWidth, a.dpi, a.bold, a.italic, a.underline, a.symbol) <
+           std::tie(b.face, b.charset, b.height, b.characterWidth, b.dpi, b.bold, b.italic, b.underline, b.symbol);
+  }
+};
+
+// Texts kept per font before its text caches start again (labels and measurements of a sketch
+// number a few thousand).
+constexpr std::size_t kMaxTextsPerFont = 16384;
+constexpr std::size_t kMaxFonts = 256;
+
+// One line of text shaped in a font: its glyph runs, placed with the baseline at `baseline`.
+struct ShapedText {
+  QList<QGlyphRun> runs;
+  qreal baseline = 0;
+};
+
+}  // namespace
+
+struct QtDrawSurface::FontEntry {
+  FontSpec spec;
+  int dpi = 0;
+  QFont font;
+  QFontMetrics metrics;
+  FontMetrics engineMetrics;
+  std::unordered_map<std::string, int> widths;
+  std::unordered_map<std::string, ShapedText> shaped;
+
+  FontEntry(const FontSpec& s, int d, const QFont& f, const QPaintDevice* device)
+      : spec(s), dpi(d), font(f, device), metrics(font, device) {
+    engineMetrics.ascent = metrics.ascent();
+    engineMetrics.descent = metrics.descent();
+    const int em = font.pixelSize();
+    engineMetrics.internalLeading = std::max(0, metrics.ascent() + metrics.descent() - (em > 0 ? em : metrics.height()));
+    engineMetrics.averageWidth = metrics.averageCharWidth();
+  }
+};
+
+namespace {
+
+std::map<FontKey, std::shared_ptr<QtDrawSurface::FontEntry>>& Fonts() {
+  static std::map<FontKey, std::shared_ptr<QtDrawSurface::FontEntry>> fonts;
+  return fonts;
+}
+
+// The font selected last: texts in a run of labels mostly share it.
+std::shared_ptr<QtDrawSurface::FontEntry>& LastFont() {
+  static std::shared_ptr<QtDrawSurface::FontEntry> last;
+  return last;
 }
 
 }  // namespace
@@ -402,9 +465,34 @@ void QtDrawSurface::InvertRect(const Rect16& rect) {
   painter_.setCompositionMode(mode);
 }
 
-void QtDrawSurface::SelectFont(const FontSpec& font) { painter_.setFont(FontFor(font)); }
+void QtDrawSurface::SelectFont(const FontSpec& spec) {
+  const QPaintDevice* device = painter_.device();
+  const int dpi = device != nullptr ? device->logicalDpiY() : 0;
+  std::shared_ptr<FontEntry>& last = LastFont();
+  if (last && last->dpi == dpi && last->spec == spec) {
+    state_.font = last;
+    return;
+  }
+  const FontKey key{spec.face, spec.charset, spec.height,    spec.characterWidth, dpi,
+                    spec.bold, spec.italic,  spec.underline, spec.symbol};
+  auto& fonts = Fonts();
+  auto found = fonts.find(key);
+  if (found == fonts.end()) {
+    if (fonts.size() >= kMaxFonts) fonts.clear();  // surfaces keep the entries they hold
+    found = fonts.emplace(key, std::make_shared<FontEntry>(spec, dpi, FontFor(spec), device)).first;
+  }
+  state_.font = found->second;
+  last = found->second;
+}
+
+void QtDrawSurface::ApplyFont() {
+  if (!state_.font || state_.painterFont == state_.font) return;
+  painter_.setFont(state_.font->font);
+  state_.painterFont = state_.font;
+}
 
 FontMetrics QtDrawSurface::Metrics() {
+  if (state_.font) return state_.font->engineMetrics;
   const QFontMetrics fm = painter_.fontMetrics();
   FontMetrics metrics;
   metrics.ascent = fm.ascent();
@@ -416,14 +504,55 @@ FontMetrics QtDrawSurface::Metrics() {
 }
 
 int QtDrawSurface::TextWidth(std::string_view text) {
-  return painter_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (!state_.font) {
+    return painter_.fontMetrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  FontEntry& entry = *state_.font;
+  const std::string key(text);
+  if (const auto found = entry.widths.find(key); found != entry.widths.end()) return found->second;
+  const int width = entry.metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (entry.widths.size() >= kMaxTextsPerFont) entry.widths.clear();
+  entry.widths.emplace(key, width);
+  return width;
 }
 
 void QtDrawSurface::DrawText(int x, int y, std::string_view text) {
   const QPen pen = painter_.pen();
   painter_.setPen(state_.textColour);  // the pen drawn with last is put back below
-  painter_.drawText(QPointF(x, y + painter_.fontMetrics().ascent()),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  if (!state_.font || state_.font->font.underline()) {
+    // The painter's own font, or an underline, which the painter draws with the text.
+    ApplyFont();
+    painter_.drawText(QPointF(x, y + painter_.fontMetrics().ascent()),
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.setPen(pen);
+    return;
+  }
+  // The text shaped once in this font, drawn as the painter draws a line of it: left to right from
+  // x, the baseline at y plus the font's ascent.
+  FontEntry& entry = *state_.font;
+  const std::string key(text);
+  auto found = entry.shaped.find(key);
+  if (found == entry.shaped.end()) {
+    ShapedText shaped;
+    QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), entry.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(painter_.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(1e6);
+      line.setPosition(QPointF(0, 0));
+      shaped.baseline = line.ascent();
+    }
+    layout.endLayout();
+    shaped.runs = layout.glyphRuns();
+    if (entry.shaped.size() >= kMaxTextsPerFont) entry.shaped.clear();
+    found = entry.shaped.emplace(key, std::move(shaped)).first;
+  }
+  const QPointF origin(x, y + entry.engineMetrics.ascent - found->second.baseline);
+  for (const QGlyphRun& run : found->second.runs) painter_.drawGlyphRun(origin, run);
   painter_.setPen(pen);
 }
 

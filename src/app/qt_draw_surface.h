@@ -15,8 +15,13 @@
 // painter's clip rectangle as it is when the surface is made; small ellipses (points and their
 // halos) are stamped from pictures drawn once per look.
 //
+// Fonts are made once per look and device resolution and kept with their metrics, the widths of
+// the texts measured in them and the shaped glyphs of the texts drawn in them, so labels redrawn
+// frame after frame are neither measured nor shaped again.
+//
 // The painter needs a QGuiApplication (the "offscreen" platform serves headless use).
 
+#include <memory>
 #include <vector>
 
 #include <QColor>
@@ -63,9 +68,15 @@ class QtDrawSurface : public DrawSurface {
   [[nodiscard]] static QFont FontFor(const FontSpec& font);
   [[nodiscard]] static QColor ColourOf(Colour colour);
 
+  // A font made for a look, with its metrics and the texts measured and shaped in it (kept by the
+  // surface's font cache).
+  struct FontEntry;
+
  private:
   struct State {
     QColor textColour;
+    std::shared_ptr<FontEntry> font;         // the selected font; none: the painter's own
+    std::shared_ptr<FontEntry> painterFont;  // the font the painter has (none: not one of ours)
     InteriorMode mode = InteriorMode::kCopy;
     Pen pen;
     Brush brush{0, true};
@@ -82,6 +93,8 @@ class QtDrawSurface : public DrawSurface {
   bool StampEllipse(const Rect16& box);
   // Writes a one-pixel solid line into the image; false when the painter must draw it.
   bool RasterLine(int x1, int y1, int x2, int y2);
+  // Gives the painter the selected font when it does not have it yet.
+  void ApplyFont();
 
   QPainter& painter_;
   State state_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -94,7 +95,8 @@ bool Power(double base, double exponent, double& result) {
   return false;
 }
 
-std::optional<double> Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
+// Runs the program token by token: the path for programs the decoded form does not take.
+std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
   // The top entry lives in `top`, apart from the entries below it: each operation reads one
   // operand from memory at most and leaves its result in a register for the next one.
   std::array<double, kInlineStack> inlineStack;
@@ -170,6 +172,278 @@ std::optional<double> Evaluate(const CompiledExpression& compiled, const Express
   }
   if (depth < 1 || std::isnan(top)) return std::nullopt;
   return top;
+}
+
+// ---- the decoded form ----
+//
+// A program is decoded once into steps that know their stack slots (the depth at every token is
+// fixed by the program), with an operand that is a constant or a parent's value and the operator
+// after it taken as one step, and each referenced parent's value read once before the steps run.
+// Decoded programs are kept in a small table per thread, keyed by the program's token buffer and
+// checked against a copy of its tokens at every use, so a program changed or replaced at the same
+// address is decoded again. Constants are read from the program as it runs (a function's variable
+// slot changes with every application). Programs the steps do not cover (longer than the table
+// holds, more parents than it reads ahead, anything malformed) run token by token.
+
+constexpr std::size_t kMaxDecodedTokens = 48;
+constexpr std::size_t kMaxDecodedValues = 8;
+constexpr std::size_t kDecodedPrograms = 64;
+constexpr std::uint16_t kScratchSlot = kMaxDecodedTokens;  // where a push at depth 0 puts the empty top
+
+enum StepCode : std::uint8_t {
+  // Pushes: the top moves to stack[slot], the operand becomes the top.
+  kStepValue,
+  kStepConstant,
+  kStepAngle,
+  kStepDistance,
+  // top = top op operand (the operand being the right-hand side).
+  kStepPlusValue,
+  kStepMinusValue,
+  kStepTimesValue,
+  kStepDivideValue,
+  kStepPowerValue,
+  kStepPlusConstant,
+  kStepMinusConstant,
+  kStepTimesConstant,
+  kStepDivideConstant,
+  kStepPowerConstant,
+  // top = stack[slot] op top.
+  kStepPlus,
+  kStepMinus,
+  kStepTimes,
+  kStepDivide,
+  kStepPower,
+  kStepNegate,
+  kStepSquareRoot,   // the two commonest built-in functions, in line
+  kStepAbsolute,
+  kStepFunction,     // built-in function `arg` of the top
+  kStepApplication,  // function parent `arg` applied to the top
+};
+
+struct Step {
+  std::uint8_t code;
+  std::uint16_t slot;
+  std::uint16_t arg;  // value: its read-ahead entry; constant: its entry; function or parent index
+};
+
+struct DecodedProgram {
+  const CompiledToken* key;  // the token buffer decoded
+  std::uint32_t tokenCount;
+  std::uint32_t constantCount;
+  bool decodable;  // false: the program runs token by token
+  bool busy;       // being run (perhaps under a function it applies): not to be decoded over
+  std::uint16_t stepCount;
+  std::uint16_t valueCount;
+  CompiledToken tokens[kMaxDecodedTokens];
+  std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
+  Step steps[kMaxDecodedTokens];
+};
+
+thread_local DecodedProgram gDecoded[kDecodedPrograms];
+
+// The step for `op` with a right-hand operand of class `cls`, or the step that pops it.
+StepCode BinaryStep(int op, int cls) {
+  static constexpr StepCode kWithValue[] = {kStepPlusValue, kStepMinusValue, kStepTimesValue, kStepDivideValue,
+                                            kStepPowerValue};
+  static constexpr StepCode kWithConstant[] = {kStepPlusConstant, kStepMinusConstant, kStepTimesConstant,
+                                               kStepDivideConstant, kStepPowerConstant};
+  static constexpr StepCode kPopping[] = {kStepPlus, kStepMinus, kStepTimes, kStepDivide, kStepPower};
+  if (cls == kClassValue) return kWithValue[op];
+  if (cls == kClassConstant) return kWithConstant[op];
+  return kPopping[op];
+}
+
+void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
+  const std::size_t count = compiled.tokens.size();
+  program.key = compiled.tokens.data();
+  program.tokenCount = static_cast<std::uint32_t>(count);
+  program.constantCount = static_cast<std::uint32_t>(compiled.constants.size());
+  std::memcpy(program.tokens, compiled.tokens.data(), count * sizeof(CompiledToken));
+  program.decodable = false;
+  program.stepCount = 0;
+  program.valueCount = 0;
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CompiledToken token = compiled.tokens[i];
+    const int cls = CompiledClassOf(token);
+    const int index = CompiledIndexOf(token);
+    Step step{};
+    step.arg = static_cast<std::uint16_t>(index);
+    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance || cls == kClassValue) {
+      if (cls != kClassValue && static_cast<std::size_t>(index) >= compiled.constants.size()) return;
+      if (cls == kClassValue) {
+        std::uint16_t entry = 0;
+        while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
+        if (entry == program.valueCount) {
+          if (entry == kMaxDecodedValues) return;
+          program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
+        }
+        step.arg = entry;
+      }
+      // An operand with a binary operator after it, on a stack that holds the left-hand side.
+      const CompiledToken next = i + 1 < count ? compiled.tokens[i + 1] : 0;
+      if (depth >= 1 && (cls == kClassValue || cls == kClassConstant) && CompiledClassOf(next) == kClassOperator &&
+          CompiledIndexOf(next) < kOpNegate) {
+        step.code = BinaryStep(CompiledIndexOf(next), cls);
+        ++i;
+      } else {
+        step.code = cls == kClassValue      ? kStepValue
+                    : cls == kClassConstant ? kStepConstant
+                    : cls == kClassAngle    ? kStepAngle
+                                            : kStepDistance;
+        step.slot = depth > 0 ? static_cast<std::uint16_t>(depth - 1) : kScratchSlot;
+        ++depth;
+      }
+    } else if (depth < 1) {
+      return;
+    } else if (cls == kClassApplication) {
+      step.code = kStepApplication;
+    } else if (cls == kClassFunction) {
+      step.code = index == kFnSqrt ? kStepSquareRoot : index == kFnAbs ? kStepAbsolute : kStepFunction;
+    } else if (cls == kClassOperator && index == kOpNegate) {
+      step.code = kStepNegate;
+    } else if (cls == kClassOperator && index < kOpNegate) {
+      if (depth < 2) return;
+      step.code = BinaryStep(index, 0);
+      step.slot = static_cast<std::uint16_t>(depth - 2);
+      --depth;
+    } else {
+      return;
+    }
+    program.steps[program.stepCount++] = step;
+  }
+  program.decodable = depth >= 1;
+}
+
+// Runs decoded steps; the same arithmetic, in the same order, as the token by token path.
+std::optional<double> RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
+                               const ExpressionParents& parents, int nesting) {
+  double values[kMaxDecodedValues];
+  for (std::uint16_t v = 0; v < program.valueCount; ++v) {
+    double value = 0;
+    if (!parents.Value(program.valueParents[v], value)) return std::nullopt;
+    values[v] = value;
+  }
+  const double* constants = compiled.constants.data();
+  double stack[kMaxDecodedTokens + 1];
+  double top = 0;
+  const Step* const end = program.steps + program.stepCount;
+  for (const Step* step = program.steps; step != end; ++step) {
+    // Decoding wrote only the codes below: the dispatch needs no range check.
+    if (step->code > kStepApplication) __builtin_unreachable();
+    switch (step->code) {
+      case kStepValue:
+        stack[step->slot] = top;
+        top = values[step->arg];
+        break;
+      case kStepConstant:
+        stack[step->slot] = top;
+        top = constants[step->arg];
+        break;
+      case kStepAngle:
+        stack[step->slot] = top;
+        top = ToAngleUnits(constants[step->arg], true);
+        break;
+      case kStepDistance:
+        stack[step->slot] = top;
+        top = ToDistanceUnits(constants[step->arg]);
+        break;
+      case kStepPlusValue: top = top + values[step->arg]; break;
+      case kStepMinusValue: top = top - values[step->arg]; break;
+      case kStepTimesValue: top = top * values[step->arg]; break;
+      case kStepDivideValue: top = top / values[step->arg]; break;
+      case kStepPlusConstant: top = top + constants[step->arg]; break;
+      case kStepMinusConstant: top = top - constants[step->arg]; break;
+      case kStepTimesConstant: top = top * constants[step->arg]; break;
+      case kStepDivideConstant: top = top / constants[step->arg]; break;
+      case kStepPlus: top = stack[step->slot] + top; break;
+      case kStepMinus: top = stack[step->slot] - top; break;
+      case kStepTimes: top = stack[step->slot] * top; break;
+      case kStepDivide: top = stack[step->slot] / top; break;
+      case kStepPowerConstant:
+        // A square, as Power takes it, without the call.
+        if (constants[step->arg] == 2) {
+          top = top * top;
+          break;
+        }
+        [[fallthrough]];
+      case kStepPowerValue:
+      case kStepPower: {
+        const double base = step->code == kStepPower ? stack[step->slot] : top;
+        const double exponent = step->code == kStepPower        ? top
+                                : step->code == kStepPowerValue ? values[step->arg]
+                                                                : constants[step->arg];
+        double power = 0;
+        if (!Power(base, exponent, power)) return std::nullopt;
+        top = power;
+        break;
+      }
+      case kStepNegate: top = -top; break;
+      case kStepSquareRoot:
+        // As BuiltIn takes it.
+        if (top < 0) return std::nullopt;
+        top = std::sqrt(top);
+        break;
+      case kStepAbsolute: top = std::fabs(top); break;
+      case kStepFunction: {
+        double x = top;
+        if (!BuiltIn(step->arg, x)) return std::nullopt;
+        top = x;
+        break;
+      }
+      case kStepApplication: {
+        const std::optional<double> value = Apply(parents.Function(step->arg), top, nesting);
+        if (!value) return std::nullopt;
+        top = *value;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  if (std::isnan(top)) return std::nullopt;
+  return top;
+}
+
+// Whether the kept copy holds the program's tokens, compared four at a time.
+bool SameTokens(const CompiledToken* kept, const CompiledToken* tokens, std::size_t count) {
+  std::uint64_t differ = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, kept + i, sizeof a);
+    std::memcpy(&b, tokens + i, sizeof b);
+    differ |= a ^ b;
+  }
+  for (; i < count; ++i) differ |= static_cast<std::uint64_t>(kept[i] ^ tokens[i]);
+  return differ == 0;
+}
+
+// Marks a decoded program as running for as long as it runs.
+class Running {
+ public:
+  explicit Running(DecodedProgram& program) : program_(program), was_(program.busy) { program.busy = true; }
+  ~Running() { program_.busy = was_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  DecodedProgram& program_;
+  bool was_;
+};
+
+std::optional<double> Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
+  const std::size_t count = compiled.tokens.size();
+  if (count == 0 || count > kMaxDecodedTokens) return EvaluateTokens(compiled, parents, nesting);
+  const CompiledToken* tokens = compiled.tokens.data();
+  DecodedProgram& program = gDecoded[(reinterpret_cast<std::uintptr_t>(tokens) >> 4) % kDecodedPrograms];
+  if (program.key != tokens || program.tokenCount != count || program.constantCount != compiled.constants.size() ||
+      !SameTokens(program.tokens, tokens, count)) {
+    if (program.busy) return EvaluateTokens(compiled, parents, nesting);
+    Decode(compiled, program);
+  }
+  if (!program.decodable) return EvaluateTokens(compiled, parents, nesting);
+  const Running running(program);
+  return RunSteps(program, compiled, parents, nesting);
 }
 
 // ---- dimension ----

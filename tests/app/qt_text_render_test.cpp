@@ -105,6 +105,66 @@ TEST_F(QtTextRendering, FractionRadicalSubscriptAndDegreeSignLeaveInkInTheirBoxe
   image_.save(QStringLiteral("qt_text_render.png"));
 }
 
+// Texts are shaped once per font and drawn from the kept glyphs: what lands on the image is what
+// the painter draws for the same text in the same font, the first time and every time after, in
+// every font look, and measuring agrees with the painter's metrics.
+TEST_F(QtTextRendering, KeptTextDrawsAsThePainterDoes) {
+  struct Case {
+    FontSpec font;
+    std::string text;
+  };
+  std::vector<Case> cases;
+  for (const char* face : {"Times New Roman", "Arial", "Courier New"}) {
+    for (const int height : {9, 12, 17, 32}) {
+      FontSpec font;
+      font.face = face;
+      font.height = height;
+      font.bold = height == 17;
+      font.italic = height == 12;
+      cases.push_back({font, "AB = 500.00 pixels"});
+      cases.push_back({font, "P[12]' \u00b0\u03c0 fi"});
+    }
+  }
+  FontSpec symbol;
+  symbol.face = "Symbol";
+  symbol.symbol = true;
+  symbol.height = 20;
+  cases.push_back({symbol, "\u2220\u221a\u2211"});
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      QImage mine(400, 60, QImage::Format_RGB32);
+      QImage theirs(400, 60, QImage::Format_RGB32);
+      mine.fill(Qt::white);
+      theirs.fill(Qt::white);
+      int width = 0;
+      FontMetrics metrics;
+      {
+        QPainter painter(&mine);
+        QtDrawSurface surface(painter);
+        surface.Save();
+        surface.SelectFont(c.font);
+        surface.SetTextColour(Rgb(20, 40, 200));
+        surface.DrawText(7, 11, c.text);
+        width = surface.TextWidth(c.text);
+        metrics = surface.Metrics();
+        surface.Restore();
+      }
+      {
+        QPainter painter(&theirs);
+        painter.setFont(QtDrawSurface::FontFor(c.font));
+        painter.setPen(QColor(20, 40, 200));
+        const QString text = QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        painter.drawText(QPointF(7, 11 + painter.fontMetrics().ascent()), text);
+        EXPECT_EQ(width, painter.fontMetrics().horizontalAdvance(text)) << c.font.face << " " << c.text;
+        EXPECT_EQ(metrics.ascent, painter.fontMetrics().ascent()) << c.font.face;
+        EXPECT_EQ(metrics.descent, painter.fontMetrics().descent()) << c.font.face;
+      }
+      EXPECT_GT(InkIn(mine, {0, 0, mine.width(), mine.height()}), 0) << c.font.face;
+      EXPECT_TRUE(mine == theirs) << c.font.face << " " << c.font.height << " " << c.text << " round " << round;
+    }
+  }
+}
+
 TEST_F(QtTextRendering, SurfacePrimitives) {
   QPainter painter(&image_);
   QtDrawSurface surface(painter);

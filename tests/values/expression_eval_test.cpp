@@ -336,6 +336,52 @@ TEST_F(Evaluating, MalformedProgramsFail) {
   EXPECT_EQ(EvaluateExpression(c, none), 2.0);  // what is left on top is the value
 }
 
+// Evaluation keeps programs in a prepared form between uses: a program changed where it lies
+// (same buffer, same length) is evaluated as what it now says, as are programs beyond what the
+// prepared form takes (many distinct parents, long programs), and a parent named twice is read
+// for its value as often as it is needed, with the same value each time.
+TEST_F(Evaluating, ProgramsChangedInPlaceOrBeyondThePreparedFormEvaluateAsWritten) {
+  const NoParents none;
+  CompiledExpression c = Compile("2 + 3 * 4", none).compiled;
+  ASSERT_EQ(EvaluateExpression(c, none), 14.0);
+  const CompiledExpression other = Compile("2 * 3 - 4", none).compiled;
+  ASSERT_EQ(other.tokens.size(), c.tokens.size());
+  const CompiledToken* buffer = c.tokens.data();
+  std::copy(other.tokens.begin(), other.tokens.end(), c.tokens.begin());
+  c.constants = other.constants;
+  ASSERT_EQ(c.tokens.data(), buffer);
+  EXPECT_EQ(EvaluateExpression(c, none), 2.0);
+  c.constants[2] = 10;  // a constant changed in place is read as it is now
+  EXPECT_EQ(EvaluateExpression(c, none), -4.0);
+  c.constants.resize(2);  // and one taken away fails the program
+  EXPECT_EQ(EvaluateExpression(c, none), std::nullopt);
+
+  std::vector<TestParent> many;
+  std::string sum = "#0";
+  double expected = 1;
+  for (int i = 0; i < 12; ++i) {
+    many.push_back({.name = std::string(1, static_cast<char>('a' + i)), .value = 1.0 + i});
+    if (i > 0) {
+      sum += " + #" + std::to_string(i);
+      expected += 1.0 + i;
+    }
+  }
+  TestParents parents(many);
+  const CompileOutput wide = Compile(sum, parents);
+  ASSERT_EQ(wide.result, CompileResult::kOk);
+  EXPECT_EQ(EvaluateExpression(wide.compiled, test::RemappedParents(parents, wide.parents)), expected);
+  std::string longSum = "1";
+  for (int i = 2; i <= 40; ++i) longSum += " + " + std::to_string(i);
+  const CompileOutput long40 = Compile(longSum, none);
+  ASSERT_EQ(long40.result, CompileResult::kOk);
+  ASSERT_GT(long40.compiled.tokens.size(), 64u);
+  EXPECT_EQ(EvaluateExpression(long40.compiled, none), 820.0);
+
+  TestParents twice({{.name = "a", .value = 3}, {.name = "b"}});
+  EXPECT_EQ(Evaluate("#0 * #0 - #0", twice), 6.0);
+  EXPECT_EQ(Evaluate("#0 * #0 - #1", twice), std::nullopt);  // a parent without a value fails it
+}
+
 // ---- dimensions ----
 
 class Dimensions : public test::ExpressionTest {
