@@ -8,6 +8,7 @@
 #include "geometry/path_types.h"
 #include "shell/alerts.h"
 #include "values/calculations.h"
+#include "values/coordinate_systems.h"
 
 namespace plinthora {
 
@@ -209,6 +210,14 @@ bool StepFree(const Sketch& sketch, Motion& m) {
 
 // --- Parameters --------------------------------------------------------------------------------
 
+// The unit length grows by the step each tick, reflecting at the bounds; never below 1.
+void StepUnitPoint(Motion& m) {
+  double u = m.value + m.change;
+  ReflectInto(u, m.change, m.low, m.high);
+  m.value = std::max(1.0, u);
+  SetUnitPointDistance(*m.target, m.value);
+}
+
 bool StepParameter(Sketch& sketch, Motion& m) {
   double v = m.value;
   bool done = false;
@@ -322,6 +331,9 @@ Result CreateMotion(Sketch& sketch, SketchObject& target, const MotionSettings& 
     }
   } else if (IsFreePoint(target)) {
     m->type = MotionType::kFreePoint;
+  } else if (IsAnimatableUnitPoint(target)) {
+    m->type = MotionType::kUnitPoint;
+    m->end = MotionEnd::kReflect;
   } else if (IsAnimatedParameter(target)) {
     m->type = MotionType::kParameter;
     const ParameterSettingsValues s = ParameterSettings(sketch, target);
@@ -357,6 +369,13 @@ Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
     PathStep(m);
   } else if (m.type == MotionType::kFreePoint) {
     m.heading = NextRandom() * 2 * kPi / kRandomScale;
+  } else if (m.type == MotionType::kUnitPoint) {
+    // The unit length swings within 150 pixels above max(1, u0 - 75), u0 the length at the start.
+    m.value = UnitPointDistance(*m.target);
+    m.low = std::max(1.0, std::abs(m.value) - 75);
+    m.high = m.low + 150;
+    m.value = std::clamp(std::abs(m.value), m.low, m.high);
+    m.change = m.direction == MotionDirection::kBackward ? -m.speed : m.speed;
   } else if (m.type == MotionType::kParameter) {
     if (!IsAnimatedParameter(*m.target)) return kErrMotionParameterChanged;
     const CalculationPayload* c = CalculationIf(m.target->payload);
@@ -375,7 +394,7 @@ Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
 Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects, const MotionSettings& settings) {
   std::vector<SketchObject*> targets;
   for (SketchObject* o : objects) {
-    if (IsFreePoint(*o) || IsPathPoint(*o) || IsAnimatedParameter(*o)) {
+    if (IsFreePoint(*o) || IsPathPoint(*o) || IsAnimatedParameter(*o) || IsAnimatableUnitPoint(*o)) {
       if (std::find(targets.begin(), targets.end(), o) == targets.end()) targets.push_back(o);
     } else if (o->objectClass == ObjectClass::kPoint) {
       // This dependent point animates its parents.
@@ -454,7 +473,9 @@ void SetMotionSpeed(Sketch& sketch, std::span<SketchObject* const> targets, bool
       continue;
     }
     m->speed = ClampSpeed(relative ? m->speed * value : value * MediumSpeed());
-    if (m->type == MotionType::kPathPoint) {
+    if (m->type == MotionType::kUnitPoint) {
+      m->change = m->change < 0 ? -m->speed : m->speed;
+    } else if (m->type == MotionType::kPathPoint) {
       const bool backward = m->step < 0;
       const double length = PathLength(*m);
       m->step = length > 0 ? (m->upper - m->lower) * m->speed / length : 0;
@@ -528,6 +549,7 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
         done = m.type == MotionType::kPathPoint ? StepPath(m) : StepRandomOnPath(m);
         break;
       case MotionType::kFreePoint: done = StepFree(sketch, m); break;
+      case MotionType::kUnitPoint: StepUnitPoint(m); break;
       case MotionType::kParameter:
         if (!IsAnimatedParameter(*m.target)) {
           problem = ErrorAccumulate(problem, kErrMotionParameterChanged);

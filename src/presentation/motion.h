@@ -22,7 +22,7 @@ enum class MotionType : std::uint8_t {
   kPathPoint = 0,     // a point on a path, along its path
   kFreePoint = 1,     // a free point wandering in the plane
   kRandomOnPath = 2,  // a point on a path jumping to random places at discrete deadlines
-  kUnitPoint = 3,     // not built: no coordinate systems yet
+  kUnitPoint = 3,     // a unit point along its axis (the axis's unit length changes)
   kMove = 4,          // not built: needs buttons
   kParameter = 5,     // a parameter's value between limits
 };

@@ -167,6 +167,15 @@ bool KeepDraggedUnitPoint(SketchObject& point, Vec2& p) {
   return true;
 }
 
+bool IsAnimatableUnitPoint(const SketchObject& point) {
+  return point.construction == C::kUnitPointOnHorizontalAxis || point.construction == C::kUnitPointOnVerticalAxis ||
+         point.construction == C::kUnitPointAtDistance;
+}
+
+double UnitPointDistance(const SketchObject& point) { return StoredDistance(point); }
+
+void SetUnitPointDistance(SketchObject& point, double distance) { StoreDistance(point, distance); }
+
 Result AxisDragTarget(SketchObject& axis, SketchObject*& unitPoint) {
   unitPoint = nullptr;
   if (axis.construction != C::kAxisByUnitPoint || axis.ParentCount() < 2) return kErrFixedUnitLength;

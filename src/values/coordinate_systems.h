@@ -70,6 +70,13 @@ struct TickLayout {
 // distance from the origin along its axis, and p is moved onto the axis. False for other points.
 bool KeepDraggedUnitPoint(SketchObject& point, Vec2& p);
 
+// Unit points that slide along their axis when animated (on the horizontal or vertical axis, or at
+// a distance perpendicular to the other unit point), and the distance from the origin they keep:
+// the axis's unit length. Setting it takes effect when the point is recomputed.
+[[nodiscard]] bool IsAnimatableUnitPoint(const SketchObject& point);
+[[nodiscard]] double UnitPointDistance(const SketchObject& point);
+void SetUnitPointDistance(SketchObject& point, double distance);
+
 // What dragging an axis moves: its unit point, which rescales the axis (an axis by a unit point
 // that keeps its own distance; a square system's second unit point hands over to the first). The
 // other axes have a fixed unit length: kErrFixedUnitLength.

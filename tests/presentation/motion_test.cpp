@@ -10,6 +10,8 @@
 #include "geometry/path_types.h"
 #include "support/sketch_fixture.h"
 #include "values/calculations.h"
+#include "values/coordinate_commands.h"
+#include "values/coordinate_systems.h"
 
 namespace plinthora {
 namespace {
@@ -114,6 +116,41 @@ TEST_F(MotionTest, TickRecomputesDependents) {
     ASSERT_NEAR(At(m).y, (At(d).y + At(f).y) / 2, 1e-9);
   }
   EXPECT_GT(std::hypot(At(d).x - 300, At(d).y - 200), 10) << "the point went round the circle";
+}
+
+// A unit point slides along its axis: the unit length swings between max(1, u0 - 75) and 150
+// pixels above that, turning back at both ends, and the system follows it every tick.
+TEST_F(MotionTest, AUnitPointRescalesItsSystemBetweenItsBounds) {
+  const BatchOutcome made = DefineCoordinateSystem(sketch(), SystemForm::kNew, {});
+  ASSERT_EQ(made.result, kOk);
+  SketchObject* system = made.results.back();
+  SketchObject* unit = nullptr;
+  for (SketchObject* o : made.results) {
+    if (IsAnimatableUnitPoint(*o)) unit = o;
+  }
+  ASSERT_NE(unit, nullptr);
+  const double u0 = UnitPointDistance(*unit);
+  ASSERT_EQ(Animate({unit}), kOk);
+  EXPECT_NE(MotionOf(sketch(), *unit), nullptr);
+  const double low = std::max(1.0, u0 - 75), high = low + 150;
+  double expected = u0, step = Medium();
+  for (int n = 0; n < 400; ++n) {
+    Ticks(1);
+    expected += step;
+    if (expected > high) {
+      expected = 2 * high - expected;
+      step = -step;
+    } else if (expected < low) {
+      expected = 2 * low - expected;
+      step = -step;
+    }
+    SCOPED_TRACE(n);
+    ASSERT_NEAR(UnitPointDistance(*unit), expected, 1e-9);
+    ASSERT_NEAR(CoordinateSystemIf(system->payload)->ux, expected, 1e-9) << "the system follows";
+    ASSERT_NEAR(At(unit).x - CoordinateSystemIf(system->payload)->ox, expected, 1e-9);
+  }
+  StopMotions(sketch(), {}, true, false);
+  EXPECT_EQ(MotionOf(sketch(), *unit), nullptr);
 }
 
 // A discrete parameter from 0 to 10 by 1 a second takes every whole value at one-second
