@@ -83,12 +83,16 @@ Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
     if (selection.size() != 2) return kErrCancelled;
     return Outcome(PlotValues(Page(environment), variant == kScriptPlotPolar, *selection[0], *selection[1]));
   }
+  if (variant == kScriptFunctionPlots) {
+    const std::vector<SketchObject*> selection = Selected(environment);
+    return Outcome(PlotFunctions(Page(environment), selection));
+  }
   if (variant == kScriptTerminalPoints) return Outcome(ConstructTerminalPoints(Page(environment)));
   return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
 }
 bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
   return MeasureCommandOfScript(variant).has_value() || variant == kScriptPlotRectangular ||
-         variant == kScriptPlotPolar || variant == kScriptTerminalPoints || ScriptIsBuilt(static_cast<int>(variant));
+         variant == kScriptPlotPolar || variant == kScriptTerminalPoints || variant == kScriptFunctionPlots || ScriptIsBuilt(static_cast<int>(variant));
 }
 
 // 1: segments, rays or lines through the selected points; the variant is the construction.
@@ -404,7 +408,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 46 parametric colour       */ NotBuilt(),
     /* 47 other colour            */ Host(),
     /* 48 motion controller       */ Host(),
-    /* 49 plot function           */ NotBuilt(),
+    /* 49 plot function           */ Host(),
     /* 50 derivative              */ NotBuilt(),
     /* 51 arc interior            */ OnPage(ArcInteriors, ArcInteriorsOffered),
     /* 52 cut                     */ NotBuilt(),

@@ -12,7 +12,9 @@
 #include "core/undo.h"
 #include "core/visibility.h"
 #include "geometry/value_parents.h"
+#include "values/calculations.h"
 #include "values/coordinate_systems.h"
+#include "values/function_plots.h"
 #include "values/units.h"
 
 namespace plinthora {
@@ -366,6 +368,44 @@ BatchOutcome PlotValues(Sketch& sketch, bool polar, SketchObject& first, SketchO
       return MakePart(page, polar ? C::kPlottedPointFromPolarValues : C::kPlottedPointFromValues,
                       {x, y, system != nullptr ? system : made.back()});
     });
+  } catch (const std::bad_alloc&) {
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  outcome = RunParts(sketch, std::move(parts), kNameFromSelection, false);
+  MarkMadeSystem(sketch, outcome);
+  return outcome;
+}
+
+BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functions,
+                           const FunctionPlotArguments* arguments) {
+  BatchOutcome outcome;
+  std::vector<SketchObject*> plotted;
+  std::vector<PartMaker> parts;
+  try {
+    for (SketchObject* function : functions)
+      if (function != nullptr && IsFunctionKind(ExpressionKindOf(*function))) plotted.push_back(function);
+    if (plotted.empty()) {
+      outcome.result = kErrCancelled;
+      return outcome;
+    }
+    OfferRadiansForTrigonometry(sketch, plotted);
+    SketchObject* system = SystemOrParts(sketch, std::nullopt, parts);
+    const std::size_t systemAt = parts.size() - 1;  // when the system is made: its part
+    FunctionPlotArguments given = arguments != nullptr ? *arguments : FunctionPlotArguments{};
+    given.view = sketch.visibleArea;
+    const bool findDuplicate = arguments == nullptr;
+    for (SketchObject* function : plotted) {
+      parts.push_back([=](Sketch& page, const std::vector<SketchObject*>& made) {
+        SketchObject* on = system != nullptr ? system : made[systemAt];
+        if (on == nullptr) {
+          ConstructOutcome none;
+          none.result = kErrCancelled;
+          return none;
+        }
+        return ConstructFunctionPlot(page, *function, *on, &given, findDuplicate);
+      });
+    }
   } catch (const std::bad_alloc&) {
     outcome.result = kErrNoMemory;
     return outcome;

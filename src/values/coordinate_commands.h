@@ -14,6 +14,8 @@
 
 namespace plinthora {
 
+struct FunctionPlotArguments;
+
 enum class SystemForm {
   kNew,            // a free origin at the window centre
   kOrigin,         // the selected point as origin
@@ -61,6 +63,13 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 [[nodiscard]] Result EditPlottedPoint(Sketch& sketch, SketchObject& point, double a, double b);
 // A point plotted at two measured values (x and y, or r and theta in the document's angle unit).
 [[nodiscard]] BatchOutcome PlotValues(Sketch& sketch, bool polar, SketchObject& first, SketchObject& second);
+
+// Graph > Plot Function: a plot of each selected function on the active system (made in the same
+// step when there is none), as one step. Functions that use trigonometry while angles are not in
+// radians first offer to switch to radians. `arguments` (null: the defaults) gives a domain and a
+// number of samples; the view is the page's window. kErrCancelled when no function is given.
+[[nodiscard]] BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functions,
+                                         const FunctionPlotArguments* arguments = nullptr);
 
 // Makes the system when none is found, as its own step (the measurements on a system then use it).
 [[nodiscard]] SketchObject* EnsureCoordinateSystem(Sketch& sketch, Result& result);
