@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/drag.h"
 #include "core/recompute.h"
 #include "core/undo.h"
 #include "geometry/construct_commands.h"
@@ -161,11 +162,14 @@ TEST_F(FunctionPlots, PointsOnAPlotSatisfyTheFunction) {
   ASSERT_NE(xAxis, nullptr);
   SketchObject* unit = xAxis->Parent(1);
   ASSERT_EQ(unit->objectClass, ObjectClass::kPoint);
-  const double before = System().ux;
-  unit->point().x += 25;
-  SketchObject* moved[] = {unit};
-  RecomputeChanged(sketch(), moved);
-  EXPECT_NE(System().ux, before);
+  const Vec2 start{unit->point().x, unit->point().y};
+  const double ox = System().ox;
+  DragPlan plan;
+  unit->nextMoved = nullptr;
+  ASSERT_EQ(PlanDrag(sketch(), unit, kDragTranslate, plan), kOk);
+  ApplyDrag(sketch(), plan, start, {ox + 61, start.y});
+  ASSERT_EQ(FinishDrag(sketch(), plan), kOk);
+  EXPECT_NEAR(System().ux, 61, 1e-9);
   check("after rescaling");
   const LocusPayload& payload = PayloadOf(plot);
   const Vec2 first = ToCoordinates(System(), payload.records.samples[0].point);
@@ -256,7 +260,9 @@ TEST_F(FunctionPlots, CountsAreClampedAndDomainsDefaultByKind) {
     EXPECT_EQ(PayloadOf(plot).sampleCount, given) << asked;
     EXPECT_EQ(PayloadOf(plot).records.count, static_cast<std::uint32_t>(given)) << asked;
   }
-  SketchObject* plot = Plot(f);
+  // Without a domain, a plot of a function not yet plotted (one with a domain given is no
+  // duplicate to find).
+  SketchObject* plot = Plot(Function("x ^ 3"));
   ASSERT_NE(plot, nullptr);
   const CoordinateSystemPayload& s = System();
   EXPECT_EQ(PayloadOf(plot).sampleCount, TheEngine().preferences.plotSamples);
@@ -300,16 +306,25 @@ TEST_F(FunctionPlots, PlotsFollowTheirFunctionsParameters) {
 // Plotting with no system makes one; the whole command is one undo step, and redo brings back
 // the same objects in the same places.
 TEST_F(FunctionPlots, PlottingIsOneUndoStep) {
+  // Sampling leaves the function's variable at the end of the domain; that is no state of the
+  // document.
+  const auto snapshot = [this] {
+    std::vector<test::ObjectState> states = test::Snapshot(sketch());
+    for (test::ObjectState& state : states)
+      if (CalculationPayload* c = CalculationIf(state.payload); c != nullptr && !c->compiled.constants.empty())
+        c->compiled.constants[0] = 0;
+    return states;
+  };
   SketchObject* f = Function("x ^ 2");
-  const std::vector<test::ObjectState> before = test::Snapshot(sketch());
+  const std::vector<test::ObjectState> before = snapshot();
   SketchObject* plot = Plot(f);
   ASSERT_NE(plot, nullptr);
-  const std::vector<test::ObjectState> after = test::Snapshot(sketch());
+  const std::vector<test::ObjectState> after = snapshot();
   EXPECT_GT(after.size(), before.size() + 4);  // origin, unit point, two axes, system and plot
   ASSERT_EQ(Undo(sketch()), kOk);
-  EXPECT_EQ(test::Snapshot(sketch()), before);
+  EXPECT_EQ(snapshot(), before);
   ASSERT_EQ(Redo(sketch()), kOk);
-  EXPECT_EQ(test::Snapshot(sketch()), after);
+  EXPECT_EQ(snapshot(), after);
 }
 
 // Plotting trigonometry in degrees asks once whether to switch to radians: yes switches, no is
