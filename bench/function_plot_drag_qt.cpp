@@ -67,7 +67,7 @@ void DragWithFunctionPlots(benchmark::State& state) {
   tracker.SetTool(kToolTranslateArrow);
   std::int64_t time = 0;
   tracker.ToolMouseDown(0, {start.x, start.y}, time);
-  tracker.ToolMouseMove(0, {start.x + 5, start.y}, time += 16);
+  tracker.ToolMouseMove(0, {start.x + 20, start.y}, time += 16);
   if (tracker.State() != TrackingState::kDragging) {
     state.SkipWithError("the drag did not start");
     return;

@@ -295,8 +295,10 @@ Result CoordinateSystemCommand(CommandEnvironment& environment, std::uint32_t va
   return Outcome(DefineCoordinateSystem(sketch, kForms[variant], selection));
 }
 
-// 27: shows the active system's grid, or hides it when it is shown (variant 0).
+// 27: shows the active system's grid, or hides it when it is shown (variant 0); shows the active
+// system (1) or hides it (2).
 Result GridCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant == 1 || variant == 2) return SetCoordinateSystemShown(Page(environment), variant == 1);
   if (variant != 0) return kErrCancelled;
   Sketch& sketch = Page(environment);
   SketchObject* system = FindCoordinateSystem(sketch);
@@ -307,7 +309,7 @@ Result GridCommand(CommandEnvironment& environment, std::uint32_t variant) {
   const auto* payload = std::get_if<CoordinateSystemPayload>(&system->payload);
   return SetGridShown(sketch, payload == nullptr || payload->gridShown == 0);
 }
-bool GridOffered(const CommandEnvironment&, std::uint32_t variant) { return variant == 0; }
+bool GridOffered(const CommandEnvironment&, std::uint32_t variant) { return variant <= 2; }
 
 // 30: the active system's grid form; the variant is the grid type.
 Result GridFormCommand(CommandEnvironment& environment, std::uint32_t variant) {

@@ -56,6 +56,16 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 [[nodiscard]] Result SetGridShown(Sketch& sketch, bool shown);
 [[nodiscard]] Result SetGridType(Sketch& sketch, std::int32_t gridType);
 
+// The active system's own objects: the system, its axes, their unit points and the origin when it
+// serves the system alone. Empty when there is no system.
+[[nodiscard]] std::vector<SketchObject*> CoordinateSystemParts(Sketch& sketch);
+// Whether the active system is shown.
+[[nodiscard]] bool CoordinateSystemShown(Sketch& sketch);
+// Graph > Show Coordinate System / Hide Coordinate System (the Shift form of Show Grid): shows
+// or hides the active system's own objects as one step; showing makes a system when there is
+// none. kErrCancelled when nothing changes.
+[[nodiscard]] Result SetCoordinateSystemShown(Sketch& sketch, bool shown);
+
 // A plotted point at typed coordinates (x, y) or (r, theta in radians) on the active system, made
 // (to show the point) when there is none.
 [[nodiscard]] BatchOutcome PlotPoint(Sketch& sketch, bool polar, double a, double b);
