@@ -59,6 +59,7 @@
 #include "text/descriptions.h"
 #include "text/labels.h"
 #include "text/text_style_commands.h"
+#include "values/coordinate_commands.h"
 
 namespace plinthora {
 namespace {
@@ -171,6 +172,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       // Graph > Plot Points...
       case CommandCode::kPlotPoints: return frame_.ActiveChild() != nullptr;
+      // Graph > Plot New Function...
+      case CommandCode::kPlotFunction: return frame_.ActiveChild() != nullptr;
       // Display > Label ^A...: the one selected object's label, typed in a dialog.
       case CommandCode::kEditLabel: return frame_.ActiveChild() != nullptr;
       // Display > Color > Other... and Display > Text Style...: a dialog, then the engine's change.
@@ -199,6 +202,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kTextStyle: return child != nullptr ? frame_.EditTextStyle(*child) : kErrCancelled;
       case CommandCode::kProperties: return child != nullptr ? frame_.EditProperties(*child) : kErrCancelled;
       case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
+      case CommandCode::kPlotFunction: return child != nullptr ? frame_.PlotNewFunction(*child) : kErrCancelled;
       case CommandCode::kIterate: return child != nullptr ? frame_.Iterate(*child, variant) : kErrCancelled;
       default: break;
     }
@@ -412,6 +416,25 @@ Result CMainFrame::Calculate(CChildFrame& child, std::uint32_t variant) {
     if (dialog.Run() == QDialog::Accepted) {
       const CalculationOutcome made = dialog.Make();
       result = made.object != nullptr ? kOk : made.result;
+    }
+  }
+  StopModalTimer();
+  child.View().FlushDirty();
+  return result;
+}
+
+Result CMainFrame::PlotNewFunction(CChildFrame& child) {
+  Sketch& page = child.Document().ShownPage();
+  SetCurrentSketch(&page);
+  StartModalTimer();
+  Result result = kErrCancelled;
+  CCalcDialog dialog(page, ExpressionKind::kYOfX, this);
+  if (dialog.Run() == QDialog::Accepted) {
+    const CalculationOutcome made = dialog.Make();
+    result = made.result;
+    if (made.object != nullptr) {
+      SketchObject* functions[] = {made.object};
+      result = PlotFunctions(page, functions).result;
     }
   }
   StopModalTimer();

@@ -68,6 +68,8 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result EditProperties(CChildFrame& child);
   // Graph > Plot Points... (editing null) and Edit Plotted Point....
   Result PlotPoints(CChildFrame& child, SketchObject* editing);
+  // Graph > Plot New Function...: the calculator on a new function, then its plot.
+  Result PlotNewFunction(CChildFrame& child);
   // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
   // clicks images in the sketch.
   Result Iterate(CChildFrame& child, std::uint32_t variant);

@@ -1,11 +1,14 @@
 #include "cli/script_coords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "values/coordinate_commands.h"
+#include "values/calculations.h"
 #include "values/coordinate_systems.h"
+#include "values/function_plots.h"
 #include "values/units.h"
 
 namespace plinthora::cli {
@@ -100,6 +103,45 @@ bool MakePlotAs(ScriptContext& ctx, std::span<const ScriptValue> args, std::vect
     }
   }
   return Take(ctx, PlotValues(ctx.sketch, polar, *first, *second), made, true);
+}
+
+bool MakePlot(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.size() != 1 && args.size() != 3 && args.size() != 4) {
+    ctx.error = "expected Plot(f), Plot(f, from, to) or Plot(f, from, to, samples)";
+    return false;
+  }
+  SketchObject* function = ArgObject(ctx, args[0]);
+  if (function == nullptr) return false;
+  if (!IsFunctionKind(ExpressionKindOf(*function))) {
+    ctx.error = args[0].text + " is not a function";
+    return false;
+  }
+  FunctionPlotArguments given;
+  const FunctionPlotArguments* arguments = nullptr;
+  if (args.size() >= 3) {
+    const std::optional<double> from = ArgNumber(ctx, args[1]);
+    const std::optional<double> to = from ? ArgNumber(ctx, args[2]) : std::nullopt;
+    if (!from || !to) return false;
+    if (!std::isfinite(*from) || !std::isfinite(*to)) {
+      ctx.error = "the domain's ends are finite numbers";
+      return false;
+    }
+    const bool polar = ExpressionKindOf(*function) == ExpressionKind::kROfTheta;
+    given.from = polar ? FromAngleUnits(*from, ctx.sketch.options.angleUnit) : *from;
+    given.to = polar ? FromAngleUnits(*to, ctx.sketch.options.angleUnit) : *to;
+    arguments = &given;
+  }
+  if (args.size() == 4) {
+    const std::optional<double> count = ArgNumber(ctx, args[3]);
+    if (!count) return false;
+    if (!std::isfinite(*count) || *count != std::floor(*count)) {
+      ctx.error = "the number of samples is a whole number";
+      return false;
+    }
+    given.sampleCount = static_cast<std::int64_t>(std::clamp(*count, -2147483648.0, 2147483647.0));
+  }
+  SketchObject* functions[] = {function};
+  return Take(ctx, PlotFunctions(ctx.sketch, functions, arguments), made, true);
 }
 
 bool CommandGrid(ScriptContext& ctx, std::span<const ScriptValue> args) {

@@ -1,7 +1,7 @@
 #pragma once
-// The script statements of coordinate systems and plotted points: the constructions
-// CoordinateSystem (and its forms on an origin, a unit circle or unit distances), PlotPoint and
-// PlotAs, and the commands `mark system`, `grid`, `snap` and `window`.
+// The script statements of coordinate systems, plotted points and function plots: the
+// constructions CoordinateSystem (and its forms on an origin, a unit circle or unit distances),
+// PlotPoint, PlotAs and Plot, and the commands `mark system`, `grid`, `snap` and `window`.
 
 #include <ostream>
 #include <span>
@@ -18,6 +18,10 @@ bool MakeCoordinateSystem(ScriptContext& ctx, std::span<const ScriptValue> args,
 bool MakePlotPoint(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made);
 // PlotAs(m1, m2) or PlotAs(m1, m2, polar).
 bool MakePlotAs(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made);
+
+// Plot(f), Plot(f, FROM, TO) or Plot(f, FROM, TO, SAMPLES): the plot of function f on the active
+// system (FROM and TO in the variable's units; for r = f(theta) in the document's angle unit).
+bool MakePlot(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made);
 
 // grid on|off|square|rectangular|polar: the active system's grid (a system is made for "on").
 bool CommandGrid(ScriptContext& ctx, std::span<const ScriptValue> args);

@@ -104,8 +104,8 @@ bool CommandSamples(ScriptContext& ctx, std::span<const ScriptValue> args) {
       ctx.error = "the number of samples is a whole number";
       return false;
     }
-    if (object->construction != Construction::kLocus) {
-      ctx.error = args[0].text + " is not a locus";
+    if (object->construction != Construction::kLocus && object->construction != Construction::kFunctionPlot) {
+      ctx.error = args[0].text + " is not a locus or a function plot";
       return false;
     }
     const double limited = std::clamp(*count, -2147483648.0, 2147483647.0);

@@ -438,6 +438,7 @@ constexpr ScriptConstruction kConstructions[] = {
     {"CoordinateSystem", MakeCoordinateSystem},
     {"PlotPoint", MakePlotPoint},
     {"PlotAs", MakePlotAs},
+    {"Plot", MakePlot},
     {"Locus", MakeLocus},
     {"Iterate", MakeIteration},
     {"TerminalPoint", MakeTerminalPoint},

@@ -15,6 +15,7 @@
 #include "display/locus_draw.h"
 #include "geometry/class_ops.h"
 #include "geometry/constructions.h"
+#include "geometry/curve_routines.h"
 #include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transforms.h"
@@ -31,6 +32,7 @@
 #include "values/calculations.h"
 #include "values/coordinate_draw.h"
 #include "values/coordinate_systems.h"
+#include "values/function_plots.h"
 #include "values/measurements.h"
 
 namespace plinthora {
@@ -594,7 +596,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
     {.number = C::kFunctionPlot, .fileCode = 72, .resultClass = OC::kLocus, .defaultKind = K::kFunctionPlot,
      .duplicateTest = kDupSameParents, .parentKindStart = 86, .minimumParents = 2, .descriptionItem = 113,
-     .flags = kFlagNeedsParents, .responses = AllModes({4, 0, 0, 0, 0})},
+     .recompute = RecomputeFunctionPlot, .flags = kFlagNeedsParents, .responses = AllModes({4, 0, 0, 0, 0}),
+     .built = true},
     {.number = C::kMergedText, .fileCode = 73, .resultClass = OC::kText, .defaultKind = K::kMergedText,
      .parentKindStart = 88, .minimumParents = 1, .descriptionItem = 70, .recompute = RecomputeMergedText,
      .flags = kFlagNeedsParents | kFlagShowsValues, .responses = AllModes({5, 5, 5, 5, 5}), .built = true},
@@ -715,5 +718,9 @@ constinit const std::array<UndoEntryHandler, kUndoTagCount> kUndoEntryHandlers =
 // Labels ---------------------------------------------------------------------------------------
 
 constinit const LabelRoutines kLabelRoutines{.assignDefault = AssignDefaultLabel, .place = PlaceLabel};
+
+// Curves ---------------------------------------------------------------------------------------
+
+constinit const CurveRoutines kCurveRoutines{.plotPointAt = FunctionPlotPointAt};
 
 }  // namespace plinthora

@@ -83,12 +83,16 @@ Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
     if (selection.size() != 2) return kErrCancelled;
     return Outcome(PlotValues(Page(environment), variant == kScriptPlotPolar, *selection[0], *selection[1]));
   }
+  if (variant == kScriptFunctionPlots) {
+    const std::vector<SketchObject*> selection = Selected(environment);
+    return Outcome(PlotFunctions(Page(environment), selection));
+  }
   if (variant == kScriptTerminalPoints) return Outcome(ConstructTerminalPoints(Page(environment)));
   return Outcome(RunConstructScript(Page(environment), static_cast<int>(variant), Selected(environment)));
 }
 bool ScriptOffered(const CommandEnvironment&, std::uint32_t variant) {
   return MeasureCommandOfScript(variant).has_value() || variant == kScriptPlotRectangular ||
-         variant == kScriptPlotPolar || variant == kScriptTerminalPoints || ScriptIsBuilt(static_cast<int>(variant));
+         variant == kScriptPlotPolar || variant == kScriptTerminalPoints || variant == kScriptFunctionPlots || ScriptIsBuilt(static_cast<int>(variant));
 }
 
 // 1: segments, rays or lines through the selected points; the variant is the construction.
@@ -291,8 +295,10 @@ Result CoordinateSystemCommand(CommandEnvironment& environment, std::uint32_t va
   return Outcome(DefineCoordinateSystem(sketch, kForms[variant], selection));
 }
 
-// 27: shows the active system's grid, or hides it when it is shown (variant 0).
+// 27: shows the active system's grid, or hides it when it is shown (variant 0); shows the active
+// system (1) or hides it (2).
 Result GridCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant == 1 || variant == 2) return SetCoordinateSystemShown(Page(environment), variant == 1);
   if (variant != 0) return kErrCancelled;
   Sketch& sketch = Page(environment);
   SketchObject* system = FindCoordinateSystem(sketch);
@@ -303,7 +309,7 @@ Result GridCommand(CommandEnvironment& environment, std::uint32_t variant) {
   const auto* payload = std::get_if<CoordinateSystemPayload>(&system->payload);
   return SetGridShown(sketch, payload == nullptr || payload->gridShown == 0);
 }
-bool GridOffered(const CommandEnvironment&, std::uint32_t variant) { return variant == 0; }
+bool GridOffered(const CommandEnvironment&, std::uint32_t variant) { return variant <= 2; }
 
 // 30: the active system's grid form; the variant is the grid type.
 Result GridFormCommand(CommandEnvironment& environment, std::uint32_t variant) {
@@ -404,7 +410,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 46 parametric colour       */ NotBuilt(),
     /* 47 other colour            */ Host(),
     /* 48 motion controller       */ Host(),
-    /* 49 plot function           */ NotBuilt(),
+    /* 49 plot function           */ Host(),
     /* 50 derivative              */ NotBuilt(),
     /* 51 arc interior            */ OnPage(ArcInteriors, ArcInteriorsOffered),
     /* 52 cut                     */ NotBuilt(),

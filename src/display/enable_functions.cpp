@@ -115,7 +115,18 @@ EnableOutput GridForm(int, std::uint16_t argument, const SelectionCensus&, const
 EnableOutput ShowGrid(int, std::uint16_t, const SelectionCensus&, const CommandEnvironment& environment) {
   const CoordinateSystemPayload* system = ActiveSystem(environment);
   const bool shown = system != nullptr && system->gridShown != 0;
-  if (environment.shift) return Make(kTextShowCoordinateSystem, SketchOpen(environment), CC::kGrid, 1u);
+  if (environment.shift) {
+    const SketchObject* active = environment.sketch != nullptr ? environment.sketch->currentCoordinateSystem : nullptr;
+    if (active == nullptr && SketchOpen(environment))
+      for (const SketchObject* o : environment.sketch->Objects())
+        if (o->objectClass == ObjectClass::kCoordinateSystem) {
+          active = o;
+          break;
+        }
+    if (active != nullptr && active->IsShown())
+      return Make(kTextHideCoordinateSystem, SketchOpen(environment), CC::kGrid, 2u);
+    return Make(kTextShowCoordinateSystem, SketchOpen(environment), CC::kGrid, 1u);
+  }
   return Make(shown ? kTextHideGrid : kTextShowGrid, SketchOpen(environment), CC::kGrid, 0u);
 }
 

@@ -28,6 +28,7 @@ enum TrackingHintCode : int {
   kHintConstructIntersection = 23,
   kHintSelected = 25,
   kHintObjectProperties = 38,
+  kHintRescale = 40,
 };
 
 // Prompt codes of string list 15.

@@ -712,6 +712,13 @@ struct ToolTracker::Impl {
       SetTrackingHint(kHintConstructIntersection, hit.object);
       return;
     }
+    // A unit point, or an axis dragged through its unit point, rescales its system.
+    SketchObject* unitPoint = nullptr;
+    if (KindIs(hit.object->kind, Kind::kUnitPoint) ||
+        (hit.object->objectClass == ObjectClass::kAxis && AxisDragTarget(*hit.object, unitPoint) == kOk)) {
+      SetTrackingHint(kHintRescale, hit.object);
+      return;
+    }
     if (hit.object->IsSelected()) {
       SetTrackingHint(SelectionCount(sketch) > 1 ? kHintDragSelectedOrDeselect : kHintDragOrDeselect, hit.object);
       return;

@@ -11,6 +11,7 @@
 #include "geometry/locus_chain.h"
 #include "geometry/locus_shapes.h"
 #include "geometry/path_types.h"
+#include "values/function_plots.h"
 
 namespace plinthora {
 
@@ -154,11 +155,6 @@ BatchOutcome ConstructLocusFromSelection(Sketch& sketch, std::span<SketchObject*
   return ConstructBatch(sketch, 1, maker, kNameFromSelection, true, false);
 }
 
-std::int32_t ClampSampleCount(std::int64_t count, std::int32_t maximum) {
-  const std::int64_t limited = std::min<std::int64_t>(count, maximum);
-  return limited <= kMinimumSamples ? kMinimumSamples : static_cast<std::int32_t>(limited);
-}
-
 std::int64_t RaisedSampleCount(std::int32_t count) { return static_cast<std::int64_t>(count * 1.33); }
 std::int64_t LoweredSampleCount(std::int32_t count) { return static_cast<std::int64_t>(count * 0.75); }
 
@@ -172,6 +168,7 @@ std::int32_t DefaultSampleCount(ObjectClass tracedClass, const AppPreferences& p
 
 bool InitLocusPayload(SketchObject* object, const PayloadArguments* arguments) {
   if (object == nullptr) return true;
+  if (object->construction == Construction::kFunctionPlot) return InitFunctionPlotPayload(object, arguments);
   LocusPayload* payload = LocusIf(object->payload);
   if (payload == nullptr || object->ParentCount() <= kLocusChainStart) return false;
   const LocusArguments* given =
@@ -280,7 +277,9 @@ Result StepSelectedLoci(Sketch& sketch, int direction) {
   Result result = kErrCancelled;
   for (SketchObject* object : SelectionArray(sketch)) {
     const LocusPayload* payload = LocusIf(object->payload);
-    if (payload == nullptr || object->construction != Construction::kLocus) continue;
+    if (payload == nullptr ||
+        (object->construction != Construction::kLocus && object->construction != Construction::kFunctionPlot))
+      continue;
     const std::int64_t wanted =
         direction > 0 ? RaisedSampleCount(payload->sampleCount) : LoweredSampleCount(payload->sampleCount);
     const Result stepped = ChangeLocusSampleCount(sketch, *object, wanted);
@@ -300,6 +299,10 @@ Result TransferLocusState(SketchObject& object, Transfer& transfer) {
 }
 
 void RefreshLocus(SketchObject& object) {
+  if (object.construction == Construction::kFunctionPlot) {
+    if (!SamplingRunning()) PublishFunctionPlotBounds(object);
+    return;
+  }
   if (const LocusPayload* payload = LocusIf(object.payload); payload && !SamplingRunning())
     PublishBounds(object, payload->records);
 }

@@ -9,6 +9,7 @@
 
 #include "core/construct.h"
 #include "core/sketch.h"
+#include "geometry/locus_shapes.h"
 
 namespace plinthora {
 
@@ -53,8 +54,6 @@ struct LocusArguments {
 // Construct > Locus: the locus the selection defines, as one undo step, selected afterwards.
 [[nodiscard]] BatchOutcome ConstructLocusFromSelection(Sketch& sketch, std::span<SketchObject* const> selection);
 
-// A requested count brought into range: 10 when min(count, maximum) <= 10, else min(count, maximum).
-[[nodiscard]] std::int32_t ClampSampleCount(std::int64_t count, std::int32_t maximum);
 // The count the + and - steps ask for (x 1.33 and x 0.75, truncated), before clamping.
 [[nodiscard]] std::int64_t RaisedSampleCount(std::int32_t count);
 [[nodiscard]] std::int64_t LoweredSampleCount(std::int32_t count);

@@ -172,6 +172,26 @@ void RecordSample(SampleRecords& records, const SketchObject& traced, std::uint3
   if (ClassInfo(traced).usesExtentBounds) UnionRect(records.extentBounds, traced.extentBounds);
 }
 
+void RecordPointSample(SampleRecords& records, Vec2 point, bool exists) {
+  if (records.shape != kShapePoint || records.count >= records.capacity || records.count >= records.samples.size()) return;
+  LocusSample& sample = records.samples[records.count++];
+  sample.exists = exists ? 1 : 0;
+  sample.joined = 0;
+  sample.colour = 0;
+  sample.bounds = kEmptyRect;
+  if (!exists) return;
+  sample.point = point;
+  const ScreenPoint s = ScreenOf(point);
+  sample.bounds = {s.h, s.v, static_cast<std::int16_t>(s.h + 1), static_cast<std::int16_t>(s.v + 1)};
+  UnionRect(records.bounds, sample.bounds);
+}
+
+std::int32_t ClampSampleCount(std::int64_t count, std::int32_t maximum) {
+  constexpr std::int32_t kMinimumSamples = 10;
+  const std::int64_t limited = count < maximum ? count : maximum;
+  return limited <= kMinimumSamples ? kMinimumSamples : static_cast<std::int32_t>(limited);
+}
+
 void FinishSampling(SampleRecords& records) {
   if (records.shape != kShapePoint) return;
   ScreenStep previous;

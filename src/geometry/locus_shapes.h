@@ -48,6 +48,9 @@ void BeginSampling(SampleRecords& records);
 // Records the traced object's state at the write position and extends the bounds (and the extent
 // bounds of classes that keep them) when it exists; ignored once `capacity` samples are written.
 void RecordSample(SampleRecords& records, const SketchObject& traced, std::uint32_t colour = 0);
+// Records a point sample at the write position directly (function plots): its position and
+// whether it is valid; a valid sample's screen pixel extends the bounds.
+void RecordPointSample(SampleRecords& records, Vec2 point, bool exists);
 // Ends a sampling run: point samples are joined to their predecessors by the jump rule.
 void FinishSampling(SampleRecords& records);
 
@@ -80,6 +83,10 @@ std::uint32_t VisitRecordedSamples(const SampleRecords& records, Visitor&& visit
   }
   return visited;
 }
+
+// A requested number of samples brought into range: 10 when min(count, maximum) <= 10, else
+// min(count, maximum).
+[[nodiscard]] std::int32_t ClampSampleCount(std::int64_t count, std::int32_t maximum);
 
 // The allocation-failure hook of tests: while set, preparing a sample store fails as a failed
 // allocation would.

@@ -9,6 +9,7 @@
 #include "core/sketch.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
+#include "geometry/curve_routines.h"
 #include "geometry/locus_chain.h"
 #include "geometry/region_tests.h"
 #include "geometry/straight.h"
@@ -336,7 +337,11 @@ void ParameterSample(SketchObject& path, int count, double low, double high, Sam
 bool CurvePointAt(SketchObject& path, const PathParameter& parameter, Vec2& point) {
   const LocusPayload* locus = LocusIf(path.payload);
   Sketch* sketch = TheEngine().currentSketch;
-  if (locus == nullptr || sketch == nullptr || !IsPointLocus(path)) return false;
+  if (locus == nullptr || sketch == nullptr) return false;
+  // A function plot evaluates its function at the corresponding value of the variable.
+  if (path.construction == Construction::kFunctionPlot)
+    return kCurveRoutines.plotPointAt != nullptr && kCurveRoutines.plotPointAt(*sketch, path, parameter.t, point);
+  if (!IsPointLocus(path)) return false;
   SketchObject& traced = *path.Parent(kLocusTraced);
   SketchObject& driverPath = *path.Parent(kLocusPath);
   SketchObject& driver = *path.Parent(kLocusDriver);

@@ -12,7 +12,9 @@
 #include "core/undo.h"
 #include "core/visibility.h"
 #include "geometry/value_parents.h"
+#include "values/calculations.h"
 #include "values/coordinate_systems.h"
+#include "values/function_plots.h"
 #include "values/units.h"
 
 namespace plinthora {
@@ -298,6 +300,68 @@ Result SetGridType(Sketch& sketch, std::int32_t gridType) {
   });
 }
 
+namespace {
+
+// The marked system, else the first one of the sketch (shown or not).
+SketchObject* ActiveOrFirstSystem(Sketch& sketch) {
+  if (SketchObject* marked = sketch.currentCoordinateSystem) return marked;
+  for (SketchObject* object : sketch.Objects())
+    if (object->objectClass == ObjectClass::kCoordinateSystem) return object;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<SketchObject*> CoordinateSystemParts(Sketch& sketch) {
+  std::vector<SketchObject*> parts;
+  SketchObject* system = ActiveOrFirstSystem(sketch);
+  if (system == nullptr) return parts;
+  auto add = [&parts](SketchObject* object) {
+    if (object != nullptr && std::find(parts.begin(), parts.end(), object) == parts.end()) parts.push_back(object);
+  };
+  add(system);
+  for (SketchObject* axis : system->parents) {
+    add(axis);
+    for (SketchObject* parent : axis->parents) {
+      if (KindIs(parent->kind, Kind::kUnitPoint)) {
+        add(parent);
+        continue;
+      }
+      // The origin goes with the system when it was made for it: a free point whose children are
+      // all parts of this system.
+      if (parent->objectClass != ObjectClass::kPoint || parent->construction != C::kFree) continue;
+      bool own = true;
+      for (const SketchObject* child : parent->children)
+        own = own && (child->objectClass == ObjectClass::kAxis || KindIs(child->kind, Kind::kUnitPoint));
+      if (own) add(parent);
+    }
+  }
+  return parts;
+}
+
+bool CoordinateSystemShown(Sketch& sketch) {
+  const SketchObject* system = ActiveOrFirstSystem(sketch);
+  return system != nullptr && system->IsShown();
+}
+
+Result SetCoordinateSystemShown(Sketch& sketch, bool shown) {
+  if (ActiveOrFirstSystem(sketch) == nullptr) {
+    if (!shown) return kErrCancelled;
+    return DefineCoordinateSystem(sketch, SystemForm::kNew, {}).result;
+  }
+  try {
+    std::vector<SketchObject*> changing;
+    for (SketchObject* object : CoordinateSystemParts(sketch))
+      if (object->IsShown() != shown && (shown ? object->visibility == 1 : true)) changing.push_back(object);
+    if (changing.empty()) return kErrCancelled;
+    if (!shown) DeselectAll(sketch);
+    return RecordObjects(sketch, shown ? kActionShow : kActionHide, kNameFromSelection, std::move(changing),
+                         shown ? kEntryShowed : kEntryHid, true);
+  } catch (const std::bad_alloc&) {
+    return kErrNoMemory;
+  }
+}
+
 BatchOutcome PlotPoint(Sketch& sketch, bool polar, double a, double b) {
   BatchOutcome outcome;
   if (!std::isfinite(a) || !std::isfinite(b)) {
@@ -366,6 +430,44 @@ BatchOutcome PlotValues(Sketch& sketch, bool polar, SketchObject& first, SketchO
       return MakePart(page, polar ? C::kPlottedPointFromPolarValues : C::kPlottedPointFromValues,
                       {x, y, system != nullptr ? system : made.back()});
     });
+  } catch (const std::bad_alloc&) {
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  outcome = RunParts(sketch, std::move(parts), kNameFromSelection, false);
+  MarkMadeSystem(sketch, outcome);
+  return outcome;
+}
+
+BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functions,
+                           const FunctionPlotArguments* arguments) {
+  BatchOutcome outcome;
+  std::vector<SketchObject*> plotted;
+  std::vector<PartMaker> parts;
+  try {
+    for (SketchObject* function : functions)
+      if (function != nullptr && IsFunctionKind(ExpressionKindOf(*function))) plotted.push_back(function);
+    if (plotted.empty()) {
+      outcome.result = kErrCancelled;
+      return outcome;
+    }
+    OfferRadiansForTrigonometry(sketch, plotted);
+    SketchObject* system = SystemOrParts(sketch, std::nullopt, parts);
+    const std::size_t systemAt = parts.size() - 1;  // when the system is made: its part
+    FunctionPlotArguments given = arguments != nullptr ? *arguments : FunctionPlotArguments{};
+    given.view = sketch.visibleArea;
+    const bool findDuplicate = arguments == nullptr;
+    for (SketchObject* function : plotted) {
+      parts.push_back([=](Sketch& page, const std::vector<SketchObject*>& made) {
+        SketchObject* on = system != nullptr ? system : made[systemAt];
+        if (on == nullptr) {
+          ConstructOutcome none;
+          none.result = kErrCancelled;
+          return none;
+        }
+        return ConstructFunctionPlot(page, *function, *on, &given, findDuplicate);
+      });
+    }
   } catch (const std::bad_alloc&) {
     outcome.result = kErrNoMemory;
     return outcome;

@@ -14,6 +14,8 @@
 
 namespace plinthora {
 
+struct FunctionPlotArguments;
+
 enum class SystemForm {
   kNew,            // a free origin at the window centre
   kOrigin,         // the selected point as origin
@@ -54,6 +56,16 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 [[nodiscard]] Result SetGridShown(Sketch& sketch, bool shown);
 [[nodiscard]] Result SetGridType(Sketch& sketch, std::int32_t gridType);
 
+// The active system's own objects: the system, its axes, their unit points and the origin when it
+// serves the system alone. Empty when there is no system.
+[[nodiscard]] std::vector<SketchObject*> CoordinateSystemParts(Sketch& sketch);
+// Whether the active system is shown.
+[[nodiscard]] bool CoordinateSystemShown(Sketch& sketch);
+// Graph > Show Coordinate System / Hide Coordinate System (the Shift form of Show Grid): shows
+// or hides the active system's own objects as one step; showing makes a system when there is
+// none. kErrCancelled when nothing changes.
+[[nodiscard]] Result SetCoordinateSystemShown(Sketch& sketch, bool shown);
+
 // A plotted point at typed coordinates (x, y) or (r, theta in radians) on the active system, made
 // (to show the point) when there is none.
 [[nodiscard]] BatchOutcome PlotPoint(Sketch& sketch, bool polar, double a, double b);
@@ -61,6 +73,13 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 [[nodiscard]] Result EditPlottedPoint(Sketch& sketch, SketchObject& point, double a, double b);
 // A point plotted at two measured values (x and y, or r and theta in the document's angle unit).
 [[nodiscard]] BatchOutcome PlotValues(Sketch& sketch, bool polar, SketchObject& first, SketchObject& second);
+
+// Graph > Plot Function: a plot of each selected function on the active system (made in the same
+// step when there is none), as one step. Functions that use trigonometry while angles are not in
+// radians first offer to switch to radians. `arguments` (null: the defaults) gives a domain and a
+// number of samples; the view is the page's window. kErrCancelled when no function is given.
+[[nodiscard]] BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functions,
+                                         const FunctionPlotArguments* arguments = nullptr);
 
 // Makes the system when none is found, as its own step (the measurements on a system then use it).
 [[nodiscard]] SketchObject* EnsureCoordinateSystem(Sketch& sketch, Result& result);

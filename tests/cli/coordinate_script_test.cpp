@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <regex>
 #include <string>
 
@@ -102,6 +103,55 @@ TEST(CoordinateScript, DocumentsCarrySystemsAndPlottedPoints) {
   EXPECT_EQ(plotted, 3);
   const std::string polar = LineWith(run, "\"grid\": \"polar\"");
   EXPECT_FALSE(polar.empty()) << "the grid type is kept";
+}
+
+// A plot with 5 samples asked for has 10; a point plotted at (1, 1) sits one unit right of and one
+// unit above the origin.
+TEST(CoordinateScript, PlotOfAFunctionAndAPlottedPoint) {
+  const RunResult run = RunScript(
+      "CS = CoordinateSystem()\nf = Function(\"x^2\")\nG = Plot(f, -2, 2, 5)\nprint G\nP = PlotPoint(1, 1)\n"
+      "print P\nprint CS\nsamples G\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string plot = LineWith(run, "\"name\": \"G\"");
+  EXPECT_TRUE(Contains(plot, "\"kind\": \"Function Plot\"")) << plot;
+  EXPECT_EQ(Field(plot, "samples"), 10) << plot;
+  const std::string system = LineWith(run, "\"class\": \"CoordinateSystem\"");
+  const double ox = Field(system, "ox"), oy = Field(system, "oy"), ux = Field(system, "ux"), uy = Field(system, "uy");
+  const std::string point = LineWith(run, "\"name\": \"P\"");
+  EXPECT_NEAR(Field(point, "x"), ox + ux, 1e-9);
+  EXPECT_NEAR(Field(point, "y"), oy - uy, 1e-9);
+  // The samples lie on y = x^2 from x = -2 to 2, joined into one curve from the third on (the
+  // 60-pixel first step has no step before it to show it turns smoothly).
+  int samples = 0;
+  for (const std::string& line : run.lines) {
+    if (!Contains(line, "\"index\"")) continue;
+    const double x = (Field(line, "x") - ox) / ux, y = (oy - Field(line, "y")) / uy;
+    EXPECT_NEAR(y, x * x, 1e-9) << line;
+    EXPECT_NEAR(x, -2 + 4.0 * samples / 9, 1e-9) << line;
+    if (samples != 1) {
+      EXPECT_EQ(Contains(line, "\"joined\": true"), samples > 0) << line;
+    }
+    ++samples;
+  }
+  EXPECT_EQ(samples, 10);
+}
+
+// y = tan(x) over -10..10: the samples never join across an asymptote.
+TEST(CoordinateScript, TangentPlotBreaksAtAsymptotes) {
+  const RunResult run = RunScript("units cm radians\nf = Function(\"tax)\")\nG = Plot(f, -10, 10)\nsamples G\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  int joined = 0, samples = 0;
+  for (const std::string& line : run.lines) {
+    const double index = Field(line, "index");
+    if (std::isnan(index)) continue;
+    ++samples;
+    if (!Contains(line, "\"joined\": true")) continue;
+    ++joined;
+    const double a = -10 + 20 * (index - 1) / 499, b = -10 + 20 * index / 499;
+    EXPECT_EQ(std::floor((a - std::numbers::pi / 2) / std::numbers::pi), std::floor((b - std::numbers::pi / 2) / std::numbers::pi)) << line;
+  }
+  EXPECT_GT(samples, 400);
+  EXPECT_GT(joined, samples - 20);
 }
 
 }  // namespace

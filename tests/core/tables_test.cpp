@@ -231,6 +231,7 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndC
   for (int n : {67, 68, 81, 82, 83, 84, 85}) expected.insert(n);
   for (int n : {77, 90}) expected.insert(n);  // merged captions
   expected.insert(NumberOf(C::kLocus));
+  expected.insert(NumberOf(C::kFunctionPlot));
   // Calculations and functions with parents (without parents they are free objects).
   expected.insert(NumberOf(C::kCalculation));
   expected.insert(NumberOf(C::kFunction));

@@ -372,5 +372,35 @@ TEST_F(CoordinateCommandsTest, EachCommandIsOneUndoStep) {
   EXPECT_EQ(test::Snapshot(sketch()), after);
 }
 
+// Hide Coordinate System hides the system's own objects (the origin only while it serves the
+// system alone) as one step; Show Coordinate System brings them back.
+TEST_F(CoordinateCommandsTest, HidingAndShowingTheSystemIsOneStepEach) {
+  SketchObject* system = System(DefineCoordinateSystem(sketch(), SystemForm::kNew, {}));
+  ASSERT_NE(system, nullptr);
+  const std::vector<SketchObject*> parts = CoordinateSystemParts(sketch());
+  ASSERT_EQ(parts.size(), 6u);  // system, two axes, two unit points, the origin made for it
+  const auto before = test::Snapshot(sketch());
+  ASSERT_EQ(SetCoordinateSystemShown(sketch(), false), kOk);
+  for (const SketchObject* part : parts) EXPECT_FALSE(part->IsShown()) << NumberOf(part->construction);
+  EXPECT_FALSE(CoordinateSystemShown(sketch()));
+  EXPECT_EQ(SetCoordinateSystemShown(sketch(), false), kErrCancelled);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  EXPECT_EQ(test::Snapshot(sketch()), before);
+  ASSERT_EQ(Redo(sketch()), kOk);
+  ASSERT_EQ(SetCoordinateSystemShown(sketch(), true), kOk);
+  EXPECT_EQ(test::Snapshot(sketch()), before);
+
+  // A system on the user's own point, which the user's segment also uses, leaves that point alone.
+  SketchObject* mine = Point(100, 100);
+  ASSERT_NE(test::Make(sketch(), C::kSegment, {mine, Point(200, 150)}).object, nullptr);
+  SketchObject* const selection[] = {mine};
+  SketchObject* other = System(DefineCoordinateSystem(sketch(), SystemForm::kOrigin, selection));
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(SetCoordinateSystemShown(sketch(), false), kOk);
+  EXPECT_FALSE(other->IsShown());
+  EXPECT_TRUE(mine->IsShown());
+  EXPECT_TRUE(system->IsShown());
+}
+
 }  // namespace
 }  // namespace plinthora
