@@ -222,6 +222,15 @@ Compiled CompileDraft(Sketch& sketch, const ExpressionDraft& draft) {
   Compiled result;
   const ObjectExpressionParents current(&sketch, draft.parents);
   result.output = CompileExpression(draft.tokens, draft.kind, current);
+  // The calculator's OK takes an expression that only lacks closing parentheses ("(2 + 3", or
+  // "sin((x)" as typed letter by letter): they are implied, as in its preview.
+  if (result.output.result == CompileResult::kUnclosed) {
+    std::vector<ExpressionToken> closed = draft.tokens;
+    for (int added = 0; added < 10 && result.output.result == CompileResult::kUnclosed; ++added) {
+      closed.push_back(kTokenClose);
+      result.output = CompileExpression(closed, draft.kind, current);
+    }
+  }
   if (result.output.result != CompileResult::kOk) return result;
   for (int index : result.output.parents)
     result.parents.push_back(index >= 0 ? draft.parents[static_cast<std::size_t>(index)] : nullptr);

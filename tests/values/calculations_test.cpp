@@ -153,7 +153,7 @@ TEST_F(Calculations, AnUndefinedValueShowsUndefinedAndItsDependantsFail) {
 
 TEST_F(Calculations, ACompileErrorMakesNothing) {
   const std::size_t before = test::Order(sketch()).size();
-  for (std::string_view spelling : {"2 +", "( 2", "2 )", "", "pi 2"}) {
+  for (std::string_view spelling : {"2 +", "2 )", "", "pi 2", "( 2 +"}) {
     SCOPED_TRACE(spelling);
     ExpressionDraft draft;
     draft.tokens = test::Tokens(spelling);
@@ -162,6 +162,15 @@ TEST_F(Calculations, ACompileErrorMakesNothing) {
     EXPECT_EQ(outcome.object, nullptr);
   }
   EXPECT_EQ(test::Order(sketch()).size(), before);
+}
+
+// What the calculator's OK accepts, only closing parentheses missing, makes the calculation with
+// them added (the preview shows the same).
+TEST_F(Calculations, MissingClosingParenthesesAreImplied) {
+  SketchObject* c = Calculate("( 2 + ( 3 * 4");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(ValueOf(c), 14.0);
+  EXPECT_EQ(TextOf(c), "(2 + (3*4)) = 14.00");
 }
 
 // f(x) = x^2 + 1: FunctionValue is the formula, an application inside a calculation too, and
