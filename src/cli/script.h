@@ -43,6 +43,8 @@ struct ScriptContext {
   std::string error;   // set by a handler that fails
   Result result = kOk; // engine result of the statement
   Result question = kOk; // a question the statement answered with "go on" (reported, not a failure)
+  // A command run as "NAME = command ..." puts the objects it makes here; the name is bound to them.
+  std::vector<SketchObject*>* bound = nullptr;
 };
 
 // Makes objects from the arguments; returns them in `made` (null-free) or sets ctx.error.
