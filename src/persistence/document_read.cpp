@@ -164,12 +164,12 @@ Result ReadOptionalRecords(SectionReader& r) {
     if (ErrorAccumulate(&result, r.Next(readTag, payload))) return result;
     Result step = kOk;
     switch (readTag) {
-      case kTagTitle:
-        if (r.isPage) {
-          const std::string title = ReadPlainString(payload);
-          SetPageName(r.sketch, &title);
-        }
+      case kTagTitle: {
+        // A page's name, or a tool's.
+        const std::string title = ReadPlainString(payload);
+        SetPageName(r.sketch, &title);
         break;
+      }
       case kTagOldLabelCounters:
         step = r.format.davuvizozu ? ReadOldLabelCounters(r, payload) : kErrDamaged;
         break;
