@@ -38,8 +38,17 @@ bool ToolName(ScriptContext& ctx, std::span<const ScriptValue> args, std::string
   return true;
 }
 
+// The objects the names stand for, in order; a name bound to several objects (both points of an
+// intersection) stands for all of them.
 bool Objects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& objects) {
   for (const ScriptValue& arg : args) {
+    if (arg.type == ScriptValue::Type::kName) {
+      const std::vector<SketchObject*> bound = ctx.runner.Lookup(arg.text);
+      if (bound.size() > 1) {
+        objects.insert(objects.end(), bound.begin(), bound.end());
+        continue;
+      }
+    }
     SketchObject* object = ArgObject(ctx, arg);
     if (object == nullptr) return false;
     objects.push_back(object);
