@@ -185,7 +185,12 @@ Result CCustomToolsUi::CreateNewTool(const QString* name, bool showScript) {
   result = AddToolToDocument(*document, *tool);
   if (IsFailure(result)) return result;
   if (CZYLView* view = frame_.ActiveView()) view->FlushDirty();
-  if (showScript && dock_ != nullptr) dock_->show();
+  if (showScript && dock_ != nullptr) {
+    // The Script View shows the new tool, which becomes the current tool.
+    dock_->show();
+    const Result picked = ChooseTool(QString::fromStdString(toolName));
+    if (IsFailure(picked)) return picked;
+  }
   Refresh();
   return result;
 }
@@ -229,9 +234,15 @@ void CCustomToolsUi::Leave() {
   Refresh();
 }
 
+void CCustomToolsUi::WindowChanged() {
+  if (application_ && applicationSketch_ != ActivePage()) EndApplication();
+  Refresh();
+}
+
 void CCustomToolsUi::EndApplication() {
   if (application_) {
-    (void)application_->Finish();
+    // Stepping made each step its own undo step and leaves the selection as it is.
+    (void)(stepping_ ? application_->CommitPending() : application_->Finish());
     application_.reset();
     for (CChildFrame* child : frame_.Children()) child->View().FlushDirty();
   }
@@ -252,6 +263,8 @@ void CCustomToolsUi::Click(CZYLView& view, Vec2 point) {
   if (!tool_) return;
   view.MakeCurrent();
   Sketch& sketch = view.Page();
+  // Anything done to the sketch in between (an undo, a deletion) starts the application again.
+  if (application_ && undoId_ != sketch.undo.LastDoneId()) EndApplication();
   if (!application_ || applicationSketch_ != &sketch || stepping_) {
     EndApplication();
     application_ = std::make_unique<ToolApplication>(sketch, *tool_);
@@ -259,6 +272,7 @@ void CCustomToolsUi::Click(CZYLView& view, Vec2 point) {
     const Result automatic = application_->AutoMatchAssumedGivens();
     if (IsFailure(automatic)) ReportResult(automatic);
   }
+  undoId_ = sketch.undo.LastDoneId();
   bool matched = false;
   const Result result = ClickCustomTool(*application_, point, matched);
   if (IsFailure(result) && result != kErrInvalid) {
@@ -277,7 +291,7 @@ void CCustomToolsUi::ApplyNextStep() {
   if (view == nullptr) return;
   view->MakeCurrent();
   Sketch& sketch = view->Page();
-  if (!stepping_ || applicationSketch_ != &sketch || !application_) {
+  if (!stepping_ || applicationSketch_ != &sketch || !application_ || undoId_ != sketch.undo.LastDoneId()) {
     EndApplication();
     const std::vector<SketchObject*> selection = SelectionArray(sketch);
     const int matched = MatchSelectionToGivens(sketch, *tool_, selection);
@@ -308,6 +322,7 @@ void CCustomToolsUi::ApplyNextStep() {
   SketchObject* made = nullptr;
   const Result result = application_->ConstructNextStep(made);
   const Result recorded = application_->CommitPending();
+  undoId_ = sketch.undo.LastDoneId();
   if (IsFailure(result) || IsFailure(recorded)) {
     ReportResult(IsFailure(result) ? result : recorded);
     EndApplication();

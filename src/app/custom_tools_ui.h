@@ -4,6 +4,7 @@
 // in the sketch (prompts in the status bar), and the Script View dock (comment field, the lines of
 // the tool's script, "Apply next step", a context menu on given and step lines).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,8 @@ class CCustomToolsUi : public QObject {
   [[nodiscard]] bool Active() const { return tool_ != nullptr; }
   [[nodiscard]] const CustomTool* Tool() const { return tool_.get(); }
 
+  // Another document window became active: an application or stepping in progress ends.
+  void WindowChanged();
   // A click in a sketch while the custom tool is current.
   void Click(CZYLView& view, Vec2 point);
   // "Apply next step" of the Script View.
@@ -76,6 +79,7 @@ class CCustomToolsUi : public QObject {
   std::unique_ptr<ToolApplication> application_;
   Sketch* applicationSketch_ = nullptr;
   bool stepping_ = false;
+  std::uint64_t undoId_ = 0;  // the sketch's last undo step when the application last moved on
   QDockWidget* dock_ = nullptr;
   QLineEdit* comment_ = nullptr;
   QListWidget* lines_ = nullptr;

@@ -588,13 +588,14 @@ void CMainFrame::BuildMenuBar() {
   workMenu_ = nullptr;
   for (QMenu* menu : barMenus_)
     if (menu->title() == MenuTitleText(kTitleWork)) workMenu_ = menu;
-  if (workMenu_ == nullptr) {
+  // A document's own menus are shown as its author made them.
+  if (workMenu_ == nullptr && commands_.source != MenuSource::kDocument) {
     if (ownWorkMenu_ == nullptr) ownWorkMenu_ = new QMenu(MenuTitleText(kTitleWork), this);
     workMenu_ = ownWorkMenu_;
     menuBar()->addMenu(workMenu_);
   }
   workActions_.clear();
-  connect(workMenu_, &QMenu::aboutToShow, this, [this, menu = workMenu_] {
+  if (workMenu_ != nullptr) connect(workMenu_, &QMenu::aboutToShow, this, [this, menu = workMenu_] {
     for (QAction* action : workActions_) {
       menu->removeAction(action);
       action->deleteLater();
@@ -876,6 +877,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   });
   connect(view, &CZYLView::commandStatesChanged, this, [this] {
     RefreshCommands();
+    customTools_->Refresh();
     ScheduleIdle();
   });
   connect(view, &CZYLView::modifiedChanged, this, [this] {
@@ -898,7 +900,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     RefreshCommands();
   });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
-  view->SetTool(currentTool_);
+  view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();
   else child->show();
   mdi_->setActiveSubWindow(child);
@@ -920,6 +922,8 @@ void CMainFrame::ActiveChildChanged(QMdiSubWindow* window) {
   view.FlushDirty();
   SetHint(view.Hint());
   RefreshCommands();
+  // Another window leaves an application of the custom tool; its prompt follows the new sketch.
+  customTools_->WindowChanged();
 }
 
 CChildFrame* CMainFrame::NewDocument() { return AddChild(std::make_unique<CScribbleDoc>(++newDocuments_)); }

@@ -233,6 +233,7 @@ Result ScriptRunner::Host::Perform(CommandCode code, std::uint32_t variant) {
 }
 
 void ScriptRunner::ReplaceDocument(std::unique_ptr<Document> document) {
+  toolStepping.reset();  // it holds objects of the document being replaced
   document_ = std::move(document);
   SetCurrentSketch(&CurrentSketch());
   MakeCurrentActive();

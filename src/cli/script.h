@@ -97,6 +97,10 @@ class ScriptRunner {
   // definition when the document changed.
   [[nodiscard]] CommandSession& Commands();
 
+  // The custom tool being applied step by step (`tool step`), owned by the run so that it ends with
+  // it; its type belongs to the tool statements.
+  std::shared_ptr<void> toolStepping;
+
  private:
   void RefreshIndex();
 

@@ -1,5 +1,6 @@
 #include "cli/script_tools.h"
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -102,15 +103,16 @@ struct Stepping {
   const Sketch* sketch = nullptr;
   std::unique_ptr<CustomTool> tool;
   std::unique_ptr<ToolApplication> application;
+  std::uint64_t undoId = 0;  // the sketch's last undo step after the last step: anything else ends stepping
 };
 
-Stepping& CurrentStepping() {
-  static Stepping stepping;
-  return stepping;
+Stepping& CurrentStepping(ScriptContext& ctx) {
+  if (!ctx.runner.toolStepping) ctx.runner.toolStepping = std::make_shared<Stepping>();
+  return *static_cast<Stepping*>(ctx.runner.toolStepping.get());
 }
 
-void EndStepping() {
-  Stepping& s = CurrentStepping();
+void EndStepping(ScriptContext& ctx) {
+  Stepping& s = CurrentStepping(ctx);
   s.application.reset();
   s.tool.reset();
   s.sketch = nullptr;
@@ -148,7 +150,7 @@ bool CommandToolApply(ScriptContext& ctx, std::span<const ScriptValue> args) {
   }
   std::unique_ptr<CustomTool> tool;
   if (!Load(ctx, name, tool)) return false;
-  EndStepping();
+  EndStepping(ctx);
   if (args[1].text == "to") {
     std::vector<SketchObject*> objects;
     if (!Objects(ctx, args.subspan(2), objects)) return false;
@@ -192,10 +194,11 @@ bool CommandToolStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!ToolName(ctx, args, name)) return false;
   std::vector<SketchObject*> objects;
   if (!Objects(ctx, args.subspan(1), objects)) return false;
-  Stepping& s = CurrentStepping();
-  const bool fresh = !objects.empty() || s.name != name || s.sketch != &ctx.sketch || !s.application;
+  Stepping& s = CurrentStepping(ctx);
+  const bool fresh = !objects.empty() || s.name != name || s.sketch != &ctx.sketch || !s.application ||
+                     s.undoId != ctx.sketch.undo.LastDoneId();
   if (fresh) {
-    EndStepping();
+    EndStepping(ctx);
     std::unique_ptr<CustomTool> tool;
     if (!Load(ctx, name, tool)) return false;
     if (objects.empty()) objects = SelectionArray(ctx.sketch);
@@ -227,18 +230,19 @@ bool CommandToolStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
   const Result result = s.application->ConstructNextStep(made);
   if (IsFailure(result)) {
     (void)s.application->CommitPending();
-    EndStepping();
+    EndStepping(ctx);
     Failed(ctx, result);
     return false;
   }
   const Result recorded = s.application->CommitPending();
+  s.undoId = ctx.sketch.undo.LastDoneId();
   if (made != nullptr) {
     DeselectAll(ctx.sketch);
     if (made->Exists() && made->IsShown()) Select(ctx.sketch, *made);
     Bind(ctx, {made});
     if (!ctx.bound) ctx.runner.PrintObject(ctx.out, *made);
   }
-  if (s.application->StepsDone()) EndStepping();
+  if (s.application->StepsDone()) EndStepping(ctx);
   return !Failed(ctx, recorded);
 }
 
@@ -273,8 +277,8 @@ bool CommandScript(ScriptContext& ctx, std::span<const ScriptValue> args) {
   std::unique_ptr<CustomTool> tool;
   if (!Load(ctx, name, tool)) return false;
   ScriptViewState state;
-  const Stepping& s = CurrentStepping();
-  const bool stepping = s.application && s.name == name && s.sketch == &ctx.sketch;
+  const Stepping& s = CurrentStepping(ctx);
+  const bool stepping = s.application && s.name == name && s.sketch == &ctx.sketch && s.undoId == ctx.sketch.undo.LastDoneId();
   if (stepping) {
     state.appliedSteps = s.application->NextStepIndex();
     state.markNext = true;

@@ -145,6 +145,29 @@ void LetterGivens(Sketch& toolSketch) {
   }
 }
 
+// Gives the steps whose labels are not made from their parents' letters of their classes, skipping
+// every label the tool uses, so that each step has its own name in the script.
+void LetterSteps(Sketch& toolSketch) {
+  std::set<std::string> used;
+  for (SketchObject* object : toolSketch.Objects())
+    if (object->label.source >= kLabelSequence && !object->label.text.empty()) used.insert(object->label.text);
+  for (SketchObject* object : toolSketch.Objects()) {
+    if (object->construction == Construction::kFree || object->label.source >= kLabelSequence) continue;
+    if (HasDerivedLabel(*object) || !ClassDrawsLabel(*object)) continue;
+    const int sequence = LabelSequenceOf(*object);
+    std::string letter;
+    for (int tries = 0; tries < 10000; ++tries) {
+      letter = NextSequenceLabel(toolSketch, sequence);
+      if (letter.empty() || !used.contains(letter)) break;
+    }
+    if (letter.empty()) continue;
+    used.insert(letter);
+    object->label.text = letter;
+    object->label.source = kLabelSequence;
+    object->label.subscriptStart = -1;
+  }
+}
+
 }  // namespace
 
 Result DefineToolFromSelection(Sketch& source, const std::string& name, std::unique_ptr<CustomTool>& tool,
@@ -193,6 +216,7 @@ Result DefineToolFromSelection(Sketch& source, const std::string& name, std::uni
       copies[step] = copy;
     }
     LetterGivens(toolSketch);
+    LetterSteps(toolSketch);
     // The last coordinate system given is matched to the marked coordinate system.
     for (auto it = toolSketch.toolGivens.rbegin(); it != toolSketch.toolGivens.rend(); ++it) {
       if (KindIs((*it)->kind, Kind::kCoordinateSystem)) {

@@ -112,7 +112,8 @@ Result ToolApplication::Step(SketchObject& toolObject, SketchObject*& out) {
     std::vector<SketchObject*> parents;
     for (SketchObject* parent : toolObject.parents) {
       SketchObject* mapped = Mapped(*parent);
-      if (mapped == nullptr) return kErrInvalid;
+      // An object taken out of the sketch since it was matched (deleted, undone) cannot be built on.
+      if (mapped == nullptr || !mapped->InSketch()) return kErrInvalid;
       parents.push_back(mapped);
     }
     Construction construction = toolObject.construction;
@@ -203,8 +204,11 @@ std::vector<SketchObject*> ToolApplication::StepResults() const {
 
 Result ToolApplication::CommitPending() {
   try {
-    std::vector<SketchObject*> made(made_.begin() + static_cast<std::ptrdiff_t>(committedMade_), made_.end());
-    std::vector<SketchObject*> shown(shown_.begin() + static_cast<std::ptrdiff_t>(committedShown_), shown_.end());
+    std::vector<SketchObject*> made, shown;
+    for (auto it = made_.begin() + static_cast<std::ptrdiff_t>(committedMade_); it != made_.end(); ++it)
+      if ((*it)->InSketch()) made.push_back(*it);
+    for (auto it = shown_.begin() + static_cast<std::ptrdiff_t>(committedShown_); it != shown_.end(); ++it)
+      if ((*it)->InSketch()) shown.push_back(*it);
     committedMade_ = made_.size();
     committedShown_ = shown_.size();
     LabelNewPoints(sketch_, made);
