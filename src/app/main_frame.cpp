@@ -584,28 +584,34 @@ void CMainFrame::BuildMenuBar() {
   (void)insertAfter(CommandAction(Command::kSaveAs), [this](QMenu* menu, QAction* before) {
     menu->insertAction(before, exportAction_);
   });
-  // The Work menu lists the custom tools: the definition's Work menu, or one of the window's own.
+  // The Work menu lists the custom tools: the definition's Work menu, or one of the window's own
+  // (a document's own menus are shown as its author made them). Its tool items are made afresh
+  // each time it opens.
+  if (workConnection_) disconnect(workConnection_);
+  workActions_.clear();
   workMenu_ = nullptr;
   for (QMenu* menu : barMenus_)
     if (menu->title() == MenuTitleText(kTitleWork)) workMenu_ = menu;
-  // A document's own menus are shown as its author made them.
   if (workMenu_ == nullptr && commands_.source != MenuSource::kDocument) {
     if (ownWorkMenu_ == nullptr) ownWorkMenu_ = new QMenu(MenuTitleText(kTitleWork), this);
+    ownWorkMenu_->clear();
     workMenu_ = ownWorkMenu_;
     menuBar()->addMenu(workMenu_);
   }
-  workActions_.clear();
-  if (workMenu_ != nullptr) connect(workMenu_, &QMenu::aboutToShow, this, [this, menu = workMenu_] {
-    for (QAction* action : workActions_) {
-      menu->removeAction(action);
-      action->deleteLater();
-    }
-    const QList<QAction*> before = menu->actions();
-    if (!before.isEmpty()) workActions_.push_back(menu->addSeparator());
-    customTools_->FillWorkMenu(menu);
-    for (QAction* action : menu->actions())
-      if (!before.contains(action)) workActions_.push_back(action);
-  });
+  if (workMenu_ != nullptr) {
+    workConnection_ = connect(workMenu_, &QMenu::aboutToShow, this, [this, menu = workMenu_] {
+      for (QAction* action : workActions_) {
+        menu->removeAction(action);
+        action->deleteLater();
+      }
+      workActions_.clear();
+      const QList<QAction*> before = menu->actions();
+      if (!before.isEmpty()) menu->addSeparator();
+      customTools_->FillWorkMenu(menu);
+      for (QAction* action : menu->actions())
+        if (!before.contains(action)) workActions_.push_back(action);
+    });
+  }
   menuBar()->addMenu(windowMenu_);
   menuBar()->addMenu(helpMenu_);
   for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));

@@ -183,6 +183,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QMenu* workMenu_ = nullptr;
   QMenu* ownWorkMenu_ = nullptr;
   std::vector<QAction*> workActions_;  // the custom tool items added to the Work menu
+  QMetaObject::Connection workConnection_;
   int currentTool_ = 1;
   int newDocuments_ = 0;
   bool quietAlerts_ = false;

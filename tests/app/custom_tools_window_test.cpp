@@ -88,6 +88,12 @@ TEST_F(CustomToolsWindow, ARecordedToolIsListedAppliedByTwoClicksAndUndoneAtOnce
   const QStringList after = WorkMenuTexts();
   EXPECT_TRUE(after.contains(QStringLiteral("-- This Document --")));
   EXPECT_TRUE(after.contains(name));
+  // Opening the menu again and again lists the tools once each (its items are made afresh).
+  QApplication::processEvents();
+  const QStringList again = WorkMenuTexts();
+  QApplication::processEvents();
+  EXPECT_EQ(WorkMenuTexts(), again);
+  EXPECT_EQ(again.count(name), 1);
 
   // A second, empty document: the tool comes from the other open document.
   CChildFrame* second = frame_.NewDocument();
