@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "customtools/custom_tool.h"
 #include "persistence/document.h"
 #include "persistence/record_stream.h"
 
@@ -49,7 +50,27 @@ std::vector<std::uint8_t> WriteMemory(Document& document, bool handheld, Result&
   return StreamTakeData(stream, size);
 }
 
+// Every tool the reader kept is built from its records as applying it would (a tool of an older
+// format may be refused, but never read out of bounds), and a built tool writes records that build
+// the same tool again.
+void CheckTools(const Document& document) {
+  for (const std::vector<StoredRecord>& records : document.tools) {
+    std::unique_ptr<CustomTool> tool;
+    if (IsFailure(ToolFromRecords(records, tool)) || !tool) continue;
+    std::vector<StoredRecord> written;
+    if (IsFailure(ToolToRecords(*tool, written))) continue;
+    std::unique_ptr<CustomTool> again;
+    std::vector<StoredRecord> rewritten;
+    if (IsFailure(ToolFromRecords(written, again)) || !again || IsFailure(ToolToRecords(*again, rewritten)) ||
+        rewritten != written) {
+      std::fprintf(stderr, "a tool written back did not read and write the same records\n");
+      std::abort();
+    }
+  }
+}
+
 void CheckWriteBack(Document& document) {
+  CheckTools(document);
   // A document without a page is never saved (opening refuses it), and its image reads as nothing.
   if (document.pages.empty()) return;
   Result written = kOk;

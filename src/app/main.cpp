@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include "app/main_frame.h"
+#include "customtools/custom_tool.h"
 #include "app/single_instance.h"
 #include "app/sketch_view.h"
 #include "app/tool_icons.h"
@@ -95,7 +96,11 @@ int main(int argc, char** argv) {
   environment.preferencesFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
   environment.executableFolder = QApplication::applicationDirPath().toStdString();
   environment.workingFolder = QDir::currentPath().toStdString();
+  environment.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
   const StartupSettings settings = ApplyCommandLine(commandLine, environment);
+  // The documents of the tool folder supply tools to every document.
+  SetToolFolder(settings.toolFolder);
+  LoadToolFolder();
 
   // 3: a copy that already runs comes to the front and opens the documents of the command line;
   // without documents the user decides whether to start another copy.

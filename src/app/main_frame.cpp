@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QCursor>
 #include <QPainter>
 #include <QPixmap>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include "app/alert_box.h"
 #include "app/calculator_dialog.h"
 #include "app/child_frame.h"
+#include "app/custom_tools_ui.h"
 #include "app/export_dialog.h"
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
@@ -78,9 +80,9 @@ const QString kRecentGroup = QStringLiteral("Recent File List");
 
 QString Text(int stringId) { return QString::fromStdString(std::string(StringById(stringId))); }
 
-// The tools this program offers so far: the arrows, the point, the compass and the straightedges.
-// Captions and custom tools come later; their buttons are shown disabled.
-bool CanOfferTool(int tool) { return tool >= kToolTranslateArrow && tool <= kToolText; }
+// The tools this program offers: the arrows, the point, the compass, the straightedges, the
+// information and text tools, and the custom tool button.
+bool CanOfferTool(int tool) { return (tool >= kToolTranslateArrow && tool <= kToolText) || tool == kToolCustom; }
 
 // The built-in toolbox, with the information tool offered beside the text tool: their button is a
 // group of two.
@@ -480,6 +482,7 @@ Result CMainFrame::Create() {
         return views;
       },
       [this] { return ActiveView(); }, [this] { RefreshGroup(kGroupMotion); }, this);
+  customTools_ = new CCustomToolsUi(*this);
   CreateDocks();
 
   secondTimer_ = new QTimer(this);
@@ -517,6 +520,8 @@ void CMainFrame::CreateDocks() {
       dock->setWidget(motion_->CreateController(
           dock, [this] { RunCommand(Command::kAnimate); }, [this] { RunCommand(Command::kStopAnimation); },
           [this] { RunCommand(Command::kPauseAnimation); }));
+    else if (title == kScriptViewString)
+      customTools_->CreateScriptView(dock);
     else
       dock->setWidget(new QWidget(dock));
     addDockWidget(area, dock);
@@ -606,6 +611,34 @@ void CMainFrame::BuildMenuBar() {
   (void)insertAfter(CommandAction(Command::kSaveAs), [this](QMenu* menu, QAction* before) {
     menu->insertAction(before, exportAction_);
   });
+  // The Work menu lists the custom tools: the definition's Work menu, or one of the window's own
+  // (a document's own menus are shown as its author made them). Its tool items are made afresh
+  // each time it opens.
+  if (workConnection_) disconnect(workConnection_);
+  workActions_.clear();
+  workMenu_ = nullptr;
+  for (QMenu* menu : barMenus_)
+    if (menu->title() == MenuTitleText(kTitleWork)) workMenu_ = menu;
+  if (workMenu_ == nullptr && commands_.source != MenuSource::kDocument) {
+    if (ownWorkMenu_ == nullptr) ownWorkMenu_ = new QMenu(MenuTitleText(kTitleWork), this);
+    ownWorkMenu_->clear();
+    workMenu_ = ownWorkMenu_;
+    menuBar()->addMenu(workMenu_);
+  }
+  if (workMenu_ != nullptr) {
+    workConnection_ = connect(workMenu_, &QMenu::aboutToShow, this, [this, menu = workMenu_] {
+      for (QAction* action : workActions_) {
+        menu->removeAction(action);
+        action->deleteLater();
+      }
+      workActions_.clear();
+      const QList<QAction*> before = menu->actions();
+      if (!before.isEmpty()) menu->addSeparator();
+      customTools_->FillWorkMenu(menu);
+      for (QAction* action : menu->actions())
+        if (!before.contains(action)) workActions_.push_back(action);
+    });
+  }
   menuBar()->addMenu(windowMenu_);
   menuBar()->addMenu(helpMenu_);
   for (std::size_t i = 0; i < itemActions_.size(); ++i) ApplyItem(static_cast<int>(i));
@@ -739,12 +772,33 @@ CZYLView* CMainFrame::ActiveView() const {
 }
 
 void CMainFrame::ChooseTool(int tool) {
+  if (tool == kToolCustom || tool == kToolCustomApplied) {
+    // The custom tool button pops up the tools; choosing one makes it current.
+    QMenu menu(this);
+    customTools_->FillToolList(&menu);
+    StartModalTimer();
+    menu.exec(QCursor::pos());
+    StopModalTimer();
+    if (toolbox_) toolbox_->SetCurrentTool(currentTool_ == kToolCustomApplied ? kToolCustom : currentTool_);
+    return;
+  }
+  customTools_->Leave();
   currentTool_ = tool;
   if (toolbox_) toolbox_->SetCurrentTool(tool);
   for (CChildFrame* child : Children()) child->View().SetTool(tool);
   if (CZYLView* view = ActiveView()) SetHint(view->Hint());
   RefreshGroup(kGroupTool);
 }
+
+void CMainFrame::CustomToolChosen() {
+  currentTool_ = kToolCustomApplied;
+  if (toolbox_) toolbox_->SetCurrentTool(kToolCustom);
+  // The views keep an arrow for hovering; their clicks go to the custom tool.
+  for (CChildFrame* child : Children()) child->View().SetTool(kToolTranslateArrow);
+  RefreshGroup(kGroupTool);
+}
+
+void CMainFrame::ShowStatus(const QString& text) { SetHint(text); }
 
 void CMainFrame::RefreshCommands() {
   UpdateEnvironment(false);
@@ -872,11 +926,17 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   child->setWindowIcon(ApplicationIcon());
   mdi_->addSubWindow(child);
   CZYLView* view = &child->View();
+  view->SetPointRedirect([this, view](Vec2 point) {
+    if (!customTools_->Active()) return false;
+    customTools_->Click(*view, point);
+    return true;
+  });
   connect(view, &CZYLView::hintChanged, this, [this, view](const QString& text) {
-    if (ActiveView() == view) SetHint(text);
+    if (ActiveView() == view && !customTools_->Active()) SetHint(text);
   });
   connect(view, &CZYLView::commandStatesChanged, this, [this] {
     RefreshCommands();
+    customTools_->Refresh();
     ScheduleIdle();
   });
   connect(view, &CZYLView::modifiedChanged, this, [this] {
@@ -899,7 +959,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     RefreshCommands();
   });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
-  view->SetTool(currentTool_);
+  view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
   if (settings_.documentWindowsMaximized) child->showMaximized();
   else child->show();
   mdi_->setActiveSubWindow(child);
@@ -921,6 +981,8 @@ void CMainFrame::ActiveChildChanged(QMdiSubWindow* window) {
   view.FlushDirty();
   SetHint(view.Hint());
   RefreshCommands();
+  // Another window leaves an application of the custom tool; its prompt follows the new sketch.
+  customTools_->WindowChanged();
 }
 
 CChildFrame* CMainFrame::NewDocument() { return AddChild(std::make_unique<CScribbleDoc>(++newDocuments_)); }

@@ -32,6 +32,7 @@ class QTimer;
 namespace plinthora {
 
 class CMotionDriver;
+class CCustomToolsUi;
 class CChildFrame;
 class CScribbleDoc;
 struct SketchObject;
@@ -90,6 +91,12 @@ class CMainFrame : public QMainWindow, public AlertHost {
 
   [[nodiscard]] int CurrentTool() const { return currentTool_; }
   void ChooseTool(int tool);
+  // A custom tool became current (the Work menu or the custom tool button): clicks apply it.
+  void CustomToolChosen();
+  [[nodiscard]] CCustomToolsUi& CustomTools() const { return *customTools_; }
+  [[nodiscard]] QMenu* WorkMenu() const { return workMenu_; }
+  // Shows a text in the status bar (the custom tool's prompts).
+  void ShowStatus(const QString& text);
   // Recomputes the text, state and enabled flag of every menu item.
   void RefreshCommands();
   // Recomputes the items of one refresh group.
@@ -179,6 +186,11 @@ class CMainFrame : public QMainWindow, public AlertHost {
   std::optional<Command> lastCommand_;  // the command that ran last, for what follows it
   bool stopSteps_ = false;
   QMenu* contextMenu_ = nullptr;
+  CCustomToolsUi* customTools_ = nullptr;
+  QMenu* workMenu_ = nullptr;
+  QMenu* ownWorkMenu_ = nullptr;
+  std::vector<QAction*> workActions_;  // the custom tool items added to the Work menu
+  QMetaObject::Connection workConnection_;
   int currentTool_ = 1;
   int newDocuments_ = 0;
   bool quietAlerts_ = false;

@@ -257,6 +257,11 @@ void CZYLView::Press(QMouseEvent* event, unsigned extraModifiers) {
   } else if (event->button() != Qt::LeftButton) {
     return;
   }
+  if (pointRedirect_ && event->button() == Qt::LeftButton && pointRedirect_(SketchPoint(event->position()))) {
+    FlushDirty();
+    event->accept();
+    return;
+  }
   if (clickRedirect_ && event->button() == Qt::LeftButton) {
     const HitResult hit = HitTest(page_, SketchPoint(event->position()), false, true);
     if (hit.object) clickRedirect_(*hit.object);

@@ -37,6 +37,9 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   // While set (an open Iterate dialog), a left click on an object goes to `redirect` instead of the
   // current tool.
   void SetClickRedirect(std::function<void(SketchObject&)> redirect) { clickRedirect_ = std::move(redirect); }
+  // Asked first on every left press with the sketch point; true when it took the click (a custom
+  // tool being applied).
+  void SetPointRedirect(std::function<bool(Vec2)> redirect) { pointRedirect_ = std::move(redirect); }
   // A hover at the cursor, when the cursor is over the view and no button is down (after commands
   // and in idle turns, so emphasis and hints follow a sketch that changed under a still mouse).
   void HoverAtCursor();
@@ -78,6 +81,7 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
 
  private:
   std::function<void(SketchObject&)> clickRedirect_;
+  std::function<bool(Vec2)> pointRedirect_;
   // SketchListener
   void SketchChanged(Sketch&) override;
   void SelectionChanged(Sketch&) override;

@@ -12,6 +12,7 @@
 #include "cli/alert_printer.h"
 #include "cli/mfs_command.h"
 #include "cli/script.h"
+#include "customtools/custom_tool.h"
 #include "persistence/document.h"
 #include "shell/alerts.h"
 #include "shell/result_table.h"
@@ -23,7 +24,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: plinthora-cli run SCRIPT    (SCRIPT a file, or - for standard input)\n"
+  std::cerr << "usage: plinthora-cli [--tools DIR] run SCRIPT    (SCRIPT a file, or - for standard input)\n"
                "       plinthora-cli info DOCUMENT\n"
                "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n"
                "       plinthora-cli render DOCUMENT -o OUT.png|OUT.svg [--page N] [--width W] [--height H]\n";
@@ -169,6 +170,20 @@ int main(int argc, char** argv) {
   // The engine's alerts, outside a script's own lines, as "alert CODE: TITLE: MESSAGE".
   plinthora::cli::AlertPrinter alerts(std::cerr, &std::cout);
   const plinthora::ScopedAlertHost installed(alerts);
+  // --tools DIR, anywhere on the line, names the tool folder whose documents supply tools.
+  std::string toolFolder = plinthora::DefaultToolFolder();
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--tools") == 0) {
+      if (i + 1 >= argc) return Usage();
+      toolFolder = argv[++i];
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  plinthora::SetToolFolder(toolFolder);
+  plinthora::LoadToolFolder();
   if (argc < 2) return Usage();
   if (std::strcmp(argv[1], "run") == 0 && argc == 3) return RunScript(argv[2]);
   if (std::strcmp(argv[1], "info") == 0 && argc == 3) return Info(argv[2]);

@@ -110,6 +110,44 @@ ScriptValue ToValue(const Token& token) {
   }
 }
 
+// Runs a command statement from its tokens.
+bool RunCommandTokens(ScriptContext& ctx, const std::vector<Token>& tokens, std::string& error) {
+  for (const Token& token : tokens) {
+    if (token.type == Token::Type::kPunct) {
+      error = "unexpected '" + token.text + "'";
+      return false;
+    }
+  }
+  if (tokens[0].type != Token::Type::kName) {
+    error = "expected a command";
+    return false;
+  }
+  // A two-word command ("undo all") wins over its first word.
+  const ScriptCommand* row = nullptr;
+  std::size_t used = 1;
+  if (tokens.size() >= 2) {
+    const std::string twoWords = tokens[0].text + " " + tokens[1].text;
+    for (const ScriptCommand& c : ScriptCommands())
+      if (c.name == twoWords) row = &c;
+    if (row) used = 2;
+  }
+  if (!row) {
+    for (const ScriptCommand& c : ScriptCommands())
+      if (c.name == tokens[0].text) row = &c;
+  }
+  if (!row) {
+    error = "unknown command " + tokens[0].text;
+    return false;
+  }
+  std::vector<ScriptValue> args;
+  for (std::size_t i = used; i < tokens.size(); ++i) args.push_back(ToValue(tokens[i]));
+  if (!row->run(ctx, args)) {
+    error = ctx.error.empty() ? "the command failed" : ctx.error;
+    return false;
+  }
+  return true;
+}
+
 // The script's name becomes the label of what it names, as if the user had typed it; several
 // objects get the name with their number as a subscript. Names that start with "_" leave the
 // objects to automatic naming. The label is part of the statement's step, not a step of its own.
@@ -195,6 +233,7 @@ Result ScriptRunner::Host::Perform(CommandCode code, std::uint32_t variant) {
 }
 
 void ScriptRunner::ReplaceDocument(std::unique_ptr<Document> document) {
+  toolStepping.reset();  // it holds objects of the document being replaced
   document_ = std::move(document);
   SetCurrentSketch(&CurrentSketch());
   MakeCurrentActive();
@@ -317,6 +356,19 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       error = "a name must come before '='";
       return false;
     }
+    // "NAME = command ..." binds the name to what the command makes (a custom tool's objects).
+    if (tokens.size() >= 3 && tokens[2].type == Token::Type::kName &&
+        (tokens.size() == 3 || tokens[3].type != Token::Type::kPunct)) {
+      std::vector<SketchObject*> made;
+      ctx.bound = &made;
+      std::vector<Token> rest(tokens.begin() + 2, tokens.end());
+      if (!RunCommandTokens(ctx, rest, error)) return false;
+      Bind(tokens[0].text, made);
+      notice = ctx.result;
+      question = ctx.question;
+      error = ctx.error;
+      return true;
+    }
     if (tokens.size() < 5 || tokens[2].type != Token::Type::kName || tokens[3].text != "(" || tokens.back().text != ")") {
       error = "expected NAME = Construction(arguments)";
       return false;
@@ -368,39 +420,7 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
     return true;
   }
 
-  for (const Token& token : tokens) {
-    if (token.type == Token::Type::kPunct) {
-      error = "unexpected '" + token.text + "'";
-      return false;
-    }
-  }
-  if (tokens[0].type != Token::Type::kName) {
-    error = "expected a command";
-    return false;
-  }
-  // A two-word command ("undo all") wins over its first word.
-  const ScriptCommand* row = nullptr;
-  std::size_t used = 1;
-  if (tokens.size() >= 2) {
-    const std::string twoWords = tokens[0].text + " " + tokens[1].text;
-    for (const ScriptCommand& c : ScriptCommands())
-      if (c.name == twoWords) row = &c;
-    if (row) used = 2;
-  }
-  if (!row) {
-    for (const ScriptCommand& c : ScriptCommands())
-      if (c.name == tokens[0].text) row = &c;
-  }
-  if (!row) {
-    error = "unknown command " + tokens[0].text;
-    return false;
-  }
-  std::vector<ScriptValue> args;
-  for (std::size_t i = used; i < tokens.size(); ++i) args.push_back(ToValue(tokens[i]));
-  if (!row->run(ctx, args)) {
-    error = ctx.error.empty() ? "the command failed" : ctx.error;
-    return false;
-  }
+  if (!RunCommandTokens(ctx, tokens, error)) return false;
   notice = ctx.result;
   question = ctx.question;
   error = ctx.error;  // a further text of a statement that ran

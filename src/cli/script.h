@@ -43,6 +43,8 @@ struct ScriptContext {
   std::string error;   // set by a handler that fails
   Result result = kOk; // engine result of the statement
   Result question = kOk; // a question the statement answered with "go on" (reported, not a failure)
+  // A command run as "NAME = command ..." puts the objects it makes here; the name is bound to them.
+  std::vector<SketchObject*>* bound = nullptr;
 };
 
 // Makes objects from the arguments; returns them in `made` (null-free) or sets ctx.error.
@@ -94,6 +96,10 @@ class ScriptRunner {
   // the document's state; the menus are built from the document's menu block or the default
   // definition when the document changed.
   [[nodiscard]] CommandSession& Commands();
+
+  // The custom tool being applied step by step (`tool step`), owned by the run so that it ends with
+  // it; its type belongs to the tool statements.
+  std::shared_ptr<void> toolStepping;
 
  private:
   void RefreshIndex();

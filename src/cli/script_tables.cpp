@@ -10,6 +10,7 @@
 #include "cli/script_locus.h"
 #include "cli/script_iterate.h"
 #include "cli/script_motion.h"
+#include "cli/script_tools.h"
 #include "core/construct.h"
 #include "core/drag.h"
 #include "core/merge_split.h"
@@ -999,6 +1000,11 @@ constexpr ScriptCommand kCommands[] = {
     {"snap", CommandSnap},
     {"window", CommandWindow},
     {"depth", CommandDepth},
+    {"tool create", CommandToolCreate},
+    {"tool apply", CommandToolApply},
+    {"tool step", CommandToolStep},
+    {"tools", CommandTools},
+    {"script", CommandScript},
 };
 
 }  // namespace

@@ -128,6 +128,10 @@ struct Sketch {
   // and the extent of every shown object when the sketch was last drawn.
   Rect16 traceRegion = kEmptyRect;
   Rect16 drawnExtent = kEmptyRect;
+  // A custom tool's own sketch: its givens in the order they are matched, and its comment (empty:
+  // the default text). Pages leave both empty.
+  std::vector<SketchObject*> toolGivens;
+  std::string toolComment;
 
   // Objects in construction order: for (SketchObject* o : sketch.Objects()).
   class ObjectRange {

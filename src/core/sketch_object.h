@@ -54,6 +54,11 @@ struct LabelBlock {
 
 inline constexpr double kLabelNotPlaced = 9101966.0335;
 
+// Bit of the label setting: the object's use-label flag. In a sketch its label goes with it into a
+// custom tool; a tool's step gives its label to the objects it makes; a tool's given is matched
+// automatically to a sketch object with its label (an assumed given).
+inline constexpr std::uint16_t kLabelSettingUseLabel = 0x0001;
+
 struct SketchObject;
 
 // The "not linked" value of sketch, selection, layer and motion links.

@@ -11,6 +11,7 @@
 #include "core/class_table.h"
 #include "core/construct.h"
 #include "core/kind_table.h"
+#include "core/recompute.h"
 #include "core/sketch.h"
 #include "display/class_draw.h"
 #include "display/draw_sketch.h"
@@ -149,6 +150,41 @@ Vec2 ViewTransform::ToSketch(double windowX, double windowY) const {
 
 Vec2 ViewTransform::ToWindow(Vec2 sketchPoint) const {
   return {sketchPoint.x * scaleX - scrollX, sketchPoint.y * scaleY - scrollY};
+}
+
+ConstructOutcome ConstructPointAt(Sketch& sketch, Vec2 point) {
+  const HitResult hit = HitTest(sketch, point, false, false);
+  ConstructRequest request;
+  bool free = true;
+  if (hit.object != nullptr && !(hit.flags & kHitLabel)) {
+    if (hit.object->objectClass == ObjectClass::kPoint) {
+      ConstructOutcome found;
+      found.object = hit.object;
+      found.flags = kFoundExisting;
+      return found;
+    }
+    if (hit.flags & kHitIntersection) {
+      request.construction = hit.intersectionConstruction;
+      request.parents = {hit.intersectionParents[0], hit.intersectionParents[1]};
+      free = false;
+    } else if (hit.flags & kHitOnPath) {
+      Vec2 foot;
+      PathParameter parameter;
+      if (ProjectToPath(*hit.object, point, foot, parameter)) {
+        request.construction = Construction::kPointOnPath;
+        request.parents = {hit.object};
+        request.data = EncodeParameter(PathTypeOf(*hit.object), parameter);
+        free = false;
+      }
+    }
+  }
+  ConstructOutcome outcome = Construct(sketch, std::move(request));
+  if (outcome.object != nullptr && outcome.flags == 0) {
+    if (free) outcome.object->point() = {point.x, point.y};
+    RecomputeObject(sketch, *outcome.object, nullptr, true);
+    InvalidateObject(sketch, *outcome.object);
+  }
+  return outcome;
 }
 
 HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll, bool allowFaded) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/construct.h"
 #include "core/construction_table.h"
 #include "core/drag.h"
 #include "core/geometry_types.h"
@@ -177,6 +178,11 @@ class ToolTracker {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// The point a click of the point tool at `point` stands for, made without an undo step: the
+// point under the mouse (found, flag kFoundExisting), the intersection of two paths crossing
+// there, a point on the path there, or a free point. A new object is recomputed.
+[[nodiscard]] ConstructOutcome ConstructPointAt(Sketch& sketch, Vec2 point);
 
 // The Shift constraint of the construction tools: the offset turned to a multiple of 15 degrees.
 [[nodiscard]] Vec2 ConstrainTo15Degrees(Vec2 offset);

@@ -164,12 +164,12 @@ Result ReadOptionalRecords(SectionReader& r) {
     if (ErrorAccumulate(&result, r.Next(readTag, payload))) return result;
     Result step = kOk;
     switch (readTag) {
-      case kTagTitle:
-        if (r.isPage) {
-          const std::string title = ReadPlainString(payload);
-          SetPageName(r.sketch, &title);
-        }
+      case kTagTitle: {
+        // A page's name, or a tool's.
+        const std::string title = ReadPlainString(payload);
+        SetPageName(r.sketch, &title);
         break;
+      }
       case kTagOldLabelCounters:
         step = r.format.davuvizozu ? ReadOldLabelCounters(r, payload) : kErrDamaged;
         break;
@@ -494,11 +494,24 @@ Result ReadToolGivens(SectionReader& r) {
   if (tag != kTagToolGivens || payload.size() < 4) return kErrDamaged;
   const std::uint32_t count = LoadU32(payload, 0);
   if (count < static_cast<std::uint32_t>(r.freeObjectsRead) || count > (payload.size() - 4) / 4) return kErrDamaged;
+  std::vector<SketchObject*>& givens = r.sketch.toolGivens;
+  givens.clear();
   for (std::uint32_t i = 1; i <= count; ++i) {
     const std::uint32_t given = LoadU32(payload, 4 * i);
     if (given < 1 || given > static_cast<std::uint32_t>(r.objectCount)) return kErrDamaged;
+    // A given must be a free object that was read, and name one given only.
+    SketchObject* object = given < r.index.size() ? r.index[given] : nullptr;
+    if (object == nullptr || object->construction != Construction::kFree ||
+        std::find(givens.begin(), givens.end(), object) != givens.end())
+      return kErrDamaged;
+    givens.push_back(object);
   }
-  if (StreamPeekTag(r.stream) == kTagToolPrompt) result = r.Skip();
+  if (StreamPeekTag(r.stream) == kTagToolPrompt) {
+    std::uint32_t promptTag = 0;
+    Bytes prompt;
+    if (ErrorAccumulate(&result, r.Next(promptTag, prompt))) return result;
+    r.sketch.toolComment = ReadPlainString(prompt);
+  }
   return result;
 }
 
@@ -712,7 +725,14 @@ Result ReadDocumentSections(StreamHandle stream, Document& document, const Docum
             std::vector<StoredRecord> records;
             records.push_back(StoredRecord{kTagDescriptor, std::vector<std::uint8_t>(data, data + length)});
             step = SectionRead(stream, *scratch, document, false, format, &records);
-            if (step == kOk || (IsNotice(step) && !OutOfData(stream))) document.tools.push_back(std::move(records));
+            if (step == kOk || (IsNotice(step) && !OutOfData(stream))) {
+              document.tools.push_back(std::move(records));
+            } else if (step == kErrDamaged && !OutOfData(stream)) {
+              // A damaged tool is left out with a notice; the rest of the document stands. The
+              // section's remaining records are skipped unless its end was what the reader met.
+              step = kNoticeSectionsSkipped;
+              if (records.empty() || records.back().tag != kTagSectionEnd) sectionRead = false;
+            }
           }
           break;
         case kSectionMenu:

@@ -367,7 +367,16 @@ Result SectionWrite(StreamHandle stream, Sketch& sketch, const Document& documen
         ErrorAccumulate(&result, WriteWord(stream, kTagCoordinateSystem, static_cast<std::uint32_t>(system->serial))))
       return result;
   } else {
-    if (ErrorAccumulate(&result, WriteWord(stream, kTagToolGivens, 0))) return result;
+    std::vector<std::uint32_t> givens{0};
+    for (const SketchObject* given : sketch.toolGivens)
+      if (given->serial != 0) givens.push_back(static_cast<std::uint32_t>(given->serial));
+    givens[0] = static_cast<std::uint32_t>(givens.size() - 1);
+    if (ErrorAccumulate(&result, StreamWriteRecord(stream, static_cast<std::uint32_t>(givens.size() * 4), kTagToolGivens,
+                                                   givens.data())))
+      return result;
+    if (!sketch.toolComment.empty() &&
+        ErrorAccumulate(&result, WriteBytes(stream, kTagToolPrompt, PlainString(sketch.toolComment))))
+      return result;
   }
   ErrorAccumulate(&result, StreamWriteRecord(stream, 0, isPage ? kTagPageEnd : kTagToolEnd, nullptr));
   for (SketchObject* object : sketch.Objects()) object->serial = 0;

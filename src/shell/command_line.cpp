@@ -63,7 +63,9 @@ CommandLine ParseCommandLine(std::span<const std::string> parameters) {
 StartupSettings ApplyCommandLine(const CommandLine& commandLine, const StartupEnvironment& environment) {
   StartupSettings settings;
   settings.preferencesPath = InFolder(environment.preferencesFolder, StringById(kPreferencesFileString));
-  settings.toolFolder = InFolder(environment.executableFolder, StringById(kToolFolderString));
+  settings.toolFolder = environment.dataFolder.empty()
+                            ? InFolder(environment.executableFolder, StringById(kToolFolderString))
+                            : (std::filesystem::path(environment.dataFolder) / "plinthora" / "tools").string();
   if (auto pref = commandLine.Value("pref")) {
     std::filesystem::path path(*pref);
     if (path.is_relative() && !environment.workingFolder.empty()) path = std::filesystem::path(environment.workingFolder) / path;

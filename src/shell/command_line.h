@@ -36,12 +36,14 @@ struct StartupEnvironment {
   std::string preferencesFolder;  // the desktop's configuration folder for the program
   std::string executableFolder;
   std::string workingFolder;      // relative `pref` values are made full paths from here
+  std::string dataFolder;         // the user's data folder ($XDG_DATA_HOME, ~/.local/share); may be empty
 };
 
 // The application settings fixed at start-up.
 struct StartupSettings {
   std::string preferencesPath;  // "Plinthora Preferences.dat" in the preferences folder, or `pref`
-  std::string toolFolder;       // "Tool Folder/" beside the executable, or `t`
+  std::string toolFolder;       // "plinthora/tools" in the data folder (without one, "Tool Folder/"
+                                // beside the executable), or `t`
   std::string initialFolder;    // of the file dialogs: `f`, else empty (the platform's choice)
   bool mainWindowMaximized = false;      // `ma`
   bool documentWindowsMaximized = false; // `md`

@@ -123,7 +123,7 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_EQ(frame_.Toolbox()->ButtonCount(), 6);
   EXPECT_TRUE(frame_.Toolbox()->ButtonAt(0)->isChecked()) << "the translation arrow is the first tool";
   EXPECT_TRUE(frame_.Toolbox()->ButtonAt(4)->isEnabled()) << "the text tool, with the information tool";
-  EXPECT_FALSE(frame_.Toolbox()->ButtonAt(5)->isEnabled()) << "custom tools are not offered yet";
+  EXPECT_TRUE(frame_.Toolbox()->ButtonAt(5)->isEnabled()) << "the custom tool button";
   EXPECT_EQ(child_->windowTitle(), QStringLiteral("Sketch1[*]"));
   EXPECT_FALSE(child_->isWindowModified());
   EXPECT_TRUE(ObjectsOf(Page()).empty());
@@ -131,12 +131,13 @@ TEST_F(MainWindow, HasTheToolboxMenusAndAnEmptyDocument) {
   EXPECT_EQ(frame_.CommandAction(Command::kSave)->text(), QStringLiteral("&Save..."));
 }
 
-// The menu bar comes from the default menu definition, followed by the window's own menu.
+// The menu bar comes from the default menu definition, followed by the Work menu of the custom
+// tools and the window's own menu.
 TEST_F(MainWindow, TheMenuBarShowsTheDefinedMenus) {
   QStringList titles;
   for (QAction* action : frame_.menuBar()->actions()) titles << action->text();
-  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Window",
-                                 "&Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Display", "&Construct", "&Transform", "&Measure", "&Graph", "&Work",
+                                 "&Window", "&Help"}));
   // Every command item of the built menus has its action, with its shortcut where it has one.
   QAction* midpoint = frame_.CommandAction(Command::kMidpoint);
   ASSERT_NE(midpoint, nullptr);
@@ -170,7 +171,7 @@ TEST_F(MainWindow, ADocumentWithMenusOfItsOwnShowsThem) {
   child_->Document().Doc().menuBlocks.push_back(own.Finish());
   CChildFrame* other = frame_.NewDocument();
   QApplication::processEvents();
-  EXPECT_EQ(titles().size(), 9);
+  EXPECT_EQ(titles().size(), 10);
   frame_.MdiArea()->setActiveSubWindow(child_);
   QApplication::processEvents();
   EXPECT_EQ(titles(), (QStringList{"&Construct", "&Window", "&Help"}));
@@ -178,7 +179,7 @@ TEST_F(MainWindow, ADocumentWithMenusOfItsOwnShowsThem) {
   EXPECT_EQ(frame_.CommandAction(Command::kUndo), nullptr);
   frame_.MdiArea()->setActiveSubWindow(other);
   QApplication::processEvents();
-  EXPECT_EQ(titles().size(), 9) << "the program's menus again";
+  EXPECT_EQ(titles().size(), 10) << "the program's menus again";
 }
 
 // The palette items show and hide their palettes and say which they will do.

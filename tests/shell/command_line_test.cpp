@@ -10,7 +10,7 @@ namespace {
 
 CommandLine Parse(std::vector<std::string> parameters) { return ParseCommandLine(parameters); }
 
-const StartupEnvironment kEnvironment{"/home/u/.config/Oriel Quarto/Plinthora", "/opt/plinthora/bin", "/home/u/work"};
+const StartupEnvironment kEnvironment{"/home/u/.config/Oriel Quarto/Plinthora", "/opt/plinthora/bin", "/home/u/work", ""};
 
 TEST(CommandLine, SwitchesTakeTheNextPlainParameterAsTheirValue) {
   struct Case {
@@ -59,6 +59,10 @@ TEST(CommandLine, StartupSettingsFollowTheSwitches) {
       ApplyCommandLine(Parse({"-ma", "-md", "-t", "/srv/tools", "-pref", "prefs/p.dat", "-f", "/data", "x.zyl"}), kEnvironment);
   EXPECT_EQ(given.preferencesPath, "/home/u/work/prefs/p.dat") << "pref is made a full path";
   EXPECT_EQ(given.toolFolder, "/srv/tools");
+  StartupEnvironment withData = kEnvironment;
+  withData.dataFolder = "/home/u/.local/share";
+  EXPECT_EQ(ApplyCommandLine(Parse({}), withData).toolFolder, "/home/u/.local/share/plinthora/tools")
+      << "the user's data folder holds the tools";
   EXPECT_EQ(given.initialFolder, "/data");
   EXPECT_TRUE(given.mainWindowMaximized);
   EXPECT_TRUE(given.documentWindowsMaximized);

@@ -1,0 +1,294 @@
+#include "cli/script_tools.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/kind_table.h"
+#include "customtools/custom_tool.h"
+#include "customtools/script_view.h"
+#include "customtools/tool_apply.h"
+#include "display/tool_clicks.h"
+#include "shell/result_table.h"
+#include "text/labels.h"
+
+namespace plinthora::cli {
+
+namespace {
+
+bool Failed(ScriptContext& ctx, Result result, const std::string& more = {}) {
+  if (!IsFailure(result)) {
+    ctx.result = ErrorAccumulate(ctx.result, result);
+    return false;
+  }
+  ctx.result = result;
+  ctx.error = "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
+              std::string(ResultMessage(result));
+  if (!more.empty()) ctx.error += " (" + more + ")";
+  return true;
+}
+
+bool ToolName(ScriptContext& ctx, std::span<const ScriptValue> args, std::string& name) {
+  if (args.empty() || args[0].type != ScriptValue::Type::kText) {
+    ctx.error = "expected the tool's name in double quotes";
+    return false;
+  }
+  name = args[0].text;
+  return true;
+}
+
+// The objects the names stand for, in order; a name bound to several objects (both points of an
+// intersection) stands for all of them.
+bool Objects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& objects) {
+  for (const ScriptValue& arg : args) {
+    if (arg.type == ScriptValue::Type::kName) {
+      const std::vector<SketchObject*> bound = ctx.runner.Lookup(arg.text);
+      if (bound.size() > 1) {
+        objects.insert(objects.end(), bound.begin(), bound.end());
+        continue;
+      }
+    }
+    SketchObject* object = ArgObject(ctx, arg);
+    if (object == nullptr) return false;
+    objects.push_back(object);
+  }
+  return true;
+}
+
+bool Load(ScriptContext& ctx, const std::string& name, std::unique_ptr<CustomTool>& tool) {
+  const Result result = LoadToolByName(ctx.runner.CurrentDocument(), name, tool);
+  if (IsFailure(result) || !tool) {
+    Failed(ctx, IsFailure(result) ? result : kErrToolMissing, name);
+    return false;
+  }
+  return true;
+}
+
+void PrintToolObject(std::ostream& out, Sketch& toolSketch, SketchObject& object, bool given) {
+  out << "{\"label\": \"" << JsonEscaped(LabelText(toolSketch, object)) << "\", \"kind\": \""
+      << JsonEscaped(KindName(object.kind, false, 0)) << "\"";
+  if (given) out << ", \"assumed\": " << (IsAssumedGiven(object) ? "true" : "false");
+  else out << ", \"construction\": " << NumberOf(object.construction) << ", \"hidden\": " << (object.IsShown() ? "false" : "true");
+  out << "}";
+}
+
+void PrintTool(std::ostream& out, const CustomTool& tool) {
+  Sketch& sketch = *tool.sketch;
+  out << "{\"tool\": \"" << JsonEscaped(tool.Name()) << "\", \"givens\": [";
+  bool first = true;
+  for (SketchObject* given : tool.Givens()) {
+    out << (first ? "" : ", ");
+    PrintToolObject(out, sketch, *given, true);
+    first = false;
+  }
+  out << "], \"steps\": [";
+  first = true;
+  for (SketchObject* step : tool.Steps()) {
+    out << (first ? "" : ", ");
+    PrintToolObject(out, sketch, *step, false);
+    first = false;
+  }
+  out << "]}\n";
+}
+
+void Bind(ScriptContext& ctx, const std::vector<SketchObject*>& objects) {
+  if (ctx.bound) ctx.bound->insert(ctx.bound->end(), objects.begin(), objects.end());
+}
+
+// The application being stepped through, across statements.
+struct Stepping {
+  std::string name;
+  const Sketch* sketch = nullptr;
+  std::unique_ptr<CustomTool> tool;
+  std::unique_ptr<ToolApplication> application;
+  std::uint64_t undoId = 0;  // the sketch's last undo step after the last step: anything else ends stepping
+};
+
+Stepping& CurrentStepping(ScriptContext& ctx) {
+  if (!ctx.runner.toolStepping) ctx.runner.toolStepping = std::make_shared<Stepping>();
+  return *static_cast<Stepping*>(ctx.runner.toolStepping.get());
+}
+
+void EndStepping(ScriptContext& ctx) {
+  Stepping& s = CurrentStepping(ctx);
+  s.application.reset();
+  s.tool.reset();
+  s.sketch = nullptr;
+  s.name.clear();
+}
+
+}  // namespace
+
+bool CommandToolCreate(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string name;
+  if (!ToolName(ctx, args, name)) return false;
+  if (args.size() < 2 || args[1].type != ScriptValue::Type::kName || args[1].text != "from") {
+    ctx.error = "expected tool create \"NAME\" from OBJ...";
+    return false;
+  }
+  std::vector<SketchObject*> objects;
+  if (!Objects(ctx, args.subspan(2), objects)) return false;
+  DeselectAll(ctx.sketch);
+  for (SketchObject* object : objects) Select(ctx.sketch, *object);
+  std::unique_ptr<CustomTool> tool;
+  ToolDefinitionOptions options;
+  options.includeNonExisting = 1;
+  if (Failed(ctx, DefineToolFromSelection(ctx.sketch, name, tool, options))) return false;
+  if (Failed(ctx, AddToolToDocument(ctx.runner.CurrentDocument(), *tool), name)) return false;
+  PrintTool(ctx.out, *tool);
+  return true;
+}
+
+bool CommandToolApply(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string name;
+  if (!ToolName(ctx, args, name)) return false;
+  if (args.size() < 2 || args[1].type != ScriptValue::Type::kName || (args[1].text != "to" && args[1].text != "at")) {
+    ctx.error = "expected tool apply \"NAME\" to OBJ... or at X Y ...";
+    return false;
+  }
+  std::unique_ptr<CustomTool> tool;
+  if (!Load(ctx, name, tool)) return false;
+  EndStepping(ctx);
+  if (args[1].text == "to") {
+    std::vector<SketchObject*> objects;
+    if (!Objects(ctx, args.subspan(2), objects)) return false;
+    const ToolApplyOutcome outcome = ApplyToolToObjects(ctx.sketch, *tool, objects);
+    if (Failed(ctx, outcome.result, outcome.prompt)) return false;
+    Bind(ctx, outcome.results);
+    return true;
+  }
+  const std::span<const ScriptValue> numbers = args.subspan(2);
+  if (numbers.empty() || numbers.size() % 2 != 0) {
+    ctx.error = "expected pairs of coordinates after at";
+    return false;
+  }
+  ToolApplication application(ctx.sketch, *tool);
+  Result result = application.AutoMatchAssumedGivens();
+  for (std::size_t i = 0; i + 1 < numbers.size() && !IsFailure(result); i += 2) {
+    const std::optional<double> x = ArgNumber(ctx, numbers[i]);
+    const std::optional<double> y = ArgNumber(ctx, numbers[i + 1]);
+    if (!x || !y) return false;
+    bool matched = false;
+    if (application.Complete()) break;
+    const std::string prompt = ToolPrompt(ctx.sketch, *tool, application.MatchedCount(), false);
+    const Result click = ClickCustomTool(application, {*x, *y}, matched);
+    if (!matched && !IsFailure(click)) continue;
+    if (IsFailure(click)) {
+      (void)application.Finish();
+      Failed(ctx, click, prompt);
+      return false;
+    }
+    ErrorAccumulate(&result, click);
+  }
+  const Result finished = application.Finish();
+  if (Failed(ctx, IsFailure(result) ? result : finished)) return false;
+  if (!application.Complete()) ctx.error = ToolPrompt(ctx.sketch, *tool, application.MatchedCount(), false);
+  Bind(ctx, application.StepResults());
+  return true;
+}
+
+bool CommandToolStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string name;
+  if (!ToolName(ctx, args, name)) return false;
+  std::vector<SketchObject*> objects;
+  if (!Objects(ctx, args.subspan(1), objects)) return false;
+  Stepping& s = CurrentStepping(ctx);
+  const bool fresh = !objects.empty() || s.name != name || s.sketch != &ctx.sketch || !s.application ||
+                     s.undoId != ctx.sketch.undo.LastDoneId();
+  if (fresh) {
+    EndStepping(ctx);
+    std::unique_ptr<CustomTool> tool;
+    if (!Load(ctx, name, tool)) return false;
+    if (objects.empty()) objects = SelectionArray(ctx.sketch);
+    // The last selected object matches the last given: the selection lists the first selected first.
+    const int matched = MatchSelectionToGivens(ctx.sketch, *tool, objects);
+    const std::size_t ordinary = tool->GivenCount() - tool->AssumedCount();
+    if (matched < 0 || (objects.size() != ordinary && objects.size() != tool->GivenCount())) {
+      Failed(ctx, kErrInvalid, ToolPrompt(ctx.sketch, *tool, matched < 0 ? 0 : static_cast<std::size_t>(matched), true));
+      return false;
+    }
+    auto application = std::make_unique<ToolApplication>(ctx.sketch, *tool);
+    application->SetStepping(true);
+    Result result = kOk;
+    const bool all = objects.size() == tool->GivenCount();
+    if (!all) ErrorAccumulate(&result, application->AutoMatchAssumedGivens());
+    std::size_t next = 0;
+    for (SketchObject* given : tool->Givens()) {
+      if (next >= objects.size()) break;
+      if (!all && IsAssumedGiven(*given)) continue;
+      if (ErrorAccumulate(&result, application->MatchGiven(*given, *objects[next++], false))) break;
+    }
+    if (Failed(ctx, result)) return false;
+    s.name = name;
+    s.sketch = &ctx.sketch;
+    s.tool = std::move(tool);
+    s.application = std::move(application);
+  }
+  SketchObject* made = nullptr;
+  const Result result = s.application->ConstructNextStep(made);
+  if (IsFailure(result)) {
+    (void)s.application->CommitPending();
+    EndStepping(ctx);
+    Failed(ctx, result);
+    return false;
+  }
+  const Result recorded = s.application->CommitPending();
+  s.undoId = ctx.sketch.undo.LastDoneId();
+  if (made != nullptr) {
+    DeselectAll(ctx.sketch);
+    if (made->Exists() && made->IsShown()) Select(ctx.sketch, *made);
+    Bind(ctx, {made});
+    if (!ctx.bound) ctx.runner.PrintObject(ctx.out, *made);
+  }
+  if (s.application->StepsDone()) EndStepping(ctx);
+  return !Failed(ctx, recorded);
+}
+
+bool CommandTools(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!args.empty()) {
+    ctx.error = "tools takes no arguments";
+    return false;
+  }
+  auto print = [&](const std::vector<StoredRecord>& records, const char* where, const std::string& file) {
+    std::unique_ptr<CustomTool> tool;
+    const Result result = ToolFromRecords(records, tool);
+    ctx.out << "{\"name\": \"" << JsonEscaped(ToolRecordsName(records)) << "\", \"where\": \"" << where << "\"";
+    if (!file.empty()) ctx.out << ", \"file\": \"" << JsonEscaped(file) << "\"";
+    if (tool && !IsFailure(result))
+      ctx.out << ", \"givens\": " << tool->GivenCount() << ", \"steps\": " << tool->Steps().size();
+    else
+      ctx.out << ", \"missing\": true";
+    ctx.out << "}\n";
+  };
+  for (const std::vector<StoredRecord>& records : ctx.runner.CurrentDocument().tools) print(records, "document", {});
+  for (const ToolFolderTool& entry : ToolFolderTools()) print(entry.records, "folder", entry.file);
+  return true;
+}
+
+bool CommandScript(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string name;
+  if (!ToolName(ctx, args, name)) return false;
+  if (args.size() != 1) {
+    ctx.error = "expected script \"NAME\"";
+    return false;
+  }
+  std::unique_ptr<CustomTool> tool;
+  if (!Load(ctx, name, tool)) return false;
+  ScriptViewState state;
+  const Stepping& s = CurrentStepping(ctx);
+  const bool stepping = s.application && s.name == name && s.sketch == &ctx.sketch && s.undoId == ctx.sketch.undo.LastDoneId();
+  if (stepping) {
+    state.appliedSteps = s.application->NextStepIndex();
+    state.markNext = true;
+  }
+  const std::vector<SketchObject*> selection = SelectionArray(ctx.sketch);
+  const int matched = MatchSelectionToGivens(ctx.sketch, *tool, selection);
+  state.prompt = ToolPrompt(ctx.sketch, *tool, matched < 0 ? 0 : static_cast<std::size_t>(matched), true);
+  if (!stepping && matched >= 0 && static_cast<std::size_t>(matched) == tool->GivenCount()) state.markNext = true;
+  for (const ScriptLine& line : ScriptLines(*tool, state)) ctx.out << line.text << "\n";
+  return true;
+}
+
+}  // namespace plinthora::cli
