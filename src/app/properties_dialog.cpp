@@ -83,6 +83,8 @@ QWidget* CPropertiesDialog::LabelPage() {
   label_ = new QLineEdit(QString::fromStdString(properties_.label), page);
   labelShown_ = new QCheckBox(QStringLiteral("&Show Label"), page);
   labelShown_->setChecked(properties_.labelShown);
+  useLabel_ = new QCheckBox(QString::fromStdString(properties_.useLabelText), page);
+  useLabel_->setChecked(properties_.useLabel);
   auto* style = new QPushButton(QStringLiteral("S&tyle..."), page);
   connect(style, &QPushButton::clicked, this, [this] {
     const MfsStyle current = labelStyle_ ? CombineStyles(object_.textStyle, *labelStyle_) : object_.textStyle;
@@ -95,6 +97,7 @@ QWidget* CPropertiesDialog::LabelPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(form);
   layout->addWidget(labelShown_);
+  layout->addWidget(useLabel_);
   auto* styleRow = new QHBoxLayout;
   styleRow->addWidget(style);
   styleRow->addStretch();
@@ -110,6 +113,7 @@ Result CPropertiesDialog::Apply() {
   if (label_ != nullptr) {
     wanted.label = label_->text().trimmed().toStdString();
     wanted.labelShown = labelShown_->isChecked();
+    wanted.useLabel = useLabel_->isChecked();
   }
   Result result = ApplyProperties(page_, object_, wanted);
   if (labelStyle_ && !labelStyle_->IsEmpty()) {

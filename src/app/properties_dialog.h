@@ -36,6 +36,7 @@ class CPropertiesDialog final : public QDialog {
   QCheckBox* selectable_ = nullptr;
   QLineEdit* label_ = nullptr;
   QCheckBox* labelShown_ = nullptr;
+  QCheckBox* useLabel_ = nullptr;
   std::optional<MfsStyle> labelStyle_;
   SketchObject* goTo_ = nullptr;
 };

@@ -491,6 +491,12 @@ void MarkSaved(Sketch& sketch) {
   if (sketch.window && previous != sketch.undo.savedStepId) sketch.window->ModifiedChanged(sketch, false);
 }
 
+void MarkChangedOutsideSteps(Sketch& sketch) {
+  const bool was = IsModified(sketch);
+  sketch.undo.savedStepId = UndoHistory::kStepLost;
+  if (sketch.window && !was) sketch.window->ModifiedChanged(sketch, true);
+}
+
 bool IsModified(const Sketch& sketch) { return sketch.undo.LastDoneId() != sketch.undo.savedStepId; }
 
 }  // namespace plinthora

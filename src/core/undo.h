@@ -53,6 +53,9 @@ enum class StepMenu { kUndo, kRedo };
 // The document's saved state: MarkSaved records lastDone; IsModified compares.
 void MarkSaved(Sketch& sketch);
 [[nodiscard]] bool IsModified(const Sketch& sketch);
+// A change that is not an undo step (an object's settings): the document stays modified until it
+// is saved, whatever is undone.
+void MarkChangedOutsideSteps(Sketch& sketch);
 
 // Entry 12: a saved copy of the object's construction number, visibility, kind and payload state;
 // undoing or redoing exchanges it with the current values and recomputes the object and its

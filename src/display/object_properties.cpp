@@ -7,11 +7,14 @@
 #include "core/undo.h"
 #include "core/undo_steps.h"
 #include "text/descriptions.h"
+#include "shell/string_lists.h"
 #include "text/labels.h"
 
 namespace plinthora {
 
 namespace {
+
+constexpr int kUseLabelInCustomTools = 84;  // list 17: the check box's text for sketch objects
 
 void AddDistinct(std::vector<SketchObject*>& list, SketchObject* object) {
   if (std::find(list.begin(), list.end(), object) == list.end()) list.push_back(object);
@@ -30,6 +33,8 @@ ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object) {
   if (properties.labelPage) {
     properties.label = LabelText(sketch, object);
     properties.labelShown = object.label.shown != 0;
+    properties.useLabel = (object.label.setting & kLabelSettingUseLabel) != 0;
+    properties.useLabelText = std::string(ListString(kListMotion, kUseLabelInCustomTools));
   }
   return properties;
 }
@@ -49,6 +54,12 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
       if (IsFailure(result)) return result;
       changed = true;
     }
+    if (present.labelPage && wanted.useLabel != present.useLabel) {
+      object.label.setting = wanted.useLabel ? static_cast<std::uint16_t>(object.label.setting | kLabelSettingUseLabel)
+                                             : static_cast<std::uint16_t>(object.label.setting & ~kLabelSettingUseLabel);
+      MarkChangedOutsideSteps(sketch);
+      changed = true;
+    }
     // Only the ordinary hidden state is the user's to change; other states belong to their owners.
     if (wanted.hidden != present.hidden && object.visibility <= 1) {
       const Result result = wanted.hidden
@@ -60,6 +71,7 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
     if (wanted.selectable != present.selectable) {
       object.selectable = wanted.selectable ? 1 : 0;
       if (!wanted.selectable && object.IsSelected()) Deselect(sketch, object);
+      MarkChangedOutsideSteps(sketch);
       NotifyChanged(sketch);
       changed = true;
     }

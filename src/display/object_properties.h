@@ -23,6 +23,10 @@ struct ObjectProperties {
   bool labelPage = false;
   std::string label;
   bool labelShown = false;
+  // The use-label flag and its check box's text ("Use Label In Custom Tools" for sketch objects:
+  // the label goes with the object into a custom tool).
+  bool useLabel = false;
+  std::string useLabelText;
 };
 
 [[nodiscard]] ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object);

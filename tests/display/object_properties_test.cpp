@@ -60,9 +60,29 @@ TEST_F(ObjectPropertiesTest, AnObjectTheArrowCannotSelectLeavesTheSelection) {
   Select(sketch(), *a);
   ObjectProperties wanted = ReadProperties(sketch(), *a);
   wanted.selectable = false;
+  MarkSaved(sketch());
   ASSERT_EQ(ApplyProperties(sketch(), *a, wanted), kOk);
   EXPECT_EQ(a->selectable, 0);
   EXPECT_FALSE(a->IsSelected());
+  EXPECT_TRUE(IsModified(sketch())) << "a setting that is no undo step still needs saving";
+}
+
+// The Label page's use-label check box ("Use Label In Custom Tools"): the label goes with the
+// object into a custom tool. Not an undo step, but the document needs saving.
+TEST_F(ObjectPropertiesTest, TheUseLabelFlagIsTheLabelPagesCheckBox) {
+  SketchObject* a = Point(0, 0);
+  ObjectProperties wanted = ReadProperties(sketch(), *a);
+  EXPECT_EQ(wanted.useLabelText, "Use Label In Custom Tools");
+  EXPECT_FALSE(wanted.useLabel);
+  MarkSaved(sketch());
+  wanted.useLabel = true;
+  ASSERT_EQ(ApplyProperties(sketch(), *a, wanted), kOk);
+  EXPECT_TRUE(a->label.setting & kLabelSettingUseLabel);
+  EXPECT_TRUE(ReadProperties(sketch(), *a).useLabel);
+  EXPECT_TRUE(IsModified(sketch()));
+  wanted.useLabel = false;
+  ASSERT_EQ(ApplyProperties(sketch(), *a, wanted), kOk);
+  EXPECT_FALSE(a->label.setting & kLabelSettingUseLabel);
 }
 
 }  // namespace
