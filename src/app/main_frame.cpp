@@ -824,6 +824,8 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   });
   connect(view, &CZYLView::commandStatesChanged, this, [this] {
     RefreshCommands();
+    // A click may have pressed a button that set motions running.
+    if (motion_) motion_->Wake();
     ScheduleIdle();
   });
   connect(view, &CZYLView::modifiedChanged, this, [this] {
