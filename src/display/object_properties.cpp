@@ -49,7 +49,6 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
     if (present.labelPage && !wanted.label.empty() && wanted.label != present.label) {
       const Result result = SetUserLabel(sketch, object, wanted.label);
       if (IsFailure(result)) return result;
-      if (IsActionButton(object)) RecomputeObject(sketch, object, &sketch.dirtyRect, false);
       changed = true;
     }
     if (present.labelPage && !present.buttonPage && wanted.labelShown != present.labelShown) {

@@ -481,7 +481,9 @@ void RenameButton(Sketch& sketch, SketchObject& button) {
       break;
     }
   }
-  RecomputeObject(sketch, button, &sketch.dirtyRect, false);
+  InvalidateObject(sketch, button);
+  SizeButton(button);
+  InvalidateObject(sketch, button);
 }
 
 void FollowTargetVisibility(Sketch& sketch, SketchObject& button) {
@@ -807,6 +809,11 @@ void RecomputeButton(Sketch&, SketchObject& object, std::span<SketchObject* cons
   } else if (b.subtype != static_cast<std::int32_t>(ButtonSubtype::kAnimate) && object.constructionData.Count() != 0) {
     object.constructionData = DataListHandle{};
   }
+  SizeButton(object);
+}
+
+void SizeButton(SketchObject& object) {
+  if (!IsActionButton(object)) return;
   DrawSurface& device = MeasuringDevice();
   device.SelectFont(FontForStyle(object.textStyle));
   const FontMetrics metrics = device.Metrics();

@@ -133,6 +133,8 @@ bool PresentationTick(Sketch& sketch, std::int64_t nowMs);
 // Class and construction routines (the registry's rows).
 void RecomputeButton(Sketch& sketch, SketchObject& object, std::span<SketchObject* const> parents);
 void ButtonLabelsChanged(Sketch& sketch, SketchObject& object);
+// The box follows the label: the swatch and indent, the text, the margins.
+void SizeButton(SketchObject& object);
 // The undo state: bounds, subtype, options, time, reserved word, target and URL.
 [[nodiscard]] Result TransferButtonState(SketchObject& object, Transfer& transfer);
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/kind_table.h"
-#include "core/recompute.h"
 #include "core/undo.h"
 #include "display/class_draw.h"
 #include "geometry/path_types.h"
@@ -385,7 +384,11 @@ void SetLabelText(Sketch& sketch, SketchObject& object, std::string_view text, b
   if (object.objectClass == ObjectClass::kCalculation)
     if (const auto rebuild = OpsOf(object).labelsChanged) rebuild(sketch, object);
   // A button carries its label on its face: its box follows the text.
-  if (IsButton(object) && object.InSketch()) RecomputeObject(sketch, object, &sketch.dirtyRect, false);
+  if (IsButton(object))
+    if (const auto refresh = OpsOf(object).refreshScreenGeometry) {
+      refresh(object);
+      InvalidateObject(sketch, object);
+    }
   if (!relabelDependents || object.children.Empty()) return;
   // The object keeps the guard while its children ask for its label, so that none of them raises
   // it again; each child's derived label is then made again at the level it had.
