@@ -459,11 +459,19 @@ Colour FadedButtonColour(const DrawContext& context, const SketchObject& object,
   return colour;
 }
 
-void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const SketchObject& object, const Rect16& box,
+void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const SketchObject& object, const Rect16& bounds,
                    const FontSpec& font, int textOffset) {
   const bool pressed = LooksPressed(object);
   const auto faded = [&](Colour c) { return FadedButtonColour(context, object, c); };
   surface.Save();
+  surface.SelectFont(font);
+  const FontMetrics metrics = surface.Metrics();
+  // The box holds the label as this surface sets it, should its fonts measure wider than the ones
+  // the bounds were measured with.
+  Rect16 box = bounds;
+  const auto c16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
+  box.right = std::max(box.right, c16(box.left + textOffset + surface.TextWidth(object.label.text) + textOffset - 1));
+  box.bottom = std::max(box.bottom, c16(box.top + metrics.ascent + metrics.descent + 6));
   surface.FillRect(box, faded(pressed ? Rgb(128, 128, 128) : Rgb(192, 192, 192)));
   const Rect16 swatch{box.left, box.top, static_cast<std::int16_t>(std::min<int>(box.left + kButtonSwatch, box.right)),
                       box.bottom};
@@ -476,8 +484,6 @@ void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const Sketc
   surface.SetPen({pressed ? light : dark, 0, Pen::Style::kSolid});
   surface.Line(box.left, bottom, right, bottom);
   surface.Line(right, box.top, right, bottom);
-  surface.SelectFont(font);
-  const FontMetrics metrics = surface.Metrics();
   // The label style's colour (components stored plus one), or black when it names none.
   const MfsStyle& style = object.textStyle;
   const Colour text = style[MfsStyle::kRed] > 0 ? Rgb(style[MfsStyle::kRed] - 1, style[MfsStyle::kGreen] - 1,
@@ -485,8 +491,8 @@ void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const Sketc
                                                  : Rgb(0, 0, 0);
   surface.SetTextColour(faded(text));
   const int shift = pressed ? 1 : 0;
-  const int baseline = box.top + (box.bottom - box.top - metrics.ascent - metrics.descent) / 2 + metrics.ascent;
-  surface.DrawText(box.left + textOffset + shift, baseline + shift, object.label.text);
+  const int top = box.top + (box.bottom - box.top - metrics.ascent - metrics.descent) / 2;
+  surface.DrawText(box.left + textOffset + shift, top + shift, object.label.text);
   surface.Restore();
 }
 
