@@ -459,19 +459,26 @@ Colour FadedButtonColour(const DrawContext& context, const SketchObject& object,
   return colour;
 }
 
+// The box holds the label as this surface sets it, should its fonts measure wider than the ones
+// the bounds were measured with. Leaves the label's font selected.
+Rect16 DrawnButtonBox(DrawSurface& surface, const SketchObject& object, const Rect16& bounds, const FontSpec& font,
+                      int textOffset) {
+  surface.SelectFont(font);
+  const FontMetrics metrics = surface.Metrics();
+  Rect16 box = bounds;
+  const auto c16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
+  box.right = std::max(box.right, c16(box.left + textOffset + surface.TextWidth(object.label.text) + textOffset - 1));
+  box.bottom = std::max(box.bottom, c16(box.top + metrics.ascent + metrics.descent + 6));
+  return box;
+}
+
 void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const SketchObject& object, const Rect16& bounds,
                    const FontSpec& font, int textOffset) {
   const bool pressed = LooksPressed(object);
   const auto faded = [&](Colour c) { return FadedButtonColour(context, object, c); };
   surface.Save();
-  surface.SelectFont(font);
+  const Rect16 box = DrawnButtonBox(surface, object, bounds, font, textOffset);
   const FontMetrics metrics = surface.Metrics();
-  // The box holds the label as this surface sets it, should its fonts measure wider than the ones
-  // the bounds were measured with.
-  Rect16 box = bounds;
-  const auto c16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
-  box.right = std::max(box.right, c16(box.left + textOffset + surface.TextWidth(object.label.text) + textOffset - 1));
-  box.bottom = std::max(box.bottom, c16(box.top + metrics.ascent + metrics.descent + 6));
   surface.FillRect(box, faded(pressed ? Rgb(128, 128, 128) : Rgb(192, 192, 192)));
   const Rect16 swatch{box.left, box.top, static_cast<std::int16_t>(std::min<int>(box.left + kButtonSwatch, box.right)),
                       box.bottom};
@@ -504,9 +511,9 @@ void DrawActionButton(DrawSurface& surface, const DrawContext& context, const Sk
 
 void DrawActionButtonSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
   surface.Save();
+  const Rect16 b = DrawnButtonBox(surface, object, object.bounds, FontForStyle(object.textStyle), kButtonLabelIndent);
   surface.SetPen({context.selection, 3, Pen::Style::kSolid});
   surface.SetBrush({0, true});
-  const Rect16& b = object.bounds;
   const auto c = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
   surface.Rectangle({c(b.left - 3), c(b.top - 3), c(b.right + 3), c(b.bottom + 3)});
   surface.Restore();
