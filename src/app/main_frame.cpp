@@ -937,6 +937,8 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   connect(view, &CZYLView::commandStatesChanged, this, [this] {
     RefreshCommands();
     customTools_->Refresh();
+    // A click may have pressed a button that set motions running.
+    if (motion_) motion_->Wake();
     ScheduleIdle();
   });
   connect(view, &CZYLView::modifiedChanged, this, [this] {

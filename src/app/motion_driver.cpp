@@ -1,6 +1,9 @@
 #include "app/motion_driver.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QScrollBar>
+#include <QUrl>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,11 +12,47 @@
 #include <QWidget>
 
 #include "app/sketch_view.h"
+#include "presentation/buttons.h"
 #include "presentation/motion.h"
 #include "shell/string_lists.h"
 #include "text/labels.h"
 
 namespace plinthora {
+
+class CMotionDriver::ButtonWindow final : public ButtonHost {
+ public:
+  explicit ButtonWindow(CMotionDriver& driver) : driver_(driver) {}
+  bool OpenUrl(const std::string& url) override {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+  }
+  Rect16 Window(const Sketch& sketch) override {
+    CZYLView* view = ViewOf(sketch);
+    if (view == nullptr) return sketch.visibleArea;
+    const QPoint at = view->ScrollOffset();
+    const QSize size = view->viewport()->size();
+    return {static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
+            static_cast<std::int16_t>(at.x() + size.width()), static_cast<std::int16_t>(at.y() + size.height())};
+  }
+  void ScrollTo(Sketch& sketch, int h, int v) override {
+    CZYLView* view = ViewOf(sketch);
+    if (view == nullptr) return;
+    view->ScrollTo(h, v);
+    view->FlushDirty();
+    view->viewport()->repaint();
+  }
+  // The window shows one page: other pages are not switched to here.
+  bool ShowPage(Sketch&, std::size_t) override { return false; }
+
+ private:
+  CZYLView* ViewOf(const Sketch& sketch) const {
+    for (CZYLView* view : driver_.views_())
+      if (&view->Page() == &sketch) return view;
+    return nullptr;
+  }
+  CMotionDriver& driver_;
+};
+
+CMotionDriver::~CMotionDriver() { SetButtonHost(nullptr); }
 
 CMotionDriver::CMotionDriver(std::function<std::vector<CZYLView*>()> views, std::function<CZYLView*()> active,
                              std::function<void()> changed, QObject* parent)
@@ -23,6 +62,8 @@ CMotionDriver::CMotionDriver(std::function<std::vector<CZYLView*>()> views, std:
   timer_->setInterval(static_cast<int>(kMotionTickMs));
   connect(timer_, &QTimer::timeout, this, &CMotionDriver::Fire);
   clock_.start();
+  buttonWindow_ = std::make_unique<ButtonWindow>(*this);
+  SetButtonHost(buttonWindow_.get());
 }
 
 bool CMotionDriver::Running() const { return timer_->isActive(); }
@@ -30,7 +71,7 @@ bool CMotionDriver::Running() const { return timer_->isActive(); }
 void CMotionDriver::Wake() {
   RefreshTargets();
   bool any = false;
-  for (CZYLView* view : views_()) any = any || MotionsRunning(view->Page());
+  for (CZYLView* view : views_()) any = any || PresentationBusy(view->Page());
   if (any && !timer_->isActive()) timer_->start();
   if (!any && timer_->isActive()) timer_->stop();
 }
@@ -40,15 +81,15 @@ void CMotionDriver::Fire() {
   bool ended = false;
   for (CZYLView* view : views_()) {
     Sketch& page = view->Page();
-    if (!MotionsRunning(page)) continue;
-    if (MotionTick(page, clock_.elapsed())) {
+    if (!PresentationBusy(page)) continue;
+    if (PresentationTick(page, clock_.elapsed())) {
       QElapsedTimer drawing;
       drawing.start();
       view->FlushDirty();
       // Adaptive timing: a redraw that takes longer than a tick slows the ticks down.
       NoteMotionDrawPass(page, drawing.elapsed() > kMotionTickMs);
     }
-    if (MotionsRunning(page)) any = true;
+    if (PresentationBusy(page)) any = true;
     else ended = true;
   }
   if (!any) timer_->stop();

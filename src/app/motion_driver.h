@@ -1,9 +1,12 @@
 #pragma once
-// The motion timer of the desktop program and the Motion Controller's buttons. The engine never
+// The motion timer of the desktop program, the Motion Controller's buttons and what action
+// buttons do in the window. The engine never
 // reads a clock: a QTimer on the window's thread fires every 16 ms while any page has motions and
-// hands each page the monotonic time of a QElapsedTimer; the pages that ticked are redrawn.
+// hands each page the monotonic time of a QElapsedTimer; the pages that ticked are redrawn. The
+// timer also runs while presentations wait on their timers.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@ class CMotionDriver : public QObject {
   // `changed` runs after the controller changed motions (menus refresh).
   CMotionDriver(std::function<std::vector<CZYLView*>()> views, std::function<CZYLView*()> active,
                 std::function<void()> changed, QObject* parent);
+  ~CMotionDriver() override;
 
   // Starts the timer when a page has motions (after commands), stops it when none has.
   void Wake();
@@ -52,6 +56,10 @@ class CMotionDriver : public QObject {
   QComboBox* targetMenu_ = nullptr;
   std::vector<SketchObject*> listed_;  // by item of the target menu, from item 2 on
   QElapsedTimer clock_;
+  // What buttons do outside the sketch: links open in the desktop's browser, scroll buttons scroll
+  // the page's view.
+  class ButtonWindow;
+  std::unique_ptr<ButtonWindow> buttonWindow_;
 };
 
 }  // namespace plinthora

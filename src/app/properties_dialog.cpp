@@ -1,6 +1,11 @@
 #include "app/properties_dialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,6 +29,10 @@ CPropertiesDialog::CPropertiesDialog(Sketch& page, SketchObject& object, const Q
   auto* tabs = new QTabWidget(this);
   tabs->addTab(ObjectPage(), QStringLiteral("Object"));
   if (properties_.labelPage) tabs->addTab(LabelPage(), QStringLiteral("Label"));
+  if (properties_.buttonPage) {
+    QString buttonTitle;
+    if (QWidget* page = ButtonPage(buttonTitle)) tabs->addTab(page, buttonTitle);
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -98,6 +107,8 @@ QWidget* CPropertiesDialog::LabelPage() {
   layout->addLayout(form);
   layout->addWidget(labelShown_);
   layout->addWidget(useLabel_);
+  // A button carries its label on its face.
+  labelShown_->setVisible(!properties_.buttonPage);
   auto* styleRow = new QHBoxLayout;
   styleRow->addWidget(style);
   styleRow->addStretch();
@@ -106,8 +117,224 @@ QWidget* CPropertiesDialog::LabelPage() {
   return page;
 }
 
+namespace {
+
+QRadioButton* Choice(QButtonGroup* group, const QString& text, int id, QLayout* layout) {
+  auto* button = new QRadioButton(text);
+  group->addButton(button, id);
+  layout->addWidget(button);
+  return button;
+}
+
+QDoubleSpinBox* Seconds(double value) {
+  auto* box = new QDoubleSpinBox;
+  box->setRange(0, kPresentMaxTime / 10.0);  // times are kept in tenths of a second
+  box->setDecimals(1);
+  box->setSuffix(QStringLiteral(" seconds"));
+  box->setValue(value);
+  return box;
+}
+
+}  // namespace
+
+QWidget* CPropertiesDialog::ButtonPage(QString& title) {
+  const ButtonSettings& b = properties_.button;
+  const auto subtype = static_cast<ButtonSubtype>(b.subtype);
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  choice_ = new QButtonGroup(page);
+  switch (subtype) {
+    case ButtonSubtype::kHide:
+    case ButtonSubtype::kShow: {
+      title = QStringLiteral("Hide/Show");
+      auto* box = new QGroupBox(QStringLiteral("Action:"), page);
+      auto* rows = new QVBoxLayout(box);
+      Choice(choice_, QStringLiteral("Always &Show Objects"), 1, rows);
+      Choice(choice_, QStringLiteral("Always &Hide Objects"), 0, rows);
+      Choice(choice_, QStringLiteral("&Toggle Between Hide and Show"), 2, rows);
+      choice_->button((b.options & kButtonToggle) != 0 ? 2 : b.subtype)->setChecked(true);
+      layout->addWidget(box);
+      selectAfter_ = new QCheckBox(QStringLiteral("Select &Objects After Showing"), page);
+      selectAfter_->setChecked((b.options & kButtonSelectAfterShow) != 0);
+      fade_ = new QCheckBox(QStringLiteral("&Fade Objects In or Out"), page);
+      fade_->setChecked((b.options & kButtonFade) != 0);
+      layout->addWidget(selectAfter_);
+      layout->addWidget(fade_);
+      const auto enable = [this] { selectAfter_->setEnabled(choice_->checkedId() != 0); };
+      connect(choice_, &QButtonGroup::idClicked, this, enable);
+      enable();
+      break;
+    }
+    case ButtonSubtype::kMove: {
+      title = QStringLiteral("Move");
+      speed_ = new QComboBox(page);
+      for (const char* name : {"slow", "medium", "fast", "instant"}) speed_->addItem(QString::fromLatin1(name));
+      speed_->setCurrentIndex(std::clamp<int>(b.options, 0, 3));
+      auto* form = new QFormLayout;
+      form->addRow(QStringLiteral("Speed"), speed_);
+      layout->addLayout(form);
+      auto* box = new QGroupBox(QStringLiteral("If Destination Point Moves After Starting:"), page);
+      auto* rows = new QVBoxLayout(box);
+      follow_ = new QButtonGroup(page);
+      Choice(follow_, QStringLiteral("&Follow Moving Destination"), 0, rows);
+      Choice(follow_, QStringLiteral("&Move Toward Initial Destination"), 1, rows);
+      follow_->button((b.time & kMoveTowardInitial) != 0 ? 1 : 0)->setChecked(true);
+      layout->addWidget(box);
+      const auto enable = [this, box] { box->setEnabled(speed_->currentIndex() != 3); };
+      connect(speed_, &QComboBox::currentIndexChanged, this, enable);
+      enable();
+      break;
+    }
+    case ButtonSubtype::kScroll: {
+      title = QStringLiteral("Scroll");
+      auto* box = new QGroupBox(QStringLiteral("Scroll Point To: "), page);
+      auto* rows = new QVBoxLayout(box);
+      Choice(choice_, QStringLiteral("&Top Left of Window"), 0, rows);
+      Choice(choice_, QStringLiteral("&Center of Window"), 1, rows);
+      choice_->button(b.options == 1 ? 1 : 0)->setChecked(true);
+      layout->addWidget(box);
+      break;
+    }
+    case ButtonSubtype::kPageLink:
+    case ButtonSubtype::kUrlLink: {
+      title = QStringLiteral("Link");
+      auto* box = new QGroupBox(QStringLiteral("Link To:"), page);
+      auto* rows = new QVBoxLayout(box);
+      QRadioButton* toPage = Choice(choice_, QStringLiteral("&Page:"), 5, rows);
+      pageMenu_ = new QComboBox(box);
+      if (properties_.documentPages < 2) {
+        pageMenu_->addItem(QStringLiteral("This document has only one page."));
+        pageMenu_->setEnabled(false);
+        toPage->setEnabled(false);
+      } else {
+        for (std::size_t i = 0; i < properties_.documentPages; ++i) pageMenu_->addItem(QString::number(i + 1));
+        pageMenu_->setCurrentIndex(std::clamp<int>(b.target, 0, static_cast<int>(properties_.documentPages) - 1));
+      }
+      rows->addWidget(pageMenu_);
+      auto* target = new QComboBox(box);
+      target->addItem(QStringLiteral("(None)"));
+      auto* targetRow = new QFormLayout;
+      targetRow->addRow(QStringLiteral("&Button on page:"), target);
+      rows->addLayout(targetRow);
+      Choice(choice_, QStringLiteral("&URL"), 6, rows);
+      url_ = new QLineEdit(QString::fromStdString(b.url), box);
+      rows->addWidget(url_);
+      choice_->button(b.subtype)->setChecked(true);
+      layout->addWidget(box);
+      break;
+    }
+    case ButtonSubtype::kPresent: {
+      title = QStringLiteral("Presentation");
+      const bool sequential = (b.options & kPresentSequential) != 0;
+      if (properties_.buttonActions == 1) {
+        layout->addWidget(new QLabel(QStringLiteral("This button presents a single action."), page));
+      } else {
+        auto* box = new QGroupBox(QStringLiteral("Present Actions"), page);
+        auto* rows = new QVBoxLayout(box);
+        Choice(choice_, QStringLiteral("Simultaneously"), 0, rows);
+        Choice(choice_, QStringLiteral("Sequentially"), 1, rows);
+        choice_->button(sequential ? 1 : 0)->setChecked(true);
+        layout->addWidget(box);
+      }
+      auto* beforeBox = new QGroupBox(QStringLiteral("Before Starting"), page);
+      auto* beforeRows = new QVBoxLayout(beforeBox);
+      const char* beforeTexts[] = {"Deselect All Objects", "Stop Any Motions", "Erase Any Traces"};
+      const std::int16_t beforeBits[] = {kPresentDeselect, kPresentStopMotions, kPresentEraseTraces};
+      for (std::size_t i = 0; i < before_.size(); ++i) {
+        before_[i] = new QCheckBox(QString::fromLatin1(beforeTexts[i]), beforeBox);
+        before_[i]->setChecked((b.options & beforeBits[i]) != 0);
+        beforeRows->addWidget(before_[i]);
+      }
+      layout->addWidget(beforeBox);
+      auto* stopBox = new QGroupBox(QStringLiteral("Stop After"), page);
+      auto* stopRows = new QVBoxLayout(stopBox);
+      stopAfter_ = new QButtonGroup(page);
+      Choice(stopAfter_, QStringLiteral("Last Action Stops"), 0, stopRows);
+      Choice(stopAfter_, QStringLiteral("First Action Stops"), kPresentFirstStops, stopRows);
+      Choice(stopAfter_, QStringLiteral("Elapsed Time"), kPresentElapsed, stopRows);
+      const int mode = b.options & kPresentStopMask;
+      (stopAfter_->button(mode) != nullptr ? stopAfter_->button(mode) : stopAfter_->button(0))->setChecked(true);
+      seconds_ = Seconds(sequential ? 0 : b.time / 10.0);
+      stopRows->addWidget(seconds_);
+      layout->addWidget(stopBox);
+      auto* pauseRow = new QFormLayout;
+      pause_ = Seconds(sequential ? b.time / 10.0 : 0);
+      pauseRow->addRow(QStringLiteral("Pause Between Actions"), pause_);
+      layout->addLayout(pauseRow);
+      const auto enable = [this, stopBox] {
+        const bool seq = choice_->checkedId() == 1;
+        stopBox->setEnabled(!seq);
+        pause_->setEnabled(seq);
+        seconds_->setEnabled(!seq && stopAfter_->checkedId() == kPresentElapsed);
+      };
+      connect(choice_, &QButtonGroup::idClicked, this, enable);
+      connect(stopAfter_, &QButtonGroup::idClicked, this, enable);
+      if (properties_.buttonActions == 1) {
+        // Without a choice of mode the page keeps the button's own.
+        auto* keep = new QRadioButton(page);
+        keep->hide();
+        choice_->addButton(keep, sequential ? 1 : 0);
+        keep->setChecked(true);
+      }
+      enable();
+      break;
+    }
+    case ButtonSubtype::kAnimate:
+      delete page;
+      choice_ = nullptr;
+      return nullptr;
+  }
+  layout->addStretch();
+  return page;
+}
+
+ButtonSettings CPropertiesDialog::WantedButton() const {
+  ButtonSettings b = properties_.button;
+  switch (static_cast<ButtonSubtype>(b.subtype)) {
+    case ButtonSubtype::kHide:
+    case ButtonSubtype::kShow: {
+      const int action = choice_->checkedId();
+      std::int16_t options = 0;
+      if (action == 2) options |= kButtonToggle;
+      if (selectAfter_->isChecked()) options |= kButtonSelectAfterShow;
+      if (fade_->isChecked()) options |= kButtonFade;
+      b.options = options;
+      // A toggle keeps its present action; EditButton lets it follow the targets.
+      if (action != 2) b.subtype = action;
+      break;
+    }
+    case ButtonSubtype::kMove:
+      b.options = static_cast<std::int16_t>(speed_->currentIndex());
+      b.time = static_cast<std::int16_t>((b.time & ~kMoveTowardInitial) | (follow_->checkedId() == 1 ? kMoveTowardInitial : 0));
+      break;
+    case ButtonSubtype::kScroll: b.options = static_cast<std::int16_t>(choice_->checkedId() == 1 ? 1 : 0); break;
+    case ButtonSubtype::kPageLink:
+    case ButtonSubtype::kUrlLink:
+      b.subtype = choice_->checkedId() == 5 ? 5 : 6;
+      if (b.subtype == 5) b.target = pageMenu_->currentIndex();
+      b.url = url_->text().trimmed().toStdString();
+      break;
+    case ButtonSubtype::kPresent: {
+      const bool sequential = choice_->checkedId() == 1;
+      std::int16_t options = sequential ? kPresentSequential : 0;
+      const std::int16_t beforeBits[] = {kPresentDeselect, kPresentStopMotions, kPresentEraseTraces};
+      for (std::size_t i = 0; i < before_.size(); ++i)
+        if (before_[i]->isChecked()) options |= beforeBits[i];
+      if (!sequential) options |= static_cast<std::int16_t>(stopAfter_->checkedId());
+      b.options = options;
+      const double seconds = sequential ? pause_->value() : seconds_->value();
+      b.time = static_cast<std::int16_t>(std::clamp<long>(std::lround(seconds * 10), 0, kPresentMaxTime));
+      break;
+    }
+    case ButtonSubtype::kAnimate: break;
+  }
+  return b;
+}
+
 Result CPropertiesDialog::Apply() {
   ObjectProperties wanted = properties_;
+  if (properties_.buttonPage && choice_ != nullptr && static_cast<ButtonSubtype>(properties_.button.subtype) != ButtonSubtype::kAnimate)
+    wanted.button = WantedButton();
   wanted.hidden = hidden_->isChecked();
   wanted.selectable = selectable_->isChecked();
   if (label_ != nullptr) {

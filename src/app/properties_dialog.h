@@ -4,12 +4,16 @@
 // the label's text style). OK applies what changed through the engine.
 
 #include <QDialog>
+#include <array>
 #include <optional>
 
 #include "display/object_properties.h"
 #include "text/mfs_style.h"
 
+class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 
 namespace plinthora {
@@ -27,6 +31,10 @@ class CPropertiesDialog final : public QDialog {
  private:
   QWidget* ObjectPage();
   QWidget* LabelPage();
+  // The page of an action button's settings, titled by what the button does; null for animate
+  // buttons, whose settings live in their motions.
+  QWidget* ButtonPage(QString& title);
+  [[nodiscard]] ButtonSettings WantedButton() const;
   void AddRelativesMenu(class QPushButton* button, const std::vector<SketchObject*>& relatives);
 
   Sketch& page_;
@@ -38,6 +46,18 @@ class CPropertiesDialog final : public QDialog {
   QCheckBox* labelShown_ = nullptr;
   QCheckBox* useLabel_ = nullptr;
   std::optional<MfsStyle> labelStyle_;
+  // Button page widgets (those of the button's kind; the others stay null).
+  QButtonGroup* choice_ = nullptr;      // hide/show action, scroll place, link kind, present mode
+  QButtonGroup* stopAfter_ = nullptr;   // presentations
+  QCheckBox* selectAfter_ = nullptr;
+  QCheckBox* fade_ = nullptr;
+  QComboBox* speed_ = nullptr;
+  QButtonGroup* follow_ = nullptr;
+  QComboBox* pageMenu_ = nullptr;
+  QLineEdit* url_ = nullptr;
+  std::array<QCheckBox*, 3> before_{};
+  QDoubleSpinBox* seconds_ = nullptr;
+  QDoubleSpinBox* pause_ = nullptr;
   SketchObject* goTo_ = nullptr;
 };
 

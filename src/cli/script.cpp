@@ -90,6 +90,12 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
       i = close + 1;
       continue;
     }
+    if (c == '-' && i + 1 < line.size() && line[i + 1] == '>') {
+      // "P -> Q" pairs a point with its destination; it separates arguments as "," does.
+      tokens.push_back({Token::Type::kPunct, ","});
+      i += 2;
+      continue;
+    }
     if (c == '(' || c == ')' || c == ',' || c == '=') {
       tokens.push_back({Token::Type::kPunct, std::string(1, c)});
       ++i;
@@ -333,6 +339,11 @@ void ScriptRunner::PrintObject(std::ostream& out, SketchObject& object) {
     out << ", \"value\": " << (reading.hasValue ? JsonNumber(reading.value) : std::string("null"));
   }
   if (const MfsNode* text = TextTreeOf(object)) out << ", \"text\": \"" << JsonEscaped(MfsPlainTextString(text)) << "\"";
+  if (const ButtonPayload* button = ButtonIf(object.payload)) {
+    out << ", \"text\": \"" << JsonEscaped(object.label.text) << "\", \"running\": "
+        << (button->activeCount > 0 ? "true" : "false");
+    if (button->subtype == 6) out << ", \"url\": \"" << JsonEscaped(button->url) << "\"";
+  }
   out << "}\n";
 }
 
@@ -411,6 +422,8 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
       if (known == identities_.end() || known->second.name.empty()) unnamed.push_back(object);
     }
     Bind(tokens[0].text, made);
+    // Buttons keep the names that say what they do.
+    std::erase_if(unnamed, [](const SketchObject* o) { return o->objectClass == ObjectClass::kActionButton; });
     LabelByName(ctx.sketch, tokens[0].text, unnamed);
     // Parameters and functions show their own label in their text.
     for (SketchObject* object : unnamed)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/buttons.h"
 #include "presentation/motion.h"
 #include "shell/result_table.h"
 
@@ -91,7 +92,7 @@ bool CommandTick(ScriptContext& ctx, std::span<const ScriptValue> args) {
   const std::int64_t end = scriptClock + static_cast<std::int64_t>(*ms);
   while (scriptClock + kMotionTickMs <= end) {
     scriptClock += kMotionTickMs;
-    MotionTick(ctx.sketch, scriptClock);
+    PresentationTick(ctx.sketch, scriptClock);
   }
   scriptClock = end;
   return true;

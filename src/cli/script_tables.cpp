@@ -9,6 +9,7 @@
 #include "cli/script_coords.h"
 #include "cli/script_locus.h"
 #include "cli/script_iterate.h"
+#include "cli/script_buttons.h"
 #include "cli/script_motion.h"
 #include "cli/script_tools.h"
 #include "core/construct.h"
@@ -443,6 +444,7 @@ constexpr ScriptConstruction kConstructions[] = {
     {"Locus", MakeLocus},
     {"Iterate", MakeIteration},
     {"TerminalPoint", MakeTerminalPoint},
+    {"Button", MakeButton},
 };
 
 bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -970,6 +972,7 @@ constexpr ScriptCommand kCommands[] = {
     {"faster", CommandFaster},
     {"slower", CommandSlower},
     {"reverse", CommandReverse},
+    {"press", CommandPress},
     {"undo", CommandStep<Command::kUndo, false>},
     {"redo", CommandStep<Command::kRedo, false>},
     {"undo all", CommandStep<Command::kUndo, true>},

@@ -77,6 +77,8 @@ struct ClassOps {
   // calculation's typeset expression. `resolver` is the text's resolver (an ObjectResolver).
   MfsResult (*valueNode)(const MfsResolver& resolver, const SketchObject& object, MfsNode* parent,
                          MfsNode** out) = nullptr;
+  // A parent of the object was shown or hidden (an action button's toggle follows its targets).
+  void (*parentVisibilityChanged)(Sketch& sketch, SketchObject& object) = nullptr;
 };
 
 enum ClassShape : std::int8_t {

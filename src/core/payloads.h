@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -337,12 +338,35 @@ class Boxed {
   std::unique_ptr<T> value_;
 };
 
+struct SketchObject;
+
+// Action buttons. The persistent fields are those of the button record; the rest is the running
+// state (activations, the presentation that started the button, the pending timer).
+struct ButtonPayload {
+  std::int32_t subtype = 0;   // 0 hide, 1 show, 2 animate, 3 move, 4 scroll, 5 page link, 6 URL link, 7 present
+  std::int32_t reserved = 0;  // carried through documents
+  std::int16_t options = 0;
+  std::int16_t time = 0;
+  std::string url;
+  std::int32_t x = 0, y = 0;  // the box's top-left corner when created or last saved
+  std::int32_t activeCount = 0;
+  std::int32_t target = 0;    // page link: the target page; present: the next action of a sequence
+  SketchObject* presenter = nullptr;
+  std::uint64_t presenterUid = 0;
+  std::int64_t deadline = -1;  // ms of the page clock at which the timer fires; -1 none
+  bool inverted = false;       // the look is inverted while it runs (the second display flag)
+  friend bool operator==(const ButtonPayload& a, const ButtonPayload& b) {
+    return a.subtype == b.subtype && a.reserved == b.reserved && a.options == b.options && a.time == b.time &&
+           a.url == b.url && a.target == b.target;
+  }
+};
+
 // Every payload; which one an object holds follows from its class (see PayloadForClass).
 using Payload = std::variant<std::monostate, PointPayload, StraightPayload, CirclePayload,
                              Boxed<PolygonPayload>, Boxed<ArcPayload>, Boxed<TextPayload>,
                              Boxed<MeasurementPayload>, Boxed<AnalyticPayload>, CoordinateSystemPayload,
                              Boxed<CalculationPayload>, Boxed<LocusPayload>, Boxed<IterationRulePayload>,
-                             Boxed<IteratedImagePayload>>;
+                             Boxed<IteratedImagePayload>, Boxed<ButtonPayload>>;
 
 // The arc or polygon payload, or null when the payload is another one.
 [[nodiscard]] inline ArcPayload* ArcIf(Payload& payload) {
@@ -433,5 +457,14 @@ enum class Construction : std::int32_t;
 // The same for an object of `construction`: texts that show coordinates and equations keep the
 // analytic payload.
 [[nodiscard]] Payload PayloadForObject(ObjectClass objectClass, Construction construction);
+
+[[nodiscard]] inline ButtonPayload* ButtonIf(Payload& payload) {
+  auto* boxed = std::get_if<Boxed<ButtonPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
+[[nodiscard]] inline const ButtonPayload* ButtonIf(const Payload& payload) {
+  const auto* boxed = std::get_if<Boxed<ButtonPayload>>(&payload);
+  return boxed ? &**boxed : nullptr;
+}
 
 }  // namespace plinthora

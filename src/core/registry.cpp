@@ -19,11 +19,13 @@
 #include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transforms.h"
+#include "persistence/button_records.h"
 #include "persistence/calculation_records.h"
 #include "persistence/coordinate_records.h"
 #include "persistence/iteration_records.h"
 #include "persistence/locus_records.h"
 #include "persistence/text_records.h"
+#include "presentation/buttons.h"
 #include "text/captions.h"
 #include "text/labels.h"
 #include "text/text_objects.h"
@@ -83,6 +85,17 @@ constexpr ClassOps kCalculationOps{.draw = DrawTextObject,
                                    .mapPoints = MapBoundsPoints,
                                    .labelsChanged = RebuildMeasurementText,
                                    .valueNode = CalculationValueNode};
+// Action buttons: a bevelled box carrying the label, moved by its bounds like the texts.
+constexpr ClassOps kActionButtonOps{.draw = DrawActionButton,
+                                    .drawSelection = DrawActionButtonSelection,
+                                    .drawTransformed = DrawActionButtonTransformed,
+                                    .refreshScreenGeometry = SizeButton,
+                                    .hitTestPoint = HitActionButtonPoint,
+                                    .hitTestRect = HitActionButtonRect,
+                                    .transferPayload = TransferButtonState,
+                                    .mapPoints = MapBoundsPoints,
+                                    .labelsChanged = ButtonLabelsChanged,
+                                    .parentVisibilityChanged = FollowTargetVisibility};
 constexpr ClassOps kPointOps{.draw = DrawPoint,
                              .drawSelection = DrawPointSelection,
                              .drawTransformed = DrawPointTransformed,
@@ -214,9 +227,10 @@ constexpr std::array<ObjectClassInfo, kObjectClassCount> kObjectClassTable = {{
      .labelFollows = LabelFollows::kAlways, .layer = 5, .traceable = true, .hasLineStyle = true,
      .usesExtentBounds = true, .intersectable = -1, .colourSlot = 1,
      .built = true, .hasDefinition = true, .readDefinition = TransferAxisRecord, .kindRoots = {K::kAxis}},
-    {.number = OC::kActionButton, .name = "ActionButton", .family = OC::kActionButton, .layer = 9,
-     .furtherFlag = true, .category = kCategoryButton, .attributeGroup = 1, .colourSlot = 10,
-     .hasState = true, .hasDefinition = true, .kindRoots = {K::kActionButton}},
+    {.number = OC::kActionButton, .name = "ActionButton", .ops = kActionButtonOps, .family = OC::kActionButton,
+     .layer = 9, .furtherFlag = true, .category = kCategoryButton, .attributeGroup = 1, .colourSlot = 10,
+     .built = true, .hasState = true, .hasDefinition = true, .readDefinition = TransferButtonRecord,
+     .kindRoots = {K::kActionButton}},
     {.number = OC::kCalculation, .name = "Calculation", .ops = kCalculationOps, .family = OC::kCalculation,
      .layer = 8, .furtherFlag = true, .category = kCategoryValue, .attributeGroup = 0, .colourSlot = 9,
      .built = true, .hasState = true, .hasDefinition = true, .readDefinition = TransferCalculationRecord,
@@ -555,8 +569,8 @@ constexpr std::array<ConstructionInfo, kConstructionCount> kConstructionTable = 
      .recompute = RecomputeCoordinateSystem,
      .flags = kFlagTiesParents | CompanionFlags(Companion::kAllParents), .built = true},
     {.number = C::kActionButton, .fileCode = 62, .resultClass = OC::kActionButton, .defaultKind = K::kActionButton,
-     .distinctRule = 255, .parentKindStart = 108, .descriptionItem = 110, .reasonItem = 0,
-     .responses = AllModes({7, 7, 7, 7, 7})},
+     .distinctRule = 255, .parentKindStart = 108, .descriptionItem = 110, .recompute = RecomputeButton,
+     .reasonItem = 0, .responses = AllModes({7, 7, 7, 7, 7}), .built = true},
     {.number = C::kLine, .fileCode = 63, .resultClass = OC::kStraight, .defaultKind = K::kLine,
      .duplicateTest = kDupEitherOrder, .distinctRule = 255, .parentKindStart = 2, .minimumParents = 2,
      .descriptionItem = 4, .recompute = RecomputeStraightByPoints,

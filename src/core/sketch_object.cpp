@@ -27,6 +27,7 @@ Payload PayloadForClass(ObjectClass objectClass) {
     case ObjectClass::kLocus: return Boxed<LocusPayload>();
     case ObjectClass::kIterationRule: return Boxed<IterationRulePayload>();
     case ObjectClass::kIteratedImage: return Boxed<IteratedImagePayload>();
+    case ObjectClass::kActionButton: return Boxed<ButtonPayload>();
     default: return std::monostate{};
   }
 }

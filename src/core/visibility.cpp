@@ -22,6 +22,9 @@ void SetVisibility(Sketch& sketch, SketchObject& object, std::int32_t state, boo
       kLabelRoutines.place(object);
   }
   InvalidateObject(sketch, object);
+  if (old != state)
+    for (SketchObject* child : object.children)
+      if (const auto follow = OpsOf(*child).parentVisibilityChanged) follow(sketch, *child);
   (void)notify;  // hide and show events reach motions once they exist
   NotifyChanged(sketch);
 }

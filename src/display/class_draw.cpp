@@ -8,6 +8,7 @@
 #include "geometry/arcs.h"
 #include "geometry/region_tests.h"
 #include "geometry/straight.h"
+#include "text/mfs_layout.h"
 
 namespace plinthora {
 
@@ -462,6 +463,109 @@ std::vector<std::vector<Vec2>> VisibleArcParts(Vec2 centre, double radius, doubl
     partEnd = to;
   }
   return parts;
+}
+
+// --- Action buttons ------------------------------------------------------------------------------
+// A bevelled box: the colour swatch at the left, a grey face (darker while it looks pressed), white
+// and black bevel lines (swapped while pressed) and the label one line long.
+
+namespace {
+
+constexpr int kButtonSwatch = 7;
+constexpr int kButtonLabelIndent = 9;
+
+bool LooksPressed(const SketchObject& object) {
+  const ButtonPayload* b = ButtonIf(object.payload);
+  if (b == nullptr) return false;
+  return (b->activeCount > 0) != b->inverted;
+}
+
+Colour FadedButtonColour(const DrawContext& context, const SketchObject& object, Colour colour) {
+  if (object.attributes & kAttrCurrentFade) colour = FadeToward(colour, context.background, context.options.fadeLevel);
+  if (object.attributes & kAttrStrongFade) colour = FadeToward(colour, context.background, 15);
+  return colour;
+}
+
+// The box holds the label as this surface sets it, should its fonts measure wider than the ones
+// the bounds were measured with. Leaves the label's font selected.
+Rect16 DrawnButtonBox(DrawSurface& surface, const SketchObject& object, const Rect16& bounds, const FontSpec& font,
+                      int textOffset) {
+  surface.SelectFont(font);
+  const FontMetrics metrics = surface.Metrics();
+  Rect16 box = bounds;
+  const auto c16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
+  box.right = std::max(box.right, c16(box.left + textOffset + surface.TextWidth(object.label.text) + textOffset - 1));
+  box.bottom = std::max(box.bottom, c16(box.top + metrics.ascent + metrics.descent + 6));
+  return box;
+}
+
+void DrawButtonBox(DrawSurface& surface, const DrawContext& context, const SketchObject& object, const Rect16& bounds,
+                   const FontSpec& font, int textOffset) {
+  const bool pressed = LooksPressed(object);
+  const auto faded = [&](Colour c) { return FadedButtonColour(context, object, c); };
+  surface.Save();
+  const Rect16 box = DrawnButtonBox(surface, object, bounds, font, textOffset);
+  const FontMetrics metrics = surface.Metrics();
+  surface.FillRect(box, faded(pressed ? Rgb(128, 128, 128) : Rgb(192, 192, 192)));
+  const Rect16 swatch{box.left, box.top, static_cast<std::int16_t>(std::min<int>(box.left + kButtonSwatch, box.right)),
+                      box.bottom};
+  surface.FillRect(swatch, faded(object.colour));
+  const Colour light = faded(Rgb(255, 255, 255)), dark = faded(Rgb(0, 0, 0));
+  const int right = box.right - 1, bottom = box.bottom - 1;
+  surface.SetPen({pressed ? dark : light, 0, Pen::Style::kSolid});
+  surface.Line(box.left, box.top, right, box.top);
+  surface.Line(box.left, box.top, box.left, bottom);
+  surface.SetPen({pressed ? light : dark, 0, Pen::Style::kSolid});
+  surface.Line(box.left, bottom, right, bottom);
+  surface.Line(right, box.top, right, bottom);
+  // The label style's colour (components stored plus one), or black when it names none.
+  const MfsStyle& style = object.textStyle;
+  const Colour text = style[MfsStyle::kRed] > 0 ? Rgb(style[MfsStyle::kRed] - 1, style[MfsStyle::kGreen] - 1,
+                                                      style[MfsStyle::kBlue] - 1)
+                                                 : Rgb(0, 0, 0);
+  surface.SetTextColour(faded(text));
+  const int shift = pressed ? 1 : 0;
+  const int top = box.top + (box.bottom - box.top - metrics.ascent - metrics.descent) / 2;
+  surface.DrawText(box.left + textOffset + shift, top + shift, object.label.text);
+  surface.Restore();
+}
+
+}  // namespace
+
+void DrawActionButton(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  DrawButtonBox(surface, context, object, object.bounds, FontForStyle(object.textStyle), kButtonLabelIndent);
+}
+
+void DrawActionButtonSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object) {
+  surface.Save();
+  const Rect16 b = DrawnButtonBox(surface, object, object.bounds, FontForStyle(object.textStyle), kButtonLabelIndent);
+  surface.SetPen({context.selection, 3, Pen::Style::kSolid});
+  surface.SetBrush({0, true});
+  const auto c = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -30000, 30000)); };
+  surface.Rectangle({c(b.left - 3), c(b.top - 3), c(b.right + 3), c(b.bottom + 3)});
+  surface.Restore();
+}
+
+void DrawActionButtonTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                                 const DrawTransform& transform) {
+  const Vec2 a = transform.Apply({static_cast<double>(object.bounds.left), static_cast<double>(object.bounds.top)});
+  const Vec2 b = transform.Apply({static_cast<double>(object.bounds.right), static_cast<double>(object.bounds.bottom)});
+  const auto c = [](double v) { return static_cast<std::int16_t>(std::clamp(std::lround(v), -30000L, 30000L)); };
+  const Rect16 box{c(a.x), c(a.y), c(b.x), c(b.y)};
+  DrawButtonBox(surface, context, object, box, FontForStyle(object.textStyle, transform.scale),
+                static_cast<int>(std::lround(kButtonLabelIndent * transform.scale)));
+}
+
+bool HitActionButtonPoint(const SketchObject& object, int h, int v) {
+  const Rect16& b = object.bounds;
+  return h >= b.left && h < b.right && v >= b.top && v < b.bottom;
+}
+
+bool HitActionButtonRect(const SketchObject& object, const Rect16& rect) { return RectsIntersect(object.bounds, rect); }
+
+bool HitActionButtonFace(const SketchObject& object, int h, int v) {
+  const Rect16& b = object.bounds;
+  return h >= b.left + kButtonSwatch && h < b.right && v >= b.top && v < b.bottom;
 }
 
 }  // namespace plinthora

@@ -62,4 +62,15 @@ void DrawInteriorTransformed(DrawSurface& surface, const DrawContext& context, c
 [[nodiscard]] std::vector<std::vector<Vec2>> VisibleArcParts(Vec2 centre, double radius, double startAngle,
                                                              double sweep, double limit);
 
+// Action buttons: the bevelled box with the label; the selection is a 3-pixel outline two pixels
+// outside the box. A button is hit anywhere in its box; its face (right of the colour swatch) is
+// the active area that a click presses.
+void DrawActionButton(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawActionButtonSelection(DrawSurface& surface, const DrawContext& context, const SketchObject& object);
+void DrawActionButtonTransformed(DrawSurface& surface, const DrawContext& context, const SketchObject& object,
+                                 const DrawTransform& transform);
+[[nodiscard]] bool HitActionButtonPoint(const SketchObject& object, int h, int v);
+[[nodiscard]] bool HitActionButtonRect(const SketchObject& object, const Rect16& rect);
+[[nodiscard]] bool HitActionButtonFace(const SketchObject& object, int h, int v);
+
 }  // namespace plinthora

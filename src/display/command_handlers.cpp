@@ -18,6 +18,7 @@
 #include "geometry/iteration.h"
 #include "geometry/loci.h"
 #include "geometry/transform_commands.h"
+#include "presentation/buttons.h"
 #include "presentation/motion.h"
 #include "shell/alerts.h"
 #include "text/labels.h"
@@ -213,6 +214,24 @@ Result SpeedCommand(CommandEnvironment& environment, std::uint32_t variant) {
   return kOk;
 }
 
+// 25: Edit > Action Buttons; the variant is the button kind. The button acts on the selection in
+// the order it was selected (a move: point, destination, point, ...); the items whose forms follow
+// ("Animation...", "Link...") open the new button's Properties when the window offers them.
+Result ActionButtonCommand(CommandEnvironment& environment, std::uint32_t variant) {
+  if (variant > static_cast<std::uint32_t>(ButtonSubtype::kPresent)) return kErrCancelled;
+  Sketch& sketch = Page(environment);
+  const ButtonSubtype subtype = static_cast<ButtonSubtype>(variant);
+  std::vector<SketchObject*> targets;
+  if (subtype != ButtonSubtype::kPageLink && subtype != ButtonSubtype::kUrlLink) targets = Selected(environment);
+  SketchObject* made = nullptr;
+  const Result result = CreateButton(sketch, subtype, targets, true, true, &made);
+  if (result != kOk || made == nullptr) return result;
+  if (subtype != ButtonSubtype::kHide && environment.host != nullptr &&
+      environment.host->Performs(CommandCode::kProperties, 0))
+    return environment.host->Perform(CommandCode::kProperties, 0);
+  return kOk;
+}
+
 // 32: Stop Animation stops every motion of the page.
 Result StopCommand(CommandEnvironment& environment, std::uint32_t) {
   if (!MotionsRunning(Page(environment))) return kErrCancelled;
@@ -386,7 +405,7 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 22                         */ NotBuilt(),
     /* 23 select all              */ OnPage(SelectAllByTool),
     /* 24 select parents/children */ OnPage(SelectRelatives),
-    /* 25 action buttons          */ NotBuilt(),
+    /* 25 action buttons          */ OnPage(ActionButtonCommand),
     /* 26 coordinate system       */ OnPage(CoordinateSystemCommand),
     /* 27 grid                    */ OnPage(GridCommand, GridOffered),
     /* 28 snap points             */ OnPage(SnapPoints),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/recompute.h"
 #include "core/sketch.h"
 #include "core/undo.h"
 #include "core/undo_steps.h"
@@ -29,12 +30,19 @@ ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object) {
   properties.selectable = object.selectable != 0;
   for (SketchObject* parent : object.parents) AddDistinct(properties.parents, parent);
   for (SketchObject* child : object.children) AddDistinct(properties.children, child);
-  properties.labelPage = ClassDrawsLabel(object);
+  // A button's label is the text on its face: the page renames it.
+  properties.labelPage = ClassDrawsLabel(object) || IsActionButton(object);
   if (properties.labelPage) {
     properties.label = LabelText(sketch, object);
     properties.labelShown = object.label.shown != 0;
     properties.useLabel = (object.label.setting & kLabelSettingUseLabel) != 0;
     properties.useLabelText = std::string(ListString(kListMotion, kUseLabelInCustomTools));
+  }
+  if (IsActionButton(object)) {
+    properties.buttonPage = true;
+    properties.button = SettingsOf(object);
+    properties.buttonActions = object.ParentCount();
+    properties.documentPages = sketch.owner != nullptr ? sketch.owner->pages.size() : 1;
   }
   return properties;
 }
@@ -48,7 +56,7 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
       if (IsFailure(result)) return result;
       changed = true;
     }
-    if (present.labelPage && wanted.labelShown != present.labelShown) {
+    if (present.labelPage && !present.buttonPage && wanted.labelShown != present.labelShown) {
       SketchObject* const objects[] = {&object};
       const Result result = ShowLabels(sketch, objects, wanted.labelShown);
       if (IsFailure(result)) return result;
@@ -67,6 +75,15 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
                                 : RecordObjects(sketch, kActionShow, kNameFromSelection, {&object}, kEntryShowed, true);
       if (IsFailure(result)) return result;
       changed = true;
+    }
+    if (present.buttonPage) {
+      const ButtonSettings& a = wanted.button;
+      const ButtonSettings& b = present.button;
+      if (a.subtype != b.subtype || a.options != b.options || a.time != b.time || a.target != b.target || a.url != b.url) {
+        const Result result = EditButton(sketch, object, wanted.button);
+        if (IsFailure(result)) return result;
+        changed = true;
+      }
     }
     if (wanted.selectable != present.selectable) {
       object.selectable = wanted.selectable ? 1 : 0;

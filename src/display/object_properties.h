@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "presentation/buttons.h"
 
 namespace plinthora {
 
@@ -27,13 +28,18 @@ struct ObjectProperties {
   // the label goes with the object into a custom tool).
   bool useLabel = false;
   std::string useLabelText;
+  // The button page (Hide/Show, Move, Scroll, Link, Presentation): offered for action buttons.
+  bool buttonPage = false;
+  ButtonSettings button;
+  std::size_t buttonActions = 0;  // presentations: how many actions it presents
+  std::size_t documentPages = 1;
 };
 
 [[nodiscard]] ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object);
 
 // Applies the fields of `wanted` that differ from the object's present properties: the label text
 // (a user label), showing or hiding the label, hiding or showing the object, whether the arrow can
-// select it. kErrCancelled when nothing differs; the first failure stops the rest.
+// select it, a button's settings (one "Change" step). kErrCancelled when nothing differs; the first failure stops the rest.
 [[nodiscard]] Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectProperties& wanted);
 
 }  // namespace plinthora

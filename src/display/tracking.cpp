@@ -22,6 +22,7 @@
 #include "core/marks.h"
 #include "geometry/path_types.h"
 #include "geometry/straight.h"
+#include "presentation/buttons.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
 #include "values/calculations.h"
@@ -209,6 +210,9 @@ HitResult HitTest(Sketch& sketch, Vec2 point, bool wantSelected, bool acceptAll,
   }
   if (IsPathObject(*result.object)) result.flags |= kHitOnPath;
   if (IsIntersectable(*result.object)) FindCrossing(sketch, query, *result.object, point, result);
+  if (IsActionButton(*result.object) &&
+      HitActionButtonFace(*result.object, ToScreen(point.x), ToScreen(point.y)))
+    result.flags |= kHitButton;
   return result;
 }
 
@@ -442,8 +446,12 @@ struct ToolTracker::Impl {
       case TrackingState::kTextRectangle:
         SetBand(point);
         return;
+      case TrackingState::kPressingButton:
+        if (hitObject != nullptr)
+          ShowButtonPressed(HitActionButtonFace(*hitObject, ToScreen(point.x), ToScreen(point.y)));
+        return;
       default:
-        // Buttons, labels, coordinate systems, pictures and captions track here once they exist.
+        // Coordinate systems, pictures and captions track here once they exist.
         return;
     }
   }
@@ -462,6 +470,13 @@ struct ToolTracker::Impl {
         if (IsFailure(result)) host.ShowResult(result);
         break;
       }
+      case TrackingState::kPressingButton:
+        if (hitObject != nullptr && ButtonIf(hitObject->payload) != nullptr && ButtonIf(hitObject->payload)->inverted) {
+          ShowButtonPressed(false);
+          const Result result = PressButton(sketch, *hitObject, nullptr);
+          if (IsFailure(result)) host.ShowResult(result);
+        }
+        break;
       case TrackingState::kDraggingLabel:
         if (labelObject) {
           const Result result = RecordLabelMove(sketch, *labelObject, labelBefore);
@@ -575,6 +590,13 @@ struct ToolTracker::Impl {
         return;
       }
     }
+    if ((hit.flags & kHitButton) && !shift) {
+      // A press on a button's face shows it pressed; the release over the face presses it.
+      state = TrackingState::kPressingButton;
+      hitObject = hit.object;
+      ShowButtonPressed(true);
+      return;
+    }
     if (hit.object && (lastModifiers & kModDoubleClick) && OpenDefinition(*hit.object)) return;
     if (hit.object) {
       state = TrackingState::kPressedOnObject;
@@ -590,6 +612,15 @@ struct ToolTracker::Impl {
     state = TrackingState::kSelectionRectangle;
     selectionAtPress = SelectionArray(sketch);
     band = kEmptyRect;
+  }
+
+  // The pressed look of the button being clicked.
+  void ShowButtonPressed(bool pressed) {
+    ButtonPayload* b = hitObject != nullptr ? ButtonIf(hitObject->payload) : nullptr;
+    if (b == nullptr || b->inverted == pressed) return;
+    b->inverted = pressed;
+    InvalidateObject(sketch, *hitObject);
+    NotifyChanged(sketch);
   }
 
   // A double click on a calculation, function or parameter edits its definition: the object

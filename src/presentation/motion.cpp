@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/recompute.h"
+#include "core/undo.h"
 #include "geometry/path_types.h"
 #include "shell/alerts.h"
 #include "values/calculations.h"
@@ -254,6 +255,49 @@ bool StepParameter(Sketch& sketch, Motion& m) {
   return done;
 }
 
+// --- Moves -------------------------------------------------------------------------------------
+// Each tick the point goes one tick's share of the way that is left, toward where the destination
+// is now (following) or was at the start; the last step puts it exactly on the destination.
+
+Vec2 PositionOf(const SketchObject& point) { return {point.point().x, point.point().y}; }
+
+// The path parameter of the place on the path nearest `at`; circles take the way round that is
+// shorter from `from`.
+double PathParameterToward(Motion& m, Vec2 at, double from) {
+  Vec2 foot{};
+  PathParameter p;
+  if (!ProjectToPath(*m.path, at, foot, p)) return from;
+  double u = Pack(m, p);
+  if (PathTypeOf(*m.path) == kPathCircle) {
+    if (u - from > kPi) u -= 2 * kPi;
+    else if (from - u > kPi) u += 2 * kPi;
+  }
+  return u;
+}
+
+bool StepMove(Motion& m) {
+  const Vec2 goal = m.follow ? PositionOf(*m.destination) : m.goal;
+  const double left = 1 - m.progress;
+  const double fraction = left <= m.share ? 1 : m.share / left;
+  m.progress += m.share;
+  const bool done = fraction >= 1 || m.progress >= 1 - 1e-9;
+  if (m.path != nullptr) {
+    const double from = Pack(m, DecodeParameter(PathTypeOf(*m.path), m.target->constructionData.Entries()));
+    const double to = PathParameterToward(m, goal, from);
+    PlaceOnPath(m, done ? to : from + (to - from) * fraction);
+  } else {
+    PointPayload& at = m.target->point();
+    if (done) {
+      at.x = goal.x;
+      at.y = goal.y;
+    } else {
+      at.x += (goal.x - at.x) * fraction;
+      at.y += (goal.y - at.y) * fraction;
+    }
+  }
+  return done;
+}
+
 // --- Motion list helpers ------------------------------------------------------------------------
 
 bool StillInSketch(const Sketch& sketch, const SketchObject* object, std::uint64_t uid) {
@@ -268,7 +312,16 @@ bool Targets(const Motion& m, std::span<SketchObject* const> targets, bool all) 
 
 void Release(Sketch& sketch, MotionList& list, std::size_t index) {
   // Called after Prune: a target still set is in the sketch.
-  if (SketchObject* o = list.motions[index]->target) o->motionState = 0;
+  Motion& m = *list.motions[index];
+  if (SketchObject* o = m.target) o->motionState = 0;
+  if (m.owner != nullptr && StillInSketch(sketch, m.owner, m.ownerUid)) {
+    if (ButtonPayload* b = ButtonIf(m.owner->payload); b != nullptr && b->activeCount > 0) {
+      if (--b->activeCount == 0) {
+        list.released.push_back(m.owner);
+        InvalidateObject(sketch, *m.owner);
+      }
+    }
+  }
   list.motions.erase(list.motions.begin() + static_cast<std::ptrdiff_t>(index));
   sketch.motionCount = static_cast<std::int32_t>(list.motions.size());
   if (list.motions.empty()) {
@@ -286,7 +339,8 @@ void Prune(Sketch& sketch, MotionList& list) {
     Motion& m = *list.motions[i];
     const bool targetGone = !StillInSketch(sketch, m.target, m.targetUid);
     const bool pathGone = m.path != nullptr && !StillInSketch(sketch, m.path, m.pathUid);
-    if (!targetGone && !pathGone) continue;
+    const bool destinationGone = m.destination != nullptr && !StillInSketch(sketch, m.destination, m.destinationUid);
+    if (!targetGone && !pathGone && !destinationGone) continue;
     if (targetGone) m.target = nullptr;
     Release(sketch, list, i);
   }
@@ -310,6 +364,7 @@ void MovableAncestors(SketchObject& object, std::vector<SketchObject*>& out) {
 }  // namespace
 
 MotionList* MotionsOf(const Sketch& sketch) { return static_cast<MotionList*>(sketch.motions.get()); }
+MotionList& EnsureMotionList(Sketch& sketch) { return EnsureList(sketch); }
 
 Result CreateMotion(Sketch& sketch, SketchObject& target, const MotionSettings& settings, std::unique_ptr<Motion>& out) {
   auto m = std::make_unique<Motion>();
@@ -356,6 +411,44 @@ Result CreateMotion(Sketch& sketch, SketchObject& target, const MotionSettings& 
   return kOk;
 }
 
+Result CreateMoveMotion(Sketch&, SketchObject& point, SketchObject& destination, double speed, bool follow,
+                        std::unique_ptr<Motion>& out) {
+  if (!IsFreePoint(point) && !IsPathPoint(point)) return kErrInvalid;
+  if (destination.objectClass != ObjectClass::kPoint) return kErrInvalid;
+  auto m = std::make_unique<Motion>();
+  m->type = MotionType::kMove;
+  m->target = &point;
+  m->targetUid = point.uid;
+  m->destination = &destination;
+  m->destinationUid = destination.uid;
+  m->speed = speed;
+  m->follow = follow;
+  if (IsPathPoint(point)) {
+    m->path = point.Parent(0);
+    m->pathUid = m->path->uid;
+  }
+  out = std::move(m);
+  return kOk;
+}
+
+std::uint32_t NewMotionGroup(Sketch& sketch) { return ++EnsureList(sketch).groupCounter; }
+
+std::vector<SketchObject*> TakeReleasedButtons(Sketch& sketch) {
+  MotionList* list = MotionsOf(sketch);
+  if (list == nullptr) return {};
+  std::vector<SketchObject*> out;
+  out.swap(list->released);
+  return out;
+}
+
+void StopButtonMotions(Sketch& sketch, const SketchObject& button) {
+  MotionList* list = PrunedList(sketch);
+  if (list == nullptr) return;
+  for (std::size_t i = list->motions.size(); i-- > 0;)
+    if (list->motions[i]->owner == &button) Release(sketch, *list, i);
+  NotifyChanged(sketch);
+}
+
 Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
   Motion& m = *motion;
   if (m.type == MotionType::kPathPoint || m.type == MotionType::kRandomOnPath) {
@@ -376,6 +469,17 @@ Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
     m.high = m.low + 150;
     m.value = std::clamp(std::abs(m.value), m.low, m.high);
     m.change = m.direction == MotionDirection::kBackward ? -m.speed : m.speed;
+  } else if (m.type == MotionType::kMove) {
+    if (m.destination == nullptr || !StillInSketch(sketch, m.destination, m.destinationUid) || m.destination->exists == 0)
+      return kErrMoveDestinationMissing;
+    if (m.path != nullptr && (!StillInSketch(sketch, m.path, m.pathUid) || m.path->exists == 0)) return kErrMotionPathMissing;
+    m.goal = PositionOf(*m.destination);
+    const Vec2 at = PositionOf(*m.target);
+    const double distance = std::hypot(m.goal.x - at.x, m.goal.y - at.y);
+    // Points that share a travel time take the same whole number of ticks.
+    const double ticks = m.speed > 0 ? std::max(1.0, std::ceil(distance / m.speed - 1e-9)) : 1.0;
+    m.share = 1 / ticks;
+    m.progress = 0;
   } else if (m.type == MotionType::kParameter) {
     if (!IsAnimatedParameter(*m.target)) return kErrMotionParameterChanged;
     const CalculationPayload* c = CalculationIf(m.target->payload);
@@ -384,6 +488,10 @@ Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
   }
   m.started = true;
   m.target->motionState = 2;
+  if (m.owner != nullptr) {
+    m.ownerUid = m.owner->uid;
+    if (ButtonPayload* b = ButtonIf(m.owner->payload)) ++b->activeCount;
+  }
   MotionList& list = EnsureList(sketch);
   if (list.motions.empty()) list.structureSeen = sketch.structureCounter;
   list.motions.insert(list.motions.begin(), std::move(motion));
@@ -391,7 +499,8 @@ Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion) {
   return kOk;
 }
 
-Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects, const MotionSettings& settings) {
+Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects, const MotionSettings& settings,
+                      SketchObject* owner) {
   std::vector<SketchObject*> targets;
   for (SketchObject* o : objects) {
     if (IsFreePoint(*o) || IsPathPoint(*o) || IsAnimatedParameter(*o) || IsAnimatableUnitPoint(*o)) {
@@ -415,6 +524,7 @@ Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects, co
     Result r = CreateMotion(sketch, *target, settings, motion);
     if (r == kOk) {
       motion->group = group;
+      motion->owner = owner;
       r = StartMotion(sketch, std::move(motion));
     }
     if (r == kOk) started = true;
@@ -423,6 +533,23 @@ Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects, co
   if (!started) return worst == kOk ? kErrCancelled : worst;
   NotifyChanged(sketch);
   return worst;
+}
+
+void CompleteMoves(Sketch& sketch, std::uint32_t group) {
+  MotionList* list = MotionsOf(sketch);
+  if (list == nullptr) return;
+  std::vector<SketchObject*> moved;
+  for (std::size_t i = list->motions.size(); i-- > 0;) {
+    Motion& m = *list->motions[i];
+    if (m.group != group || m.type != MotionType::kMove || m.share < 1) continue;
+    if (m.destination->exists != 0) {
+      (void)StepMove(m);
+      moved.push_back(m.target);
+    }
+    Release(sketch, *list, i);
+  }
+  if (!moved.empty()) RecomputeChanged(sketch, moved);
+  NotifyChanged(sketch);
 }
 
 Result AnimateSelection(Sketch& sketch) {
@@ -550,6 +677,16 @@ bool MotionTick(Sketch& sketch, std::int64_t nowMs) {
         break;
       case MotionType::kFreePoint: done = StepFree(sketch, m); break;
       case MotionType::kUnitPoint: StepUnitPoint(m); break;
+      case MotionType::kMove:
+        if (m.destination == nullptr || m.destination->exists == 0 ||
+            (m.path != nullptr && m.path->exists == 0)) {
+          problem = ErrorAccumulate(problem, kErrMoveDestinationMissing);
+          failed = true;
+          done = true;
+          break;
+        }
+        done = StepMove(m);
+        break;
       case MotionType::kParameter:
         if (!IsAnimatedParameter(*m.target)) {
           problem = ErrorAccumulate(problem, kErrMotionParameterChanged);

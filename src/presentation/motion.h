@@ -23,7 +23,7 @@ enum class MotionType : std::uint8_t {
   kFreePoint = 1,     // a free point wandering in the plane
   kRandomOnPath = 2,  // a point on a path jumping to random places at discrete deadlines
   kUnitPoint = 3,     // a unit point along its axis (the axis's unit length changes)
-  kMove = 4,          // not built: needs buttons
+  kMove = 4,          // a point toward a destination point (move buttons)
   kParameter = 5,     // a parameter's value between limits
 };
 
@@ -71,6 +71,17 @@ struct Motion {
   double value = 0, low = 0, high = 1, change = 0, endValue = 0;
   bool discrete = false;
   bool random = false;
+  // The action button that started the motion (null for none): its active count is raised when the
+  // motion starts and lowered when it ends.
+  SketchObject* owner = nullptr;
+  std::uint64_t ownerUid = 0;
+  // Moves: the destination, the share of the way gone so far and one tick's share of it; whether
+  // the way follows a destination that moves after the start.
+  SketchObject* destination = nullptr;
+  std::uint64_t destinationUid = 0;
+  double progress = 0, share = 1;
+  bool follow = true;
+  Vec2 goal{};  // where the destination was at the start
 };
 
 // The page's motions, newest first, and the timer state.
@@ -80,15 +91,33 @@ struct MotionList {
   std::int64_t nextDeadline = -1;  // -1: the next firing ticks
   std::int32_t extraDelay = 0;     // adaptive timing, ms
   std::uint32_t structureSeen = 0;
+  // Buttons whose last motion ended since they were last collected (see TakeReleasedButtons).
+  std::vector<SketchObject*> released;
+  std::int64_t clock = 0;  // the time of the latest firing of the page's timer, ms
 };
 
 // The list of the page (null when it has none).
 [[nodiscard]] MotionList* MotionsOf(const Sketch& sketch);
+// The list of the page, made when it has none.
+MotionList& EnsureMotionList(Sketch& sketch);
 
 // Makes the motion of `target` with `settings` (points) or the parameter's own settings. Point
 // targets that are neither free nor on a path give kErrInvalid (see AnimateObjects for those).
 [[nodiscard]] Result CreateMotion(Sketch& sketch, SketchObject& target, const MotionSettings& settings,
                                   std::unique_ptr<Motion>& out);
+// The move of `point` toward `destination` at `speed` pixels per tick (0: one step), following a
+// destination that moves when `follow`. Free points and points on paths move; other points give
+// kErrInvalid.
+[[nodiscard]] Result CreateMoveMotion(Sketch& sketch, SketchObject& point, SketchObject& destination, double speed,
+                                      bool follow, std::unique_ptr<Motion>& out);
+// A new group number for motions started together.
+[[nodiscard]] std::uint32_t NewMotionGroup(Sketch& sketch);
+// The buttons whose active count fell to 0 because their motions ended, oldest first; the list is
+// emptied.
+[[nodiscard]] std::vector<SketchObject*> TakeReleasedButtons(Sketch& sketch);
+// Stops every motion started by `button`.
+void StopButtonMotions(Sketch& sketch, const SketchObject& button);
+
 // Starts a motion: checks its path or parameter still exists (kErrMotionPathMissing,
 // kErrMotionParameterChanged), links it at the head of the page's list.
 [[nodiscard]] Result StartMotion(Sketch& sketch, std::unique_ptr<Motion> motion);
@@ -96,8 +125,11 @@ struct MotionList {
 // Animates the objects with `settings`: free points, points on paths and parameters directly, any
 // other point through the movable objects it depends on. Motions already running on an object are
 // replaced. All new motions share one group. kErrCancelled when nothing could be animated.
+// `owner` is the animate button that starts them, or null.
 [[nodiscard]] Result AnimateObjects(Sketch& sketch, std::span<SketchObject* const> objects,
-                                    const MotionSettings& settings = {});
+                                    const MotionSettings& settings = {}, SketchObject* owner = nullptr);
+// Runs the moves of `group` that take a single step (instant moves) to their end at once.
+void CompleteMoves(Sketch& sketch, std::uint32_t group);
 // Display > Animate: the selection with default settings.
 [[nodiscard]] Result AnimateSelection(Sketch& sketch);
 

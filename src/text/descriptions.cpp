@@ -84,9 +84,13 @@ int SelectorItem(const Sketch& sketch, const SketchObject& object, int selector,
     case kSelectArcLength:
       if (FirstParentIsArc(object)) return kItemArcLengthOfArc;
       return parents >= 4 ? kItemArcLengthThreePoints : kItemArcLengthTwoPoints;
-    case kSelectButton:
-      // The button's subtype lives in its payload, which this program does not build yet.
-      return kItemButtonFirst;
+    case kSelectButton: {
+      // One sentence per subtype; a move of points to destinations has its own.
+      const ButtonPayload* button = ButtonIf(object.payload);
+      const int subtype = button != nullptr ? std::clamp(button->subtype, 0, 7) : 0;
+      if (subtype == 3) return kItemButtonFirst + 8;
+      return kItemButtonFirst + subtype;
+    }
     case kSelectNoParents:
       switch (object.objectClass) {
         case ObjectClass::kText: return kItemCaption;

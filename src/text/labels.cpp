@@ -67,8 +67,9 @@ void Raise(Sketch& sketch, SketchObject& object, int level, std::string_view use
     text = NextSequenceLabel(sketch, LabelSequenceOf(object));
     source = kLabelSequence;
   };
-  // Action buttons are named by what they do; until buttons name themselves their kind stands in.
-  auto buttonName = [&] { text = KindName(object.kind, false, 0); };
+  // Action buttons are named by what they do (the buttons name themselves); a button without a
+  // name yet takes its kind's.
+  auto buttonName = [&] { text = object.label.text.empty() ? KindName(object.kind, false, 0) : object.label.text; };
   switch (level) {
     case kLabelNumbered: {
       if (IsButton(object)) {
@@ -121,7 +122,7 @@ void Raise(Sketch& sketch, SketchObject& object, int level, std::string_view use
 }
 
 std::string DerivedText(Sketch& sketch, SketchObject& object) {
-  if (IsButton(object)) return KindName(object.kind, false, 0);
+  if (IsButton(object)) return object.label.text.empty() ? KindName(object.kind, false, 0) : object.label.text;
   const bool image = IsImage(object);
   const bool derivative = IsDerivative(object);
   std::string text;
@@ -382,6 +383,12 @@ void SetLabelText(Sketch& sketch, SketchObject& object, std::string_view text, b
   // Calculations may show their own name (a parameter's, a function's): the text follows the label.
   if (object.objectClass == ObjectClass::kCalculation)
     if (const auto rebuild = OpsOf(object).labelsChanged) rebuild(sketch, object);
+  // A button carries its label on its face: its box follows the text.
+  if (IsButton(object))
+    if (const auto refresh = OpsOf(object).refreshScreenGeometry) {
+      refresh(object);
+      InvalidateObject(sketch, object);
+    }
   if (!relabelDependents || object.children.Empty()) return;
   // The object keeps the guard while its children ask for its label, so that none of them raises
   // it again; each child's derived label is then made again at the level it had.

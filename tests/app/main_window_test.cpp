@@ -740,5 +740,28 @@ TEST_F(MainWindow, AnimateRunsTheTimerUntilStop) {
   EXPECT_EQ(Page().undo.doneCount, steps) << "motion makes no undo steps";
 }
 
+// Edit > Action Buttons > Hide/Show on a segment makes a "Hide Segment" button; a click on it hides
+// the segment and the button becomes "Show Segment"; the next click shows it again.
+TEST_F(MainWindow, AHideShowButtonHidesItsSegmentWhenClicked) {
+  frame_.ChooseTool(kToolSegment);
+  Drag({200, 300}, {400, 320});
+  SketchObject* segment = OfKind(Page(), Kind::kSegment).front();
+  frame_.ChooseTool(kToolTranslateArrow);
+  DeselectAll(Page());
+  Select(Page(), *segment);
+  Trigger(Command::kHideShowButton);
+  SketchObject* button = OfKind(Page(), Kind::kActionButton).front();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->label.text, "Hide Segment");
+  View().FlushDirty();
+  QApplication::processEvents();
+  Click(Middle(button));
+  EXPECT_FALSE(segment->IsShown());
+  EXPECT_EQ(button->label.text, "Show Segment");
+  Click(Middle(button));
+  EXPECT_TRUE(segment->IsShown());
+  EXPECT_EQ(button->label.text, "Hide Segment");
+}
+
 }  // namespace
 }  // namespace plinthora

@@ -115,7 +115,7 @@ TEST(Script, MenuListsEveryItemWithItsState) {
   EXPECT_TRUE(Has(first, "Construct > Point On Segment [enabled]"));
   EXPECT_TRUE(Has(first, "Construct > Segment [disabled]"));
   EXPECT_TRUE(Has(first, "Edit > Undo Construct Segment [enabled]"));
-  EXPECT_TRUE(Has(first, "Edit > Action Buttons > Hide/Show [disabled]"));
+  EXPECT_TRUE(Has(first, "Edit > Action Buttons > Hide/Show [enabled]"));
   EXPECT_TRUE(Has(first, "Graph > Snap Points [enabled]"));
   EXPECT_TRUE(Has(second, "Construct > Midpoint [disabled]"));
   EXPECT_TRUE(Has(second, "Construct > Segment [enabled]"));

@@ -235,6 +235,7 @@ TEST(ConstructionTable, BuiltConstructionsAreTheGeometricOnesTheMeasurementsAndC
   // Calculations and functions with parents (without parents they are free objects).
   expected.insert(NumberOf(C::kCalculation));
   expected.insert(NumberOf(C::kFunction));
+  expected.insert(NumberOf(C::kActionButton));  // action buttons with targets
   EXPECT_EQ(built, expected);
 }
 

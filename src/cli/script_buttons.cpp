@@ -1,0 +1,150 @@
+#include "cli/script_buttons.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "core/recompute.h"
+#include "presentation/buttons.h"
+#include "shell/result_table.h"
+
+namespace plinthora::cli {
+
+namespace {
+
+struct SubtypeName {
+  std::string_view name;
+  ButtonSubtype subtype;
+};
+constexpr SubtypeName kSubtypes[] = {
+    {"hide", ButtonSubtype::kHide},       {"show", ButtonSubtype::kShow},       {"animate", ButtonSubtype::kAnimate},
+    {"move", ButtonSubtype::kMove},       {"scroll", ButtonSubtype::kScroll},   {"page", ButtonSubtype::kPageLink},
+    {"link", ButtonSubtype::kUrlLink},    {"present", ButtonSubtype::kPresent},
+};
+
+// Without a window: links print the address they would open, pages switch in the document,
+// scrolling moves the page's visible area.
+class ScriptButtonHost final : public ButtonHost {
+ public:
+  explicit ScriptButtonHost(std::ostream& out) : out_(out) {}
+  bool OpenUrl(const std::string& url) override {
+    out_ << "open " << url << "\n";
+    return true;
+  }
+  Rect16 Window(const Sketch& sketch) override { return sketch.visibleArea; }
+  void ScrollTo(Sketch& sketch, int h, int v) override {
+    Rect16& area = sketch.visibleArea;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    area = {static_cast<std::int16_t>(h), static_cast<std::int16_t>(v), static_cast<std::int16_t>(h + width),
+            static_cast<std::int16_t>(v + height)};
+  }
+  bool ShowPage(Sketch& sketch, std::size_t index) override {
+    if (sketch.owner == nullptr || index >= sketch.owner->pages.size()) return false;
+    sketch.owner->shownPage = index;
+    return true;
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+bool Failed(ScriptContext& ctx, Result result) {
+  ctx.result = result;
+  if (!IsFailure(result)) return false;
+  ctx.error = "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
+              std::string(ResultMessage(result));
+  return true;
+}
+
+}  // namespace
+
+bool MakeButton(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made) {
+  if (args.empty() || args[0].type != ScriptValue::Type::kName) {
+    ctx.error = "expected Button(hide|show|animate|move|scroll|page|link|present, ...)";
+    return false;
+  }
+  const SubtypeName* row = nullptr;
+  for (const SubtypeName& s : kSubtypes)
+    if (s.name == args[0].text) row = &s;
+  if (row == nullptr) {
+    ctx.error = "unknown button " + args[0].text;
+    return false;
+  }
+  SketchObject* button = nullptr;
+  Result result = kOk;
+  std::span<const ScriptValue> rest = args.subspan(1);
+  if (row->subtype == ButtonSubtype::kUrlLink) {
+    if (rest.size() != 1 || rest[0].type != ScriptValue::Type::kText) {
+      ctx.error = "expected Button(link, \"URL\")";
+      return false;
+    }
+    result = CreateUrlButton(ctx.sketch, rest[0].text, true, false, &button);
+  } else if (row->subtype == ButtonSubtype::kPageLink) {
+    if (rest.size() != 1) {
+      ctx.error = "expected Button(page, N)";
+      return false;
+    }
+    const std::optional<double> page = ArgNumber(ctx, rest[0]);
+    if (!page) return false;
+    if (*page < 1 || *page > 10000 || *page != std::floor(*page)) {
+      ctx.error = "a page number is a whole number from 1";
+      return false;
+    }
+    result = CreateButton(ctx.sketch, ButtonSubtype::kPageLink, {}, true, false, &button);
+    if (result == kOk && button != nullptr && SubtypeOf(*button) == ButtonSubtype::kPageLink) {
+      ButtonIf(button->payload)->target = static_cast<std::int32_t>(*page) - 1;
+      RenameButton(ctx.sketch, *button);
+      RecomputeObject(ctx.sketch, *button, &ctx.sketch.dirtyRect, false);
+    }
+  } else {
+    int mode = -1;  // presentations: 1 sequence, 0 simultaneous
+    if (row->subtype == ButtonSubtype::kPresent && !rest.empty() && rest.back().type == ScriptValue::Type::kName &&
+        (rest.back().text == "sequence" || rest.back().text == "simultaneous")) {
+      mode = rest.back().text == "sequence" ? 1 : 0;
+      rest = rest.first(rest.size() - 1);
+    }
+    std::vector<SketchObject*> targets;
+    for (const ScriptValue& arg : rest) {
+      SketchObject* object = ArgObject(ctx, arg);
+      if (object == nullptr) return false;
+      targets.push_back(object);
+    }
+    result = CreateButton(ctx.sketch, row->subtype, targets, true, false, &button);
+    if (result == kErrCancelled) {
+      ctx.error = "those objects do not make a " + args[0].text + " button";
+      return false;
+    }
+    if (result == kOk && button != nullptr && mode >= 0) {
+      ButtonPayload& b = *ButtonIf(button->payload);
+      b.options = static_cast<std::int16_t>(mode == 1 ? (b.options | kPresentSequential) : (b.options & ~kPresentSequential));
+      RenameButton(ctx.sketch, *button);
+    }
+  }
+  if (Failed(ctx, result)) return false;
+  if (button == nullptr) {
+    ctx.error = "no button was made";
+    return false;
+  }
+  made = {button};
+  return true;
+}
+
+bool CommandPress(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 1) {
+    ctx.error = "expected press NAME";
+    return false;
+  }
+  SketchObject* button = ArgObject(ctx, args[0]);
+  if (button == nullptr) return false;
+  if (!IsActionButton(*button)) {
+    ctx.error = args[0].text + " is not a button";
+    return false;
+  }
+  ScriptButtonHost host(ctx.out);
+  SetButtonHost(&host);
+  const Result result = PressButton(ctx.sketch, *button, nullptr);
+  SetButtonHost(nullptr);
+  return !Failed(ctx, result);
+}
+
+}  // namespace plinthora::cli

@@ -1,0 +1,18 @@
+#pragma once
+// The script statements of action buttons:
+//   b = Button(hide|show|animate, NAME...)     b = Button(move, P -> Q, ...)
+//   b = Button(scroll, P)   b = Button(page, N)   b = Button(link, "URL")
+//   b = Button(present, b1, b2, ... [, sequence|simultaneous])
+//   press b     a click on the button; a link prints the address it would open instead of opening it
+
+#include <span>
+#include <vector>
+
+#include "cli/script.h"
+
+namespace plinthora::cli {
+
+bool MakeButton(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<SketchObject*>& made);
+bool CommandPress(ScriptContext& ctx, std::span<const ScriptValue> args);
+
+}  // namespace plinthora::cli
