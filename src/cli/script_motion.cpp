@@ -79,17 +79,18 @@ bool CommandAnimate(ScriptContext& ctx, std::span<const ScriptValue> args) {
 
 bool CommandTick(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (args.size() != 1) {
-    ctx.error = "expected tick MS";
+    ctx.error = "expected tick N";
     return false;
   }
-  const std::optional<double> ms = ArgNumber(ctx, args[0]);
-  if (!ms) return false;
-  if (!std::isfinite(*ms) || *ms < 0 || *ms > 86400000 || *ms != std::floor(*ms)) {
-    ctx.error = "tick takes a whole number of milliseconds, 0 to 86400000";
+  const std::optional<double> count = ArgNumber(ctx, args[0]);
+  if (!count) return false;
+  constexpr double kMostTicks = 86400000.0 / kMotionTickMs;  // a day of simulated time
+  if (!std::isfinite(*count) || *count < 0 || *count > kMostTicks || *count != std::floor(*count)) {
+    ctx.error = "tick takes a whole number of ticks, 0 to 5400000";
     return false;
   }
-  // The timer fires every 16 ms of the simulated time; each firing ticks when its deadline passed.
-  const std::int64_t end = scriptClock + static_cast<std::int64_t>(*ms);
+  // N firings of the timer, 16 ms of simulated time apart; each ticks when its deadline passed.
+  const std::int64_t end = scriptClock + static_cast<std::int64_t>(*count) * kMotionTickMs;
   while (scriptClock + kMotionTickMs <= end) {
     scriptClock += kMotionTickMs;
     PresentationTick(ctx.sketch, scriptClock);

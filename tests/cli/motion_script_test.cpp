@@ -30,15 +30,15 @@ TEST(MotionScripts, AnimatedPointFollowsTheScriptClock) {
     double x;
   };
   const Case cases[] = {
-      {"animate P\ntick 160\n", 50 + 10 * kMedium},
-      {"animate P\ntick 15\n", 50},
-      {"animate P backward\ntick 160\n", 50 - 10 * kMedium},
-      {"animate P\ntick 160\nstop\ntick 160\n", 50 + 10 * kMedium},
-      {"animate P\ntick 80\npause on\ntick 800\npause off\ntick 80\n", 50 + 10 * kMedium},
-      {"animate P\ntick 160\nreverse\ntick 160\n", 50},
-      {"animate P\nfaster\nfaster\nfaster\ntick 160\n", 50 + 20 * kMedium},
-      {"animate P\ntick 800\n", 50 + 50 * kMedium - 100},
-      {"animate P bidirectional\ntick 800\n", 200 - (50 + 50 * kMedium)},
+      {"animate P\ntick 10\n", 50 + 10 * kMedium},
+      {"animate P\ntick 0\n", 50},
+      {"animate P backward\ntick 10\n", 50 - 10 * kMedium},
+      {"animate P\ntick 10\nstop\ntick 10\n", 50 + 10 * kMedium},
+      {"animate P\ntick 5\npause on\ntick 50\npause off\ntick 5\n", 50 + 10 * kMedium},
+      {"animate P\ntick 10\nreverse\ntick 10\n", 50},
+      {"animate P\nfaster\nfaster\nfaster\ntick 10\n", 50 + 20 * kMedium},
+      {"animate P\ntick 50\n", 50 + 50 * kMedium - 100},
+      {"animate P bidirectional\ntick 50\n", 200 - (50 + 50 * kMedium)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
