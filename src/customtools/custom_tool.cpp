@@ -120,6 +120,21 @@ ObjectPtr MakeGiven(const SketchObject& source) {
   return given;
 }
 
+// Gives the object the next letter of its class's sequence that `used` does not hold yet.
+void GiveUnusedLetter(Sketch& toolSketch, SketchObject& object, std::set<std::string>& used) {
+  const int sequence = LabelSequenceOf(object);
+  std::string letter;
+  for (int tries = 0; tries < 10000; ++tries) {
+    letter = NextSequenceLabel(toolSketch, sequence);
+    if (letter.empty() || !used.contains(letter)) break;
+  }
+  if (letter.empty()) return;
+  used.insert(letter);
+  object.label.text = letter;
+  object.label.source = kLabelSequence;
+  object.label.subscriptStart = -1;
+}
+
 // Gives the givens letters of their classes where they have none (or share one with an earlier
 // given), skipping letters other givens use.
 void LetterGivens(Sketch& toolSketch) {
@@ -130,41 +145,28 @@ void LetterGivens(Sketch& toolSketch) {
       continue;
     needLetters.push_back(given);
   }
-  for (SketchObject* given : needLetters) {
-    const int sequence = LabelSequenceOf(*given);
-    std::string letter;
-    for (int tries = 0; tries < 10000; ++tries) {
-      letter = NextSequenceLabel(toolSketch, sequence);
-      if (letter.empty() || !used.contains(letter)) break;
-    }
-    if (letter.empty()) continue;
-    used.insert(letter);
-    given->label.text = letter;
-    given->label.source = kLabelSequence;
-    given->label.subscriptStart = -1;
-  }
+  for (SketchObject* given : needLetters) GiveUnusedLetter(toolSketch, *given, used);
 }
 
 // Gives the steps whose labels are not made from their parents' letters of their classes, skipping
-// every label the tool uses, so that each step has its own name in the script.
+// every label the tool uses, so that each step has its own name in the script. A step's sequence
+// letter that a given (lettered afresh in the tool) or an earlier step already has is replaced;
+// the user's own labels stay.
 void LetterSteps(Sketch& toolSketch) {
   std::set<std::string> used;
-  for (SketchObject* object : toolSketch.Objects())
-    if (object->label.source >= kLabelSequence && !object->label.text.empty()) used.insert(object->label.text);
   for (SketchObject* object : toolSketch.Objects()) {
-    if (object->construction == Construction::kFree || object->label.source >= kLabelSequence) continue;
-    if (HasDerivedLabel(*object) || !ClassDrawsLabel(*object)) continue;
-    const int sequence = LabelSequenceOf(*object);
-    std::string letter;
-    for (int tries = 0; tries < 10000; ++tries) {
-      letter = NextSequenceLabel(toolSketch, sequence);
-      if (letter.empty() || !used.contains(letter)) break;
+    const bool given = std::find(toolSketch.toolGivens.begin(), toolSketch.toolGivens.end(), object) !=
+                       toolSketch.toolGivens.end();
+    if ((given || object->label.source >= kLabelUser) && !object->label.text.empty()) used.insert(object->label.text);
+  }
+  for (SketchObject* object : toolSketch.Objects()) {
+    if (object->construction == Construction::kFree || object->label.source >= kLabelUser) continue;
+    if (object->label.source == kLabelSequence) {
+      if (!object->label.text.empty() && used.insert(object->label.text).second) continue;
+    } else if (HasDerivedLabel(*object) || !ClassDrawsLabel(*object)) {
+      continue;
     }
-    if (letter.empty()) continue;
-    used.insert(letter);
-    object->label.text = letter;
-    object->label.source = kLabelSequence;
-    object->label.subscriptStart = -1;
+    GiveUnusedLetter(toolSketch, *object, used);
   }
 }
 

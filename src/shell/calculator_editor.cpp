@@ -331,12 +331,6 @@ void CalculatorEditor::TypeSymbol(char c) {
   const std::size_t at = symbols.find(c);
   if (at == std::string_view::npos) return;
   const auto token = static_cast<ExpressionToken>(at);
-  // A function shows its own opening parenthesis: "(" typed right after it (as in "sin(x)") is
-  // that parenthesis, not a second one.
-  if (token == kTokenOpen && caret_ == anchor_ && caret_ > 0) {
-    const ExpressionToken before = tokens_[static_cast<std::size_t>(caret_ - 1)];
-    if (IsFunctionToken(before) || IsApplicationToken(before)) return;
-  }
   bool enabled = false;
   if (IsDigitToken(token)) {
     enabled = flags_.digits;

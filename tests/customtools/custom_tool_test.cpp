@@ -244,6 +244,28 @@ TEST_F(CustomToolTest, TwoGivensLabelledAlikeGetDistinctLetters) {
   EXPECT_EQ(std::set<std::string>(letters.begin(), letters.end()).size(), 3u);
 }
 
+// Givens are lettered afresh in the tool (A, B, ...): a step whose sequence letter is one of theirs
+// takes another, so that the script names every object once.
+TEST_F(CustomToolTest, AStepsLetterNeverRepeatsAGivensLetter) {
+  SketchObject* centre = Point(100, 100);
+  SketchObject* through = Point(200, 100);
+  SketchObject* circle = Make(C::kCircleByCentreAndPoint, {centre, through});
+  SketchObject* on = PointOn(circle, 0.3);
+  on->label.text = "A";
+  on->label.source = kLabelSequence;
+  std::unique_ptr<CustomTool> tool = Define({centre, through, circle, on});
+  ASSERT_TRUE(tool);
+  std::set<std::string> names;
+  std::size_t named = 0;
+  for (SketchObject* object : tool->sketch->Objects()) {
+    if (object->objectClass != ObjectClass::kPoint) continue;
+    ++named;
+    names.insert(object->label.text);
+  }
+  EXPECT_EQ(named, 3u);
+  EXPECT_EQ(names.size(), 3u) << "the givens and the step point have three different letters";
+}
+
 TEST_F(CustomToolTest, SwappedSelectionOrderSwapsRoles) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);

@@ -170,7 +170,11 @@ TEST_F(Calculations, MissingClosingParenthesesAreImplied) {
   SketchObject* c = Calculate("( 2 + ( 3 * 4");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(ValueOf(c), 14.0);
-  EXPECT_EQ(TextOf(c), "(2 + (3*4)) = 14.00");
+  EXPECT_EQ(TextOf(c), "2 + 3*4 = 14.00");
+  // "sqrt(x)" typed letter by letter is sqrt((x): the function's own parenthesis is implied too.
+  SketchObject* f = Calculate("sqrt( ( x )", {}, ExpressionKind::kYOfX);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(FunctionValue(sketch(), *f, 0.25), 0.5);
 }
 
 // f(x) = x^2 + 1: FunctionValue is the formula, an application inside a calculation too, and
