@@ -1,5 +1,7 @@
 #include "app/properties_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,13 +13,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/style_dialogs.h"
 #include "core/sketch.h"
+#include "geometry/path_types.h"
+#include "values/coordinate_systems.h"
 #include "text/descriptions.h"
 #include "text/text_style_commands.h"
 
@@ -32,6 +38,7 @@ CPropertiesDialog::CPropertiesDialog(Sketch& page, SketchObject& object, const Q
   if (properties_.buttonPage) {
     QString buttonTitle;
     if (QWidget* page = ButtonPage(buttonTitle)) tabs->addTab(page, buttonTitle);
+    if (!properties_.animateObjects.empty()) tabs->addTab(AnimatePage(), QStringLiteral("Animate"));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -331,8 +338,75 @@ ButtonSettings CPropertiesDialog::WantedButton() const {
   return b;
 }
 
+QWidget* CPropertiesDialog::AnimatePage() {
+  animate_ = properties_.animateTargets;
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel(QStringLiteral("Animate:"), page));
+  auto* list = new QListWidget(page);
+  for (const std::string& sentence : properties_.animateSentences) list->addItem(QString::fromStdString(sentence));
+  layout->addWidget(list);
+  auto* form = new QFormLayout;
+  auto* direction = new QComboBox(page);
+  auto* once = new QCheckBox(QStringLiteral("Once Only"), page);
+  auto* speed = new QComboBox(page);
+  speed->addItems({QStringLiteral("slow"), QStringLiteral("medium"), QStringLiteral("fast")});
+  form->addRow(QStringLiteral("&Direction:"), direction);
+  form->addRow(QString(), once);
+  form->addRow(QStringLiteral("&Speed:"), speed);
+  layout->addLayout(form);
+  auto* note = new QLabel(page);
+  note->setWordWrap(true);
+  layout->addWidget(note);
+  // Fills the controls for the chosen target; targets without settings of their own say why.
+  const auto show = [this, list, direction, once, speed, note] {
+    const int row = list->currentRow();
+    const bool valid = row >= 0 && static_cast<std::size_t>(row) < animate_.size();
+    SketchObject* target = valid ? properties_.animateObjects[static_cast<std::size_t>(row)] : nullptr;
+    const bool onPath = target != nullptr && target->construction == Construction::kPointOnPath;
+    const bool round = onPath && target->Parent(0) != nullptr &&
+                       (PathTypeOf(*target->Parent(0)) == kPathCircle || PathTypeOf(*target->Parent(0)) == kPathArc);
+    const QSignalBlocker b1(direction), b2(once), b3(speed);
+    direction->clear();
+    direction->addItems(round ? QStringList{QStringLiteral("counter-clockwise"), QStringLiteral("clockwise"),
+                                            QStringLiteral("bidirectional"), QStringLiteral("random")}
+                              : QStringList{QStringLiteral("forward"), QStringLiteral("backward"),
+                                            QStringLiteral("bidirectional"), QStringLiteral("random")});
+    direction->setEnabled(onPath);
+    once->setEnabled(onPath);
+    speed->setEnabled(valid && target->objectClass == ObjectClass::kPoint);
+    note->clear();
+    if (!valid) return;
+    direction->setCurrentIndex(static_cast<int>(animate_[static_cast<std::size_t>(row)].direction));
+    once->setChecked(animate_[static_cast<std::size_t>(row)].once);
+    speed->setCurrentIndex(animate_[static_cast<std::size_t>(row)].speed);
+    if (target->construction == Construction::kFree) note->setText(QStringLiteral("This independent point animates freely in the plane."));
+    else if (IsAnimatableUnitPoint(*target)) note->setText(QStringLiteral("This unit point animates along its axis."));
+    else if (target->objectClass == ObjectClass::kPoint && !onPath) note->setText(QStringLiteral("This dependent point animates its parents."));
+  };
+  // Keeps the edited settings and the chosen target's sentence up to date.
+  const auto changed = [this, list, direction, once, speed] {
+    const int row = list->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= animate_.size()) return;
+    AnimateTarget& t = animate_[static_cast<std::size_t>(row)];
+    t.direction = static_cast<MotionDirection>(std::max(0, direction->currentIndex()));
+    t.once = once->isChecked();
+    t.speed = std::max(0, speed->currentIndex());
+    list->item(row)->setText(QString::fromStdString(
+        AnimateTargetSentence(page_, *properties_.animateObjects[static_cast<std::size_t>(row)], t)));
+  };
+  connect(list, &QListWidget::currentRowChanged, this, show);
+  connect(direction, &QComboBox::currentIndexChanged, this, changed);
+  connect(speed, &QComboBox::currentIndexChanged, this, changed);
+  connect(once, &QCheckBox::toggled, this, changed);
+  list->setCurrentRow(0);
+  show();
+  return page;
+}
+
 Result CPropertiesDialog::Apply() {
   ObjectProperties wanted = properties_;
+  if (!animate_.empty()) wanted.animateTargets = animate_;
   if (properties_.buttonPage && choice_ != nullptr && static_cast<ButtonSubtype>(properties_.button.subtype) != ButtonSubtype::kAnimate)
     wanted.button = WantedButton();
   wanted.hidden = hidden_->isChecked();

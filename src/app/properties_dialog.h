@@ -34,6 +34,9 @@ class CPropertiesDialog final : public QDialog {
   // The page of an action button's settings, titled by what the button does; null for animate
   // buttons, whose settings live in their motions.
   QWidget* ButtonPage(QString& title);
+  // The Animate page of an animate button: its targets with their sentences; the chosen target's
+  // direction, once only and speed.
+  QWidget* AnimatePage();
   [[nodiscard]] ButtonSettings WantedButton() const;
   void AddRelativesMenu(class QPushButton* button, const std::vector<SketchObject*>& relatives);
 
@@ -48,6 +51,7 @@ class CPropertiesDialog final : public QDialog {
   std::optional<MfsStyle> labelStyle_;
   // Button page widgets (those of the button's kind; the others stay null).
   QButtonGroup* choice_ = nullptr;      // hide/show action, scroll place, link kind, present mode
+  std::vector<AnimateTarget> animate_;  // the Animate page's settings as edited
   QButtonGroup* stopAfter_ = nullptr;   // presentations
   QCheckBox* selectAfter_ = nullptr;
   QCheckBox* fade_ = nullptr;

@@ -43,6 +43,14 @@ ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object) {
     properties.button = SettingsOf(object);
     properties.buttonActions = object.ParentCount();
     properties.documentPages = sketch.owner != nullptr ? sketch.owner->pages.size() : 1;
+    if (properties.button.subtype == static_cast<std::int32_t>(ButtonSubtype::kAnimate)) {
+      properties.animateTargets = AnimateTargetsOf(object);
+      for (std::size_t i = 0; i < object.ParentCount(); ++i) {
+        SketchObject* target = object.Parent(i);
+        properties.animateObjects.push_back(target);
+        properties.animateSentences.push_back(AnimateTargetSentence(sketch, *target, properties.animateTargets[i]));
+      }
+    }
   }
   return properties;
 }
@@ -83,6 +91,11 @@ Result ApplyProperties(Sketch& sketch, SketchObject& object, const ObjectPropert
         const Result result = EditButton(sketch, object, wanted.button);
         if (IsFailure(result)) return result;
         changed = true;
+      }
+      if (wanted.animateTargets != present.animateTargets) {
+        const Result result = SetAnimateTargets(sketch, object, wanted.animateTargets);
+        if (IsFailure(result)) return result;
+        changed = changed || result == kOk;
       }
     }
     if (wanted.selectable != present.selectable) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "presentation/animate_targets.h"
 #include "presentation/buttons.h"
 
 namespace plinthora {
@@ -33,6 +34,10 @@ struct ObjectProperties {
   ButtonSettings button;
   std::size_t buttonActions = 0;  // presentations: how many actions it presents
   std::size_t documentPages = 1;
+  // The Animate page of an animate button: its targets, what each does, and the sentence for it.
+  std::vector<SketchObject*> animateObjects;
+  std::vector<AnimateTarget> animateTargets;
+  std::vector<std::string> animateSentences;
 };
 
 [[nodiscard]] ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object);
