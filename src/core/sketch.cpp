@@ -309,6 +309,8 @@ void TakeOutOfSketch(Sketch& sketch, SketchObject* object) {
   object->removedAfter = object->prevInSketch;
   ObjectPtr owned = RemoveObject(sketch, object);
   ClearMarks(sketch.marks, *object);
+  // A system taken out (by undo) is no longer the active one: the undo step may free it later.
+  if (sketch.currentCoordinateSystem == object) sketch.currentCoordinateSystem = nullptr;
   owned.release();  // the recording undo step owns it now
 }
 

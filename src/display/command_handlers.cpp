@@ -71,13 +71,8 @@ std::optional<MeasureCommand> MeasureCommandOfScript(std::uint32_t entry) {
 Result RunScript(CommandEnvironment& environment, std::uint32_t variant) {
   if (const std::optional<MeasureCommand> measure = MeasureCommandOfScript(variant)) {
     const std::vector<SketchObject*> selection = Selected(environment);
-    SketchObject* system = nullptr;
-    if (NeedsSystem(*measure)) {
-      Result made = kOk;
-      system = EnsureCoordinateSystem(Page(environment), made);
-      if (system == nullptr) return IsFailure(made) ? made : kErrCancelled;
-    }
-    return Outcome(RunMeasure(Page(environment), *measure, selection, system));
+    if (NeedsSystem(*measure)) return Outcome(MeasureOnActiveSystem(Page(environment), *measure, selection));
+    return Outcome(RunMeasure(Page(environment), *measure, selection));
   }
   if (variant == kScriptPlotRectangular || variant == kScriptPlotPolar) {
     const std::vector<SketchObject*> selection = Selected(environment);
@@ -339,10 +334,7 @@ Result GridFormCommand(CommandEnvironment& environment, std::uint32_t variant) {
 // 40: equations of the selected lines and circles on the active system.
 Result EquationCommand(CommandEnvironment& environment, std::uint32_t) {
   const std::vector<SketchObject*> selection = Selected(environment);
-  Result made = kOk;
-  SketchObject* system = EnsureCoordinateSystem(Page(environment), made);
-  if (system == nullptr) return IsFailure(made) ? made : kErrCancelled;
-  return Outcome(RunMeasure(Page(environment), MeasureCommand::kEquation, selection, system));
+  return Outcome(MeasureOnActiveSystem(Page(environment), MeasureCommand::kEquation, selection));
 }
 
 // 31.

@@ -477,6 +477,22 @@ BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functi
   return outcome;
 }
 
+BatchOutcome MeasureOnActiveSystem(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection) {
+  std::vector<PartMaker> parts;
+  SketchObject* system = nullptr;
+  try {
+    system = SystemOrParts(sketch, std::nullopt, parts);
+  } catch (const std::bad_alloc&) {
+    BatchOutcome outcome;
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  if (system != nullptr || parts.empty()) return RunMeasure(sketch, command, selection, system);
+  BatchOutcome outcome = RunMeasureMakingSystem(sketch, command, selection, std::move(parts));
+  MarkMadeSystem(sketch, outcome);
+  return outcome;
+}
+
 SketchObject* EnsureCoordinateSystem(Sketch& sketch, Result& result) {
   result = kOk;
   if (SketchObject* system = FindCoordinateSystem(sketch)) return system;

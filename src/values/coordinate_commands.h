@@ -11,6 +11,7 @@
 #include "core/construct.h"
 #include "core/geometry_types.h"
 #include "core/sketch.h"
+#include "values/measure_commands.h"
 
 namespace plinthora {
 
@@ -83,5 +84,10 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 
 // Makes the system when none is found, as its own step (the measurements on a system then use it).
 [[nodiscard]] SketchObject* EnsureCoordinateSystem(Sketch& sketch, Result& result);
+
+// A Measure command on the active coordinate system: when the page has none, the system is made
+// in the same undo step as the measurements (and marked).
+[[nodiscard]] BatchOutcome MeasureOnActiveSystem(Sketch& sketch, MeasureCommand command,
+                                                 std::span<SketchObject* const> selection);
 
 }  // namespace plinthora

@@ -192,41 +192,83 @@ std::vector<MeasureRequest> MeasureRequests(const Sketch& sketch, MeasureCommand
   return Requests(sketch, command, selection, NeedsSystem(command) ? system : nullptr, false);
 }
 
-BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
-                        SketchObject* system) {
+namespace {
+
+// Makes the requests (after `prologue`, whose last object stands for a missing system parent) as
+// one undo step, and shows the labels of what they measure as part of it.
+BatchOutcome MakeRequests(Sketch& sketch, std::vector<MeasureRequest> requests, std::vector<MeasurePart> prologue) {
   BatchOutcome outcome;
-  std::vector<MeasureRequest> requests;
-  try {
-    requests = MeasureRequests(sketch, command, selection, system);
-  } catch (const std::bad_alloc&) {
-    outcome.result = kErrNoMemory;
-    return outcome;
-  }
   if (requests.empty()) {
     outcome.result = kErrCancelled;
     return outcome;
   }
-  auto maker = [&requests](Sketch& page, int i) {
-    MeasureRequest& wanted = requests[static_cast<std::size_t>(i)];
+  const std::size_t before = prologue.size();
+  std::vector<SketchObject*> made;
+  auto maker = [&](Sketch& page, int i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (index < before) {
+      ConstructOutcome part = prologue[index](page, made);
+      made.push_back(part.object);
+      return part;
+    }
+    MeasureRequest& wanted = requests[index - before];
+    if (before > 0) {
+      // The system made just now is the last parent of a measurement on a system.
+      std::erase(wanted.parents, nullptr);
+      wanted.parents.push_back(made[before - 1]);
+    }
     const ObjectClass objectClass = ResultClass(wanted.construction, wanted.parents);
     const ScreenPoint at = PlaceNewObject(page, ClassInfo(objectClass).attributeGroup);
     ConstructRequest request;
     request.construction = wanted.construction;
     request.parents = wanted.parents;
-    ConstructOutcome made = Construct(page, std::move(request));
-    if (made.object != nullptr && made.flags == 0) MoveTextTo(*made.object, at.h, at.v);
-    return made;
+    ConstructOutcome result = Construct(page, std::move(request));
+    if (result.object != nullptr && result.flags == 0) MoveTextTo(*result.object, at.h, at.v);
+    made.push_back(result.object);
+    return result;
   };
   const std::size_t stepsBefore = sketch.undo.doneCount;
-  outcome = ConstructBatch(sketch, static_cast<int>(requests.size()), maker, kNameFromSelection, true, false);
+  outcome = ConstructBatch(sketch, static_cast<int>(before + requests.size()), maker, kNameFromSelection, true, false);
   // The labels the measurements show belong to the measuring step: undoing it hides them again.
   UndoStep* step = sketch.undo.doneCount > stepsBefore ? sketch.undo.LastDone() : nullptr;
   if (IsFailure(outcome.result) || step == nullptr || sketch.options.labelMeasured == 0) return outcome;
   std::vector<SketchObject*> labelled;
-  for (SketchObject* measurement : outcome.made)
+  for (SketchObject* measurement : outcome.made) {
+    if (measurement->objectClass != ObjectClass::kMeasurement && measurement->objectClass != ObjectClass::kText)
+      continue;
     for (SketchObject* parent : measurement->parents) CollectMeasured(*parent, 0, labelled);
+  }
   LabelMeasuredObjects(sketch, labelled, *step);
   return outcome;
+}
+
+}  // namespace
+
+BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
+                        SketchObject* system) {
+  std::vector<MeasureRequest> requests;
+  try {
+    requests = MeasureRequests(sketch, command, selection, system);
+  } catch (const std::bad_alloc&) {
+    BatchOutcome outcome;
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  return MakeRequests(sketch, std::move(requests), {});
+}
+
+BatchOutcome RunMeasureMakingSystem(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
+                                    std::vector<MeasurePart> systemParts) {
+  std::vector<MeasureRequest> requests;
+  try {
+    // Planned as if a system were given: a new one is square, so coordinates are rectangular.
+    if (NeedsSystem(command) && !systemParts.empty()) requests = Requests(sketch, command, selection, nullptr, true);
+  } catch (const std::bad_alloc&) {
+    BatchOutcome outcome;
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  return MakeRequests(sketch, std::move(requests), std::move(systemParts));
 }
 
 }  // namespace plinthora

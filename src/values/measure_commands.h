@@ -4,6 +4,7 @@
 // ConstructBatch (the results selected, one undo step "Construct ..."), each placed as a new text
 // and, when the page's preference asks for it, showing the labels of what it measures.
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -52,5 +53,12 @@ struct MeasureRequest {
 // Runs the command as one undo step; kErrCancelled when the selection makes nothing.
 [[nodiscard]] BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
                                       SketchObject* system = nullptr);
+
+// A command on a coordinate system when the page has none yet: `systemParts` make the system (the
+// last of them is the system) in the same undo step, before the measurements that use it.
+using MeasurePart = std::function<ConstructOutcome(Sketch&, const std::vector<SketchObject*>& made)>;
+[[nodiscard]] BatchOutcome RunMeasureMakingSystem(Sketch& sketch, MeasureCommand command,
+                                                  std::span<SketchObject* const> selection,
+                                                  std::vector<MeasurePart> systemParts);
 
 }  // namespace plinthora

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/undo.h"
@@ -368,6 +369,39 @@ TEST_F(Commands, MeasureItemsMeasureTheSelection) {
   ASSERT_EQ(Run(Cmd::kUndo), kOk);
   SelectOnly({a});
   EXPECT_FALSE(State(Cmd::kDistance).enabled);
+}
+
+// Measure > Coordinates (and Equation) on a page without a coordinate system make the system and
+// the measurements as one undo step: one undo takes all of it back.
+TEST_F(Commands, MeasuringOnANewSystemIsOneStep) {
+  SketchObject* a = Point(100, 50);
+  SketchObject* b = Point(200, 80);
+  SketchObject* line = Make(C::kLine, {a, b});
+  const std::vector<ObjectState> start = Snapshot(sketch());
+  for (const auto& [command, selection, made] : std::vector<std::tuple<Cmd, std::vector<SketchObject*>, Construction>>{
+           {Cmd::kCoordinates, {a, b}, C::kCoordinatesText}, {Cmd::kEquation, {line}, C::kLinearEquationText}}) {
+    SelectOnly(selection);
+    const std::size_t steps = sketch().undo.doneCount;
+    ASSERT_EQ(Run(command), kOk);
+    EXPECT_EQ(sketch().undo.doneCount, steps + 1) << "one step";
+    EXPECT_EQ(sketch().lastObject->construction, made);
+    EXPECT_TRUE(sketch().lastObject->Exists());
+    EXPECT_EQ(sketch().lastObject->Parent(sketch().lastObject->ParentCount() - 1)->objectClass,
+              ObjectClass::kCoordinateSystem);
+    ASSERT_EQ(Run(Cmd::kUndo), kOk);
+    EXPECT_EQ(Snapshot(sketch()), start) << "the system went with the measurements";
+  }
+  // With a system already there, the command uses it and makes only the measurements.
+  SelectOnly({a});
+  ASSERT_EQ(Run(Cmd::kCoordinates), kOk);
+  std::size_t systems = 0;
+  for (SketchObject* o : sketch().Objects()) systems += o->objectClass == ObjectClass::kCoordinateSystem ? 1 : 0;
+  SelectOnly({b});
+  ASSERT_EQ(Run(Cmd::kCoordinates), kOk);
+  std::size_t after = 0;
+  for (SketchObject* o : sketch().Objects()) after += o->objectClass == ObjectClass::kCoordinateSystem ? 1 : 0;
+  EXPECT_EQ(systems, 1u);
+  EXPECT_EQ(after, 1u);
 }
 
 TEST_F(Commands, TheLabelItemShowsOrHidesTheSelectedLabels) {
