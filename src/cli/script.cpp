@@ -476,6 +476,11 @@ int ScriptRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
   return status;
 }
 
+std::string ResultError(Result result) {
+  return "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
+         std::string(ResultMessage(result));
+}
+
 SketchObject* ArgObject(ScriptContext& ctx, const ScriptValue& arg) {
   if (arg.type != ScriptValue::Type::kName) {
     ctx.error = "expected the name of an object, not " + arg.text;

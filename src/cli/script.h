@@ -132,6 +132,8 @@ class ScriptRunner {
 [[nodiscard]] SketchObject* ArgObject(ScriptContext& ctx, const ScriptValue& arg);
 [[nodiscard]] std::optional<double> ArgNumber(ScriptContext& ctx, const ScriptValue& arg);
 [[nodiscard]] std::string JsonNumber(double value);
+// The statement's error for a failure code: "result N: title: message".
+[[nodiscard]] std::string ResultError(Result result);
 // The text inside a JSON string: quotes and backslashes escaped, control bytes as \u00XX.
 [[nodiscard]] std::string JsonEscaped(std::string_view text);
 

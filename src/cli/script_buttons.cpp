@@ -6,7 +6,6 @@
 
 #include "core/recompute.h"
 #include "presentation/buttons.h"
-#include "shell/result_table.h"
 
 namespace plinthora::cli {
 
@@ -51,8 +50,7 @@ class ScriptButtonHost final : public ButtonHost {
 bool Failed(ScriptContext& ctx, Result result) {
   ctx.result = result;
   if (!IsFailure(result)) return false;
-  ctx.error = "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
-              std::string(ResultMessage(result));
+  ctx.error = ResultError(result);
   return true;
 }
 

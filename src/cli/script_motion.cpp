@@ -7,7 +7,6 @@
 
 #include "presentation/buttons.h"
 #include "presentation/motion.h"
-#include "shell/result_table.h"
 
 namespace plinthora::cli {
 
@@ -28,8 +27,7 @@ bool Objects(ScriptContext& ctx, std::span<const ScriptValue> args, std::vector<
 bool Failed(ScriptContext& ctx, Result result) {
   ctx.result = result;
   if (!IsFailure(result)) return false;
-  ctx.error = "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
-              std::string(ResultMessage(result));
+  ctx.error = ResultError(result);
   return true;
 }
 

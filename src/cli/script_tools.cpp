@@ -11,7 +11,6 @@
 #include "customtools/script_view.h"
 #include "customtools/tool_apply.h"
 #include "display/tool_clicks.h"
-#include "shell/result_table.h"
 #include "text/labels.h"
 
 namespace plinthora::cli {
@@ -24,8 +23,7 @@ bool Failed(ScriptContext& ctx, Result result, const std::string& more = {}) {
     return false;
   }
   ctx.result = result;
-  ctx.error = "result " + std::to_string(NumberOf(result)) + ": " + std::string(ResultTitle(result)) + ": " +
-              std::string(ResultMessage(result));
+  ctx.error = ResultError(result);
   if (!more.empty()) ctx.error += " (" + more + ")";
   return true;
 }

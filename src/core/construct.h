@@ -62,6 +62,9 @@ struct BatchOutcome {
   std::vector<SketchObject*> made;  // the new objects among the results (not found duplicates)
   Result result = kOk;
 };
+// One object of a batch made from parts: the part sees the objects the earlier parts made.
+using PartMaker = std::function<ConstructOutcome(Sketch&, const std::vector<SketchObject*>& made)>;
+
 [[nodiscard]] BatchOutcome ConstructBatch(Sketch& sketch, int count,
                                           const std::function<ConstructOutcome(Sketch&, int)>& maker, int undoName,
                                           bool selectResults, bool hideFirstParents);

@@ -23,9 +23,6 @@ namespace {
 
 using C = Construction;
 
-// One object of a batch: made from the objects made before it in the same batch.
-using PartMaker = std::function<ConstructOutcome(Sketch&, const std::vector<SketchObject*>& made)>;
-
 ConstructOutcome MakePart(Sketch& sketch, C construction, std::vector<SketchObject*> parents,
                           std::vector<std::uint32_t> data = {}) {
   ConstructRequest request;

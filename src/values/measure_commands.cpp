@@ -196,7 +196,7 @@ namespace {
 
 // Makes the requests (after `prologue`, whose last object stands for a missing system parent) as
 // one undo step, and shows the labels of what they measure as part of it.
-BatchOutcome MakeRequests(Sketch& sketch, std::vector<MeasureRequest> requests, std::vector<MeasurePart> prologue) {
+BatchOutcome MakeRequests(Sketch& sketch, std::vector<MeasureRequest> requests, std::vector<PartMaker> prologue) {
   BatchOutcome outcome;
   if (requests.empty()) {
     outcome.result = kErrCancelled;
@@ -258,7 +258,7 @@ BatchOutcome RunMeasure(Sketch& sketch, MeasureCommand command, std::span<Sketch
 }
 
 BatchOutcome RunMeasureMakingSystem(Sketch& sketch, MeasureCommand command, std::span<SketchObject* const> selection,
-                                    std::vector<MeasurePart> systemParts) {
+                                    std::vector<PartMaker> systemParts) {
   std::vector<MeasureRequest> requests;
   try {
     // Planned as if a system were given: a new one is square, so coordinates are rectangular.

@@ -56,9 +56,8 @@ struct MeasureRequest {
 
 // A command on a coordinate system when the page has none yet: `systemParts` make the system (the
 // last of them is the system) in the same undo step, before the measurements that use it.
-using MeasurePart = std::function<ConstructOutcome(Sketch&, const std::vector<SketchObject*>& made)>;
 [[nodiscard]] BatchOutcome RunMeasureMakingSystem(Sketch& sketch, MeasureCommand command,
                                                   std::span<SketchObject* const> selection,
-                                                  std::vector<MeasurePart> systemParts);
+                                                  std::vector<PartMaker> systemParts);
 
 }  // namespace plinthora
