@@ -14,6 +14,8 @@
 #include "customtools/custom_tool.h"
 #include "persistence/document.h"
 #include "persistence/record_stream.h"
+#include "presentation/animate_targets.h"
+#include "presentation/buttons.h"
 
 namespace {
 
@@ -69,8 +71,20 @@ void CheckTools(const Document& document) {
   }
 }
 
+// An animate button's construction data come from the file as they are: its targets' settings
+// decode from whatever words it holds, as its Properties and a click read them.
+void CheckAnimateButtons(Document& document) {
+  for (const auto& page : document.pages)
+    for (SketchObject* o : page->Objects())
+      if (IsActionButton(*o) && SubtypeOf(*o) == ButtonSubtype::kAnimate) {
+        const std::vector<AnimateTarget> targets = AnimateTargetsOf(*page, *o);
+        for (std::size_t i = 0; i < targets.size(); ++i) (void)AnimateMotionSettings(*page, *o, i);
+      }
+}
+
 void CheckWriteBack(Document& document) {
   CheckTools(document);
+  CheckAnimateButtons(document);
   // A document without a page is never saved (opening refuses it), and its image reads as nothing.
   if (document.pages.empty()) return;
   Result written = kOk;

@@ -46,6 +46,24 @@ CChildFrame::~CChildFrame() {
   document_.reset();
 }
 
+bool CChildFrame::ShowPage(std::size_t index) {
+  plinthora::Document& doc = document_->Doc();
+  if (index >= doc.pages.size()) return false;
+  doc.shownPage = index;
+  Sketch& page = *doc.pages[index];
+  if (&view_->Page() == &page) return true;
+  CZYLView* old = view_;
+  const bool focused = old->hasFocus();
+  view_ = new CZYLView(page, this);
+  setWidget(view_);
+  old->hide();
+  old->deleteLater();
+  connect(view_, &CZYLView::modifiedChanged, this, &CChildFrame::UpdateTitle);
+  if (focused) view_->setFocus();
+  emit viewReplaced(view_);
+  return true;
+}
+
 void CChildFrame::UpdateTitle() {
   setWindowTitle(QString::fromStdString(document_->Title()) + QStringLiteral("[*]"));
   setWindowModified(document_->IsModified());

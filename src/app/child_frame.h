@@ -35,6 +35,14 @@ class CChildFrame : public QMdiSubWindow {
   void ForgetAnswer() { answered_ = false; }
   // The answer the question takes without asking (tests); none: ask.
   void SetSaveAnswer(std::optional<int> answer) { saveAnswer_ = answer; }
+  // Shows page `index` of the document: the document shows it from now on and a new view on it
+  // takes the old one's place (the old view is deleted once control returns to the event loop,
+  // so a view may ask for this while it handles a click). False when there is no such page.
+  bool ShowPage(std::size_t index);
+
+ signals:
+  // A new view shows the window's page (after ShowPage).
+  void viewReplaced(CZYLView* view);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "app/export_dialog.h"
 #include "app/file_dialogs.h"
 #include "app/help_pages.h"
+#include "app/text_measuring.h"
 #include "app/motion_driver.h"
 #include "app/page_render.h"
 #include "app/properties_dialog.h"
@@ -445,6 +447,7 @@ Result CMainFrame::PlotNewFunction(CChildFrame& child) {
 }
 
 CMainFrame::CMainFrame(StartupSettings settings, QWidget* parent) : QMainWindow(parent), settings_(std::move(settings)) {
+  measuring_ = std::make_unique<CTextMeasuring>();
   setObjectName(QStringLiteral("ZYL4MainWin"));
   setWindowTitle(Text(kAppTitleString));
   setWindowIcon(ApplicationIcon());
@@ -481,7 +484,8 @@ Result CMainFrame::Create() {
         for (CChildFrame* child : Children()) views.push_back(&child->View());
         return views;
       },
-      [this] { return ActiveView(); }, [this] { RefreshGroup(kGroupMotion); }, this);
+      [this] { return ActiveView(); }, [this] { RefreshGroup(kGroupMotion); },
+      [this](Sketch& sketch, std::size_t index) { return ShowDocumentPage(sketch, index); }, this);
   customTools_ = new CCustomToolsUi(*this);
   CreateDocks();
 
@@ -925,7 +929,43 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
   auto* child = new CChildFrame(std::move(document), [this](CChildFrame& c) { return SaveDocument(c, false); });
   child->setWindowIcon(ApplicationIcon());
   mdi_->addSubWindow(child);
+  WireView(*child, child->View());
+  connect(child, &CChildFrame::viewReplaced, this, [this, child](CZYLView* view) {
+    WireView(*child, *view);
+    view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
+    if (ActiveChild() == child) ActiveChildChanged(child);
+    if (motion_) motion_->Wake();
+  });
+  connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   CZYLView* view = &child->View();
+  view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
+  if (settings_.documentWindowsMaximized) child->showMaximized();
+  else child->show();
+  mdi_->setActiveSubWindow(child);
+  view->setFocus();
+  ActiveChildChanged(child);
+  return child;
+}
+
+bool CMainFrame::ShowDocumentPage(Sketch& sketch, std::size_t index) {
+  for (CChildFrame* child : Children()) {
+    plinthora::Document& document = child->Document().Doc();
+    if (&document != sketch.owner) continue;
+    if (index >= document.pages.size()) return false;
+    document.shownPage = index;
+    // The view that asked may be handling its click: the new view takes its place afterwards.
+    QPointer<CChildFrame> frame(child);
+    QTimer::singleShot(0, this, [frame, index] {
+      if (frame) (void)frame->ShowPage(index);
+    });
+    return true;
+  }
+  return false;
+}
+
+void CMainFrame::WireView(CChildFrame& frame, CZYLView& shown) {
+  CChildFrame* child = &frame;
+  CZYLView* view = &shown;
   view->SetPointRedirect([this, view](Vec2 point) {
     if (!customTools_->Active()) return false;
     customTools_->Click(*view, point);
@@ -960,14 +1000,6 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     if (result != kErrCancelled && result != kOk) ReportResult(result);
     RefreshCommands();
   });
-  connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
-  view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
-  if (settings_.documentWindowsMaximized) child->showMaximized();
-  else child->show();
-  mdi_->setActiveSubWindow(child);
-  view->setFocus();
-  ActiveChildChanged(child);
-  return child;
 }
 
 void CMainFrame::ActiveChildChanged(QMdiSubWindow* window) {

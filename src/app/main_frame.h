@@ -32,9 +32,11 @@ class QTimer;
 namespace plinthora {
 
 class CMotionDriver;
+class CTextMeasuring;
 class CCustomToolsUi;
 class CChildFrame;
 class CScribbleDoc;
+struct Sketch;
 struct SketchObject;
 class CToolbox;
 class CZYLView;
@@ -139,6 +141,10 @@ class CMainFrame : public QMainWindow, public AlertHost {
   void ToggleDock(QDockWidget* dock);
   void CreateDocks();
   CChildFrame* AddChild(std::unique_ptr<CScribbleDoc> document);
+  // Connects a document window's view to the frame (its hints, command states, menus, editors).
+  void WireView(CChildFrame& child, CZYLView& view);
+  // A page link asks the window of the sketch's document to show page `index`.
+  bool ShowDocumentPage(Sketch& sketch, std::size_t index);
   void ActiveChildChanged(QMdiSubWindow* window);
   void ShowContextMenu(bool onObject, const QPoint& globalPosition);
   void OpenWithDialog();
@@ -155,6 +161,8 @@ class CMainFrame : public QMainWindow, public AlertHost {
   void Shutdown();
 
   StartupSettings settings_;
+  // Texts are measured in the fonts the windows draw with while the frame exists.
+  std::unique_ptr<CTextMeasuring> measuring_;
   QString lastFolder_;
   QMdiArea* mdi_ = nullptr;
   CToolbox* toolbox_ = nullptr;

@@ -40,8 +40,9 @@ class CMotionDriver::ButtonWindow final : public ButtonHost {
     view->FlushDirty();
     view->viewport()->repaint();
   }
-  // The window shows one page: other pages are not switched to here.
-  bool ShowPage(Sketch&, std::size_t) override { return false; }
+  bool ShowPage(Sketch& sketch, std::size_t index) override {
+    return driver_.showPage_ && driver_.showPage_(sketch, index);
+  }
 
  private:
   CZYLView* ViewOf(const Sketch& sketch) const {
@@ -55,8 +56,13 @@ class CMotionDriver::ButtonWindow final : public ButtonHost {
 CMotionDriver::~CMotionDriver() { SetButtonHost(nullptr); }
 
 CMotionDriver::CMotionDriver(std::function<std::vector<CZYLView*>()> views, std::function<CZYLView*()> active,
-                             std::function<void()> changed, QObject* parent)
-    : QObject(parent), views_(std::move(views)), active_(std::move(active)), changed_(std::move(changed)) {
+                             std::function<void()> changed, std::function<bool(Sketch&, std::size_t)> showPage,
+                             QObject* parent)
+    : QObject(parent),
+      views_(std::move(views)),
+      active_(std::move(active)),
+      changed_(std::move(changed)),
+      showPage_(std::move(showPage)) {
   timer_ = new QTimer(this);
   timer_->setTimerType(Qt::PreciseTimer);
   timer_->setInterval(static_cast<int>(kMotionTickMs));

@@ -26,9 +26,10 @@ class CMotionDriver : public QObject {
   Q_OBJECT
  public:
   // `views` lists the open sketch views; `active` is the one the controller acts on (may be null);
-  // `changed` runs after the controller changed motions (menus refresh).
+  // `changed` runs after the controller changed motions (menus refresh); `showPage` shows another
+  // page of a sketch's document in its window (page links), false when it cannot.
   CMotionDriver(std::function<std::vector<CZYLView*>()> views, std::function<CZYLView*()> active,
-                std::function<void()> changed, QObject* parent);
+                std::function<void()> changed, std::function<bool(Sketch&, std::size_t)> showPage, QObject* parent);
   ~CMotionDriver() override;
 
   // Starts the timer when a page has motions (after commands), stops it when none has.
@@ -50,6 +51,7 @@ class CMotionDriver : public QObject {
   std::function<std::vector<CZYLView*>()> views_;
   std::function<CZYLView*()> active_;
   std::function<void()> changed_;
+  std::function<bool(Sketch&, std::size_t)> showPage_;
   // The targets the controller's buttons act on: all motions, none, or the motions of one object.
   [[nodiscard]] std::vector<SketchObject*> Targets(Sketch& page, bool& all) const;
   QTimer* timer_ = nullptr;

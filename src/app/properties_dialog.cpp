@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QLocale>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,11 +220,24 @@ QWidget* CPropertiesDialog::ButtonPage(QString& title) {
         pageMenu_->setCurrentIndex(std::clamp<int>(b.target, 0, static_cast<int>(properties_.documentPages) - 1));
       }
       rows->addWidget(pageMenu_);
-      auto* target = new QComboBox(box);
-      target->addItem(QStringLiteral("(None)"));
+      arrival_ = new QComboBox(box);
       auto* targetRow = new QFormLayout;
-      targetRow->addRow(QStringLiteral("&Button on page:"), target);
+      targetRow->addRow(QStringLiteral("&Button on page:"), arrival_);
       rows->addLayout(targetRow);
+      // The buttons of the chosen page; the one chosen is pressed when the link arrives there.
+      const auto listButtons = [this](int time) {
+        const QSignalBlocker quiet(arrival_);
+        arrival_->clear();
+        arrival_->addItem(QStringLiteral("(None)"));
+        const int page = properties_.documentPages < 2 ? -1 : pageMenu_->currentIndex();
+        if (page >= 0 && static_cast<std::size_t>(page) < properties_.pageButtons.size())
+          for (const std::string& name : properties_.pageButtons[static_cast<std::size_t>(page)])
+            arrival_->addItem(QString::fromStdString(name));
+        arrival_->setCurrentIndex(time >= 0 && time < arrival_->count() ? time : 0);
+        arrival_->setEnabled(page >= 0);
+      };
+      listButtons(b.subtype == static_cast<std::int32_t>(ButtonSubtype::kPageLink) ? b.time : 0);
+      connect(pageMenu_, &QComboBox::currentIndexChanged, this, [listButtons] { listButtons(0); });
       Choice(choice_, QStringLiteral("&URL"), 6, rows);
       url_ = new QLineEdit(QString::fromStdString(b.url), box);
       rows->addWidget(url_);
@@ -318,7 +333,10 @@ ButtonSettings CPropertiesDialog::WantedButton() const {
     case ButtonSubtype::kPageLink:
     case ButtonSubtype::kUrlLink:
       b.subtype = choice_->checkedId() == 5 ? 5 : 6;
-      if (b.subtype == 5) b.target = pageMenu_->currentIndex();
+      if (b.subtype == 5) {
+        b.target = pageMenu_->currentIndex();
+        b.time = static_cast<std::int16_t>(std::max(0, arrival_->currentIndex()));
+      }
       b.url = url_->text().trimmed().toStdString();
       break;
     case ButtonSubtype::kPresent: {
@@ -338,70 +356,214 @@ ButtonSettings CPropertiesDialog::WantedButton() const {
   return b;
 }
 
+namespace {
+
+QLineEdit* NumberField(QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  auto* validator = new QDoubleValidator(field);
+  validator->setNotation(QDoubleValidator::StandardNotation);
+  field->setValidator(validator);
+  field->setMaximumWidth(90);
+  return field;
+}
+
+QString NumberText(double value) { return QString::number(value, 'g', 10); }
+
+// The number typed in a field, or `fallback` when it does not read as one.
+double NumberIn(const QLineEdit* field, double fallback) {
+  bool ok = false;
+  const double value = QLocale().toDouble(field->text(), &ok);
+  if (ok) return value;
+  const double plain = field->text().toDouble(&ok);
+  return ok ? plain : fallback;
+}
+
+}  // namespace
+
 QWidget* CPropertiesDialog::AnimatePage() {
   animate_ = properties_.animateTargets;
   auto* page = new QWidget(this);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(QStringLiteral("Animate:"), page));
-  auto* list = new QListWidget(page);
-  for (const std::string& sentence : properties_.animateSentences) list->addItem(QString::fromStdString(sentence));
-  layout->addWidget(list);
+  animateList_ = new QListWidget(page);
+  for (const std::string& sentence : properties_.animateSentences) animateList_->addItem(QString::fromStdString(sentence));
+  layout->addWidget(animateList_);
   auto* form = new QFormLayout;
-  auto* direction = new QComboBox(page);
-  auto* once = new QCheckBox(QStringLiteral("Once Only"), page);
-  auto* speed = new QComboBox(page);
-  speed->addItems({QStringLiteral("slow"), QStringLiteral("medium"), QStringLiteral("fast")});
-  form->addRow(QStringLiteral("&Direction:"), direction);
-  form->addRow(QString(), once);
-  form->addRow(QStringLiteral("&Speed:"), speed);
+  direction_ = new QComboBox(page);
+  once_ = new QCheckBox(QStringLiteral("Once Only"), page);
+  animateSpeed_ = new QComboBox(page);
+  animateSpeed_->addItems({QStringLiteral("slow"), QStringLiteral("medium"), QStringLiteral("fast"), QStringLiteral("other...")});
+  otherSpeed_ = NumberField(page);
+  otherSpeed_->setObjectName(QStringLiteral("otherSpeed"));
+  auto* speedRow = new QHBoxLayout;
+  speedRow->addWidget(animateSpeed_);
+  speedRow->addWidget(otherSpeed_);
+  speedRow->addStretch();
+  form->addRow(QStringLiteral("&Direction:"), direction_);
+  form->addRow(QString(), once_);
+  form->addRow(QStringLiteral("&Speed:"), speedRow);
   layout->addLayout(form);
-  auto* note = new QLabel(page);
-  note->setWordWrap(true);
-  layout->addWidget(note);
-  // Fills the controls for the chosen target; targets without settings of their own say why.
-  const auto show = [this, list, direction, once, speed, note] {
-    const int row = list->currentRow();
-    const bool valid = row >= 0 && static_cast<std::size_t>(row) < animate_.size();
-    SketchObject* target = valid ? properties_.animateObjects[static_cast<std::size_t>(row)] : nullptr;
-    const bool onPath = target != nullptr && target->construction == Construction::kPointOnPath;
-    const bool round = onPath && target->Parent(0) != nullptr &&
-                       (PathTypeOf(*target->Parent(0)) == kPathCircle || PathTypeOf(*target->Parent(0)) == kPathArc);
-    const QSignalBlocker b1(direction), b2(once), b3(speed);
-    direction->clear();
-    direction->addItems(round ? QStringList{QStringLiteral("counter-clockwise"), QStringLiteral("clockwise"),
-                                            QStringLiteral("bidirectional"), QStringLiteral("random")}
-                              : QStringList{QStringLiteral("forward"), QStringLiteral("backward"),
-                                            QStringLiteral("bidirectional"), QStringLiteral("random")});
-    direction->setEnabled(onPath);
-    once->setEnabled(onPath);
-    speed->setEnabled(valid && target->objectClass == ObjectClass::kPoint);
-    note->clear();
-    if (!valid) return;
-    direction->setCurrentIndex(static_cast<int>(animate_[static_cast<std::size_t>(row)].direction));
-    once->setChecked(animate_[static_cast<std::size_t>(row)].once);
-    speed->setCurrentIndex(animate_[static_cast<std::size_t>(row)].speed);
-    if (target->construction == Construction::kFree) note->setText(QStringLiteral("This independent point animates freely in the plane."));
-    else if (IsAnimatableUnitPoint(*target)) note->setText(QStringLiteral("This unit point animates along its axis."));
-    else if (target->objectClass == ObjectClass::kPoint && !onPath) note->setText(QStringLiteral("This dependent point animates its parents."));
-  };
-  // Keeps the edited settings and the chosen target's sentence up to date.
-  const auto changed = [this, list, direction, once, speed] {
-    const int row = list->currentRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= animate_.size()) return;
-    AnimateTarget& t = animate_[static_cast<std::size_t>(row)];
-    t.direction = static_cast<MotionDirection>(std::max(0, direction->currentIndex()));
-    t.once = once->isChecked();
-    t.speed = std::max(0, speed->currentIndex());
-    list->item(row)->setText(QString::fromStdString(
-        AnimateTargetSentence(page_, *properties_.animateObjects[static_cast<std::size_t>(row)], t)));
-  };
-  connect(list, &QListWidget::currentRowChanged, this, show);
-  connect(direction, &QComboBox::currentIndexChanged, this, changed);
-  connect(speed, &QComboBox::currentIndexChanged, this, changed);
-  connect(once, &QCheckBox::toggled, this, changed);
-  list->setCurrentRow(0);
-  show();
+
+  // How a parameter's value changes.
+  parameterBox_ = new QWidget(page);
+  auto* parameterRows = new QVBoxLayout(parameterBox_);
+  parameterRows->setContentsMargins(0, 0, 0, 0);
+  auto* changeRow = new QHBoxLayout;
+  changeRow->addWidget(new QLabel(QStringLiteral("Change Value"), parameterBox_));
+  changeMode_ = new QButtonGroup(parameterBox_);
+  auto* continuously = new QRadioButton(QStringLiteral("Continuously"), parameterBox_);
+  auto* discretely = new QRadioButton(QStringLiteral("Discretely"), parameterBox_);
+  changeMode_->addButton(continuously, 0);
+  changeMode_->addButton(discretely, 1);
+  changeRow->addWidget(continuously);
+  changeRow->addWidget(discretely);
+  changeRow->addStretch();
+  parameterRows->addLayout(changeRow);
+  // "By: amount units per period sec", or "By: amount To New Value Once Every period sec".
+  auto* byRow = new QHBoxLayout;
+  byLabel_ = new QLabel(QStringLiteral("By:"), parameterBox_);
+  changeBy_ = NumberField(parameterBox_);
+  unitsPer_ = new QLabel(QStringLiteral("units per"), parameterBox_);
+  period_ = NumberField(parameterBox_);
+  byRow->addWidget(byLabel_);
+  byRow->addWidget(changeBy_);
+  byRow->addWidget(unitsPer_);
+  byRow->addWidget(period_);
+  byRow->addWidget(new QLabel(QStringLiteral("sec"), parameterBox_));
+  byRow->addStretch();
+  parameterRows->addLayout(byRow);
+  auto* domainRow = new QHBoxLayout;
+  domainLabel_ = new QLabel(QStringLiteral("Domain:"), parameterBox_);
+  domainLow_ = NumberField(parameterBox_);
+  domainHigh_ = NumberField(parameterBox_);
+  domainRow->addWidget(domainLabel_);
+  domainRow->addWidget(domainLow_);
+  domainRow->addWidget(new QLabel(QStringLiteral("to"), parameterBox_));
+  domainRow->addWidget(domainHigh_);
+  domainRow->addStretch();
+  parameterRows->addLayout(domainRow);
+  randomly_ = new QCheckBox(QStringLiteral("Randomly Within Domain"), parameterBox_);
+  parameterRows->addWidget(randomly_);
+  layout->addWidget(parameterBox_);
+
+  animateNote_ = new QLabel(page);
+  animateNote_->setWordWrap(true);
+  layout->addWidget(animateNote_);
+
+  connect(animateList_, &QListWidget::currentRowChanged, this, &CPropertiesDialog::ShowAnimateTarget);
+  connect(direction_, &QComboBox::currentIndexChanged, this, [this] {
+    {
+      const QSignalBlocker quiet(randomly_);
+      randomly_->setChecked(direction_->currentIndex() == static_cast<int>(MotionDirection::kRandom));
+    }
+    AnimateTargetChanged();
+  });
+  connect(randomly_, &QCheckBox::toggled, this, [this](bool on) {
+    const std::size_t row = static_cast<std::size_t>(std::max(0, animateList_->currentRow()));
+    const QSignalBlocker quiet(direction_);
+    // Leaving random values goes back to the direction a parameter of its kind starts with.
+    const int back = row < animate_.size() && animate_[row].direction != MotionDirection::kRandom
+                         ? static_cast<int>(animate_[row].direction)
+                         : static_cast<int>(MotionDirection::kBidirectional);
+    direction_->setCurrentIndex(on ? static_cast<int>(MotionDirection::kRandom) : back);
+    AnimateTargetChanged();
+  });
+  connect(animateSpeed_, &QComboBox::currentIndexChanged, this, &CPropertiesDialog::AnimateTargetChanged);
+  connect(once_, &QCheckBox::toggled, this, &CPropertiesDialog::AnimateTargetChanged);
+  connect(changeMode_, &QButtonGroup::idClicked, this, &CPropertiesDialog::AnimateTargetChanged);
+  for (QLineEdit* field : {otherSpeed_, changeBy_, period_, domainLow_, domainHigh_})
+    connect(field, &QLineEdit::editingFinished, this, &CPropertiesDialog::AnimateTargetChanged);
+  animateList_->setCurrentRow(0);
+  ShowAnimateTarget();
   return page;
+}
+
+// Fills the controls for the chosen target; targets without settings of their own say why.
+void CPropertiesDialog::ShowAnimateTarget() {
+  const int row = animateList_->currentRow();
+  const bool valid = row >= 0 && static_cast<std::size_t>(row) < animate_.size();
+  SketchObject* target = valid ? properties_.animateObjects[static_cast<std::size_t>(row)] : nullptr;
+  const bool onPath = target != nullptr && target->construction == Construction::kPointOnPath;
+  const bool parameter = target != nullptr && target->objectClass == ObjectClass::kCalculation;
+  const bool round = onPath && target->Parent(0) != nullptr &&
+                     (PathTypeOf(*target->Parent(0)) == kPathCircle || PathTypeOf(*target->Parent(0)) == kPathArc);
+  const QSignalBlocker b1(direction_), b2(once_), b3(animateSpeed_), b4(randomly_), b5(changeMode_);
+  direction_->clear();
+  if (parameter) {
+    direction_->addItems({QStringLiteral("increasing"), QStringLiteral("decreasing"), QStringLiteral("bidirectional"),
+                          QStringLiteral("random")});
+  } else {
+    direction_->addItems(round ? QStringList{QStringLiteral("counter-clockwise"), QStringLiteral("clockwise"),
+                                             QStringLiteral("bidirectional"), QStringLiteral("random")}
+                               : QStringList{QStringLiteral("forward"), QStringLiteral("backward"),
+                                             QStringLiteral("bidirectional"), QStringLiteral("random")});
+  }
+  direction_->setEnabled(onPath || parameter);
+  once_->setEnabled(onPath || parameter);
+  // A parameter's pace is its change per period; points run at a speed.
+  const bool point = valid && target->objectClass == ObjectClass::kPoint;
+  animateSpeed_->setEnabled(point);
+  parameterBox_->setVisible(parameter);
+  animateNote_->clear();
+  if (!valid) {
+    otherSpeed_->setEnabled(false);
+    return;
+  }
+  const AnimateTarget& t = animate_[static_cast<std::size_t>(row)];
+  direction_->setCurrentIndex(static_cast<int>(t.direction));
+  once_->setChecked(t.once);
+  animateSpeed_->setCurrentIndex(std::clamp(t.speed, 0, kAnimateOtherSpeed));
+  otherSpeed_->setText(NumberText(t.otherSpeed));
+  otherSpeed_->setEnabled(point && t.speed == kAnimateOtherSpeed);
+  if (parameter) {
+    changeMode_->button(t.continuous ? 0 : 1)->setChecked(true);
+    changeBy_->setText(NumberText(t.changeBy));
+    period_->setText(NumberText(t.period));
+    domainLow_->setText(NumberText(t.domainLow));
+    domainHigh_->setText(NumberText(t.domainHigh));
+    randomly_->setChecked(t.direction == MotionDirection::kRandom);
+    const bool angle = target->kind == Kind::kAngleParameter;
+    domainLabel_->setText(!angle ? QStringLiteral("Domain:")
+                          : page_.options.angleUnit == kUnitRadians ? QStringLiteral("Domain (in radians):")
+                                                                     : QStringLiteral("Domain (in degrees):"));
+    ShowChangeMode();
+  }
+  if (target->construction == Construction::kFree && !parameter)
+    animateNote_->setText(QStringLiteral("This independent point animates freely in the plane."));
+  else if (IsAnimatableUnitPoint(*target)) animateNote_->setText(QStringLiteral("This unit point animates along its axis."));
+  else if (point && !onPath) animateNote_->setText(QStringLiteral("This dependent point animates its parents."));
+}
+
+// The period reads as the time the amount takes (continuous change) or between two new values
+// (discrete change); random values need no amount.
+void CPropertiesDialog::ShowChangeMode() {
+  const bool continuous = changeMode_->checkedId() != 1;
+  const bool random = randomly_->isChecked();
+  unitsPer_->setText(continuous ? QStringLiteral("units per") : QStringLiteral("To New Value Once Every"));
+  byLabel_->setEnabled(!random);
+  changeBy_->setEnabled(!random);
+}
+
+// Keeps the edited settings and the chosen target's sentence up to date.
+void CPropertiesDialog::AnimateTargetChanged() {
+  const int row = animateList_->currentRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= animate_.size()) return;
+  AnimateTarget& t = animate_[static_cast<std::size_t>(row)];
+  SketchObject& target = *properties_.animateObjects[static_cast<std::size_t>(row)];
+  t.direction = static_cast<MotionDirection>(std::max(0, direction_->currentIndex()));
+  t.once = once_->isChecked();
+  t.speed = std::max(0, animateSpeed_->currentIndex());
+  t.otherSpeed = std::clamp(NumberIn(otherSpeed_, t.otherSpeed), kAnimateOtherSpeedLow, kAnimateOtherSpeedHigh);
+  otherSpeed_->setEnabled(animateSpeed_->isEnabled() && t.speed == kAnimateOtherSpeed);
+  if (target.objectClass == ObjectClass::kCalculation) {
+    t.continuous = changeMode_->checkedId() != 1;
+    t.changeBy = NumberIn(changeBy_, t.changeBy);
+    t.period = NumberIn(period_, t.period);
+    t.domainLow = NumberIn(domainLow_, t.domainLow);
+    t.domainHigh = NumberIn(domainHigh_, t.domainHigh);
+    ShowChangeMode();
+  }
+  animateList_->item(row)->setText(QString::fromStdString(AnimateTargetSentence(page_, target, t)));
 }
 
 Result CPropertiesDialog::Apply() {

@@ -14,7 +14,9 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace plinthora {
 
@@ -35,8 +37,12 @@ class CPropertiesDialog final : public QDialog {
   // buttons, whose settings live in their motions.
   QWidget* ButtonPage(QString& title);
   // The Animate page of an animate button: its targets with their sentences; the chosen target's
-  // direction, once only and speed.
+  // direction, once only and speed (one of three, or a speed of its own), and for parameters how
+  // their value changes and within which domain.
   QWidget* AnimatePage();
+  void ShowAnimateTarget();
+  void ShowChangeMode();
+  void AnimateTargetChanged();
   [[nodiscard]] ButtonSettings WantedButton() const;
   void AddRelativesMenu(class QPushButton* button, const std::vector<SketchObject*>& relatives);
 
@@ -52,12 +58,29 @@ class CPropertiesDialog final : public QDialog {
   // Button page widgets (those of the button's kind; the others stay null).
   QButtonGroup* choice_ = nullptr;      // hide/show action, scroll place, link kind, present mode
   std::vector<AnimateTarget> animate_;  // the Animate page's settings as edited
+  QListWidget* animateList_ = nullptr;
+  QComboBox* direction_ = nullptr;
+  QCheckBox* once_ = nullptr;
+  QComboBox* animateSpeed_ = nullptr;
+  QLineEdit* otherSpeed_ = nullptr;
+  QWidget* parameterBox_ = nullptr;
+  QButtonGroup* changeMode_ = nullptr;  // 0 continuously, 1 discretely
+  QLabel* byLabel_ = nullptr;
+  QLineEdit* changeBy_ = nullptr;
+  QLabel* unitsPer_ = nullptr;
+  QLineEdit* period_ = nullptr;
+  QLabel* domainLabel_ = nullptr;
+  QLineEdit* domainLow_ = nullptr;
+  QLineEdit* domainHigh_ = nullptr;
+  QCheckBox* randomly_ = nullptr;
+  QLabel* animateNote_ = nullptr;
   QButtonGroup* stopAfter_ = nullptr;   // presentations
   QCheckBox* selectAfter_ = nullptr;
   QCheckBox* fade_ = nullptr;
   QComboBox* speed_ = nullptr;
   QButtonGroup* follow_ = nullptr;
   QComboBox* pageMenu_ = nullptr;
+  QComboBox* arrival_ = nullptr;  // the button on the target page pressed on arrival
   QLineEdit* url_ = nullptr;
   std::array<QCheckBox*, 3> before_{};
   QDoubleSpinBox* seconds_ = nullptr;

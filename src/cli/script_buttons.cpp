@@ -1,6 +1,8 @@
 #include "cli/script_buttons.h"
 
 #include <cmath>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +12,9 @@
 namespace plinthora::cli {
 
 namespace {
+
+// Pages a script may add: enough for any lesson, and a bound on what a script can allocate.
+constexpr std::size_t kMaxScriptPages = 100;
 
 struct SubtypeName {
   std::string_view name;
@@ -141,8 +146,47 @@ bool CommandPress(ScriptContext& ctx, std::span<const ScriptValue> args) {
   ScriptButtonHost host(ctx.out);
   SetButtonHost(&host);
   const Result result = PressButton(ctx.sketch, *button, nullptr);
+  // A script has no screen to fade on: a hide/show button hides or shows at once.
+  const ButtonSubtype subtype = SubtypeOf(*button);
+  if ((subtype == ButtonSubtype::kHide || subtype == ButtonSubtype::kShow) && ButtonRunning(*button))
+    StopButton(ctx.sketch, *button);
   SetButtonHost(nullptr);
   return !Failed(ctx, result);
+}
+
+bool CommandPageNew(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!args.empty()) {
+    ctx.error = "expected page new";
+    return false;
+  }
+  Document& document = ctx.runner.CurrentDocument();
+  if (document.pages.size() >= kMaxScriptPages) {
+    ctx.error = "a document has at most " + std::to_string(kMaxScriptPages) + " pages here";
+    return false;
+  }
+  try {
+    document.pages.push_back(CreateSketch(&document));
+  } catch (const std::bad_alloc&) {
+    return !Failed(ctx, kErrNoMemory);
+  }
+  document.shownPage = document.pages.size() - 1;
+  return true;
+}
+
+bool CommandPage(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 1) {
+    ctx.error = "expected page N or page new";
+    return false;
+  }
+  const std::optional<double> number = ArgNumber(ctx, args[0]);
+  if (!number) return false;
+  Document& document = ctx.runner.CurrentDocument();
+  if (*number < 1 || *number > static_cast<double>(document.pages.size()) || *number != std::floor(*number)) {
+    ctx.error = "the document has no page " + JsonNumber(*number);
+    return false;
+  }
+  document.shownPage = static_cast<std::size_t>(*number) - 1;
+  return true;
 }
 
 }  // namespace plinthora::cli

@@ -973,6 +973,8 @@ constexpr ScriptCommand kCommands[] = {
     {"slower", CommandSlower},
     {"reverse", CommandReverse},
     {"press", CommandPress},
+    {"page new", CommandPageNew},
+    {"page", CommandPage},
     {"undo", CommandStep<Command::kUndo, false>},
     {"redo", CommandStep<Command::kRedo, false>},
     {"undo all", CommandStep<Command::kUndo, true>},

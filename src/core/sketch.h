@@ -107,6 +107,9 @@ struct Sketch {
   std::shared_ptr<void> motions;
   std::int32_t motionCount = 0;
   bool motionsPaused = false;
+  // The fade level k (0..20, twentieths toward the background) objects with the current-fade
+  // attribute are drawn with while a hide/show button fades them; -1: no fade runs.
+  std::int32_t fadeLevel = -1;
   std::int32_t dragSnap = 0;
   std::int32_t mode = 0;  // 0 normal; 3..6 while a custom tool is applied
   Document* owner = nullptr;

@@ -209,6 +209,7 @@ class SketchPainter {
 DrawContext MakeDrawContext(const Sketch& sketch, const DrawOptions& options) {
   DrawContext context;
   context.options = options;
+  if (sketch.fadeLevel >= 0) context.options.fadeLevel = sketch.fadeLevel;
   context.background = sketch.options.colours[kSlotBackground];
   context.selection = sketch.options.colours[kSlotSelection];
   context.traceFadingOff = sketch.options.traceFading <= 0;

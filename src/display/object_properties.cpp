@@ -43,8 +43,16 @@ ObjectProperties ReadProperties(Sketch& sketch, SketchObject& object) {
     properties.button = SettingsOf(object);
     properties.buttonActions = object.ParentCount();
     properties.documentPages = sketch.owner != nullptr ? sketch.owner->pages.size() : 1;
+    const auto subtype = static_cast<ButtonSubtype>(properties.button.subtype);
+    if ((subtype == ButtonSubtype::kPageLink || subtype == ButtonSubtype::kUrlLink) && sketch.owner != nullptr) {
+      for (const auto& page : sketch.owner->pages) {
+        std::vector<std::string>& names = properties.pageButtons.emplace_back();
+        for (SketchObject* o : page->Objects())
+          if (IsActionButton(*o)) names.push_back(LabelText(*page, *o));
+      }
+    }
     if (properties.button.subtype == static_cast<std::int32_t>(ButtonSubtype::kAnimate)) {
-      properties.animateTargets = AnimateTargetsOf(object);
+      properties.animateTargets = AnimateTargetsOf(sketch, object);
       for (std::size_t i = 0; i < object.ParentCount(); ++i) {
         SketchObject* target = object.Parent(i);
         properties.animateObjects.push_back(target);

@@ -34,6 +34,9 @@ struct ObjectProperties {
   ButtonSettings button;
   std::size_t buttonActions = 0;  // presentations: how many actions it presents
   std::size_t documentPages = 1;
+  // Link buttons: the names of each page's buttons, in the order the link's button on arrival
+  // counts them (its time: 0 none, n the n-th button of the target page).
+  std::vector<std::vector<std::string>> pageButtons;
   // The Animate page of an animate button: its targets, what each does, and the sentence for it.
   std::vector<SketchObject*> animateObjects;
   std::vector<AnimateTarget> animateTargets;

@@ -1,6 +1,7 @@
 #include "presentation/animate_targets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,7 +9,8 @@
 #include "core/undo.h"
 #include "core/undo_steps.h"
 #include "geometry/path_types.h"
-#include "presentation/buttons.h"
+#include "core/payloads.h"
+#include "presentation/animate_records.h"
 #include "shell/string_lists.h"
 #include "text/labels.h"
 #include "values/calculations.h"
@@ -29,12 +31,38 @@ enum SentenceItem : int {
   kDecreasingParameter = 67,
 };
 
-constexpr const char* kSpeedPhrases[] = {"at slow speed", "at medium speed", "at fast speed"};
+constexpr const char* kSpeedPhrases[] = {"at slow speed", "at medium speed", "at fast speed", "at speed "};
+constexpr double kSpeedFactors[] = {1, 3, 5};
+constexpr std::int32_t kAnimateSubtype = 2;
 
 bool IsOnPath(const SketchObject& o) {
   return o.objectClass == ObjectClass::kPoint && o.construction == Construction::kPointOnPath && o.Parent(0) != nullptr;
 }
 bool IsFree(const SketchObject& o) { return o.objectClass == ObjectClass::kPoint && o.construction == Construction::kFree; }
+bool IsAnimatedParameter(const SketchObject& o) { return o.objectClass == ObjectClass::kCalculation && IsParameter(o); }
+
+bool IsAnimateButton(const SketchObject& o) {
+  const ButtonPayload* b = o.objectClass == ObjectClass::kActionButton ? ButtonIf(o.payload) : nullptr;
+  return b != nullptr && b->subtype == kAnimateSubtype;
+}
+
+std::vector<AnimateRecord> RecordsOf(const SketchObject& button) {
+  return DecodeAnimateRecords(button.constructionData.Entries(), button.ParentCount());
+}
+
+// A parameter's settings as its button keeps them (or its own), in display units.
+ParameterSettingsValues ParameterSettingsFor(const Sketch& sketch, const SketchObject& parameter, const AnimateRecord& r) {
+  if (!r.hasParameter) return ParameterSettings(sketch, parameter);
+  ParameterSettingsValues internal;
+  internal.domainFrom = r.low;
+  internal.domainTo = r.high;
+  internal.changeBy = r.changeBy;
+  internal.period = r.period;
+  internal.continuous = r.continuous;
+  internal.direction = static_cast<int>(r.direction);
+  internal.keyboardStep = 1;
+  return ShownParameterSettings(sketch, parameter, internal);
+}
 
 // The direction word of a point on a path: along straight paths forward and backward, around
 // circles and arcs counterclockwise and clockwise.
@@ -70,30 +98,70 @@ std::string Expand(std::string_view pattern, Fill fill) {
 
 }  // namespace
 
-std::vector<AnimateTarget> AnimateTargetsOf(const SketchObject& button) {
-  std::vector<AnimateTarget> targets(button.ParentCount());
-  const auto words = button.constructionData.Entries();
-  for (std::size_t i = 0; i < targets.size() && words.size() >= 2 * i + 2; ++i) {
-    targets[i].direction = static_cast<MotionDirection>((words[2 * i] >> 28) & 3);
-    targets[i].once = (words[2 * i] & kAnimateOnceBit) != 0;
-    targets[i].speed = words[2 * i + 1] < 3 ? static_cast<int>(words[2 * i + 1]) : 1;
+std::vector<AnimateTarget> AnimateTargetsOf(const Sketch& sketch, const SketchObject& button) {
+  const std::vector<AnimateRecord> records = RecordsOf(button);
+  std::vector<AnimateTarget> targets(records.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const AnimateRecord& r = records[i];
+    AnimateTarget& t = targets[i];
+    t.direction = r.direction;
+    t.once = r.once;
+    t.speed = r.speed;
+    if (r.speed == kAnimateCustomSpeed) t.otherSpeed = r.customSpeed / 3;
+    const SketchObject* target = button.Parent(i);
+    if (target == nullptr || !IsAnimatedParameter(*target)) continue;
+    const ParameterSettingsValues p = ParameterSettingsFor(sketch, *target, r);
+    // Without settings of the button's own the parameter runs in its own direction.
+    if (!r.hasParameter) t.direction = static_cast<MotionDirection>(p.direction & 3);
+    t.continuous = p.continuous;
+    t.changeBy = p.changeBy;
+    t.period = p.period;
+    t.domainLow = p.domainFrom;
+    t.domainHigh = p.domainTo;
   }
   return targets;
 }
 
 Result SetAnimateTargets(Sketch& sketch, SketchObject& button, const std::vector<AnimateTarget>& targets) {
-  if (!IsActionButton(button) || SettingsOf(button).subtype != static_cast<std::int32_t>(ButtonSubtype::kAnimate) ||
-      targets.size() != button.ParentCount())
-    return kErrInvalid;
+  if (!IsAnimateButton(button) || targets.size() != button.ParentCount()) return kErrInvalid;
   for (const AnimateTarget& t : targets)
-    if (t.speed < 0 || t.speed > 2 || static_cast<int>(t.direction) > 3) return kErrInvalid;
-  if (targets == AnimateTargetsOf(button) && button.constructionData.Count() == 2 * targets.size()) return kErrCancelled;
+    if (t.speed < 0 || t.speed > kAnimateOtherSpeed || static_cast<int>(t.direction) > 3 || !std::isfinite(t.otherSpeed))
+      return kErrInvalid;
   try {
-    std::vector<std::uint32_t> words;
-    for (const AnimateTarget& t : targets) {
-      words.push_back((static_cast<std::uint32_t>(t.direction) << 28) | (t.once ? kAnimateOnceBit : 0));
-      words.push_back(static_cast<std::uint32_t>(t.speed));
+    std::vector<AnimateRecord> records(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const AnimateTarget& t = targets[i];
+      AnimateRecord& r = records[i];
+      r.direction = t.direction;
+      r.once = t.once;
+      r.speed = t.speed;
+      if (t.speed == kAnimateOtherSpeed) {
+        // A speed of its own is kept in multiples of the base speed.
+        r.customSpeed = 3 * std::clamp(t.otherSpeed, kAnimateOtherSpeedLow, kAnimateOtherSpeedHigh);
+      }
+      const SketchObject* target = button.Parent(i);
+      if (target == nullptr || !IsAnimatedParameter(*target)) continue;
+      if (!std::isfinite(t.changeBy) || !std::isfinite(t.period) || !std::isfinite(t.domainLow) || !std::isfinite(t.domainHigh))
+        return kErrInvalid;
+      ParameterSettingsValues shown;
+      shown.domainFrom = t.domainLow;
+      shown.domainTo = t.domainHigh;
+      shown.changeBy = t.changeBy;
+      shown.period = t.period;
+      shown.continuous = t.continuous;
+      shown.direction = static_cast<int>(t.direction);
+      const ParameterSettingsValues stored = StoredParameterSettings(sketch, *target, shown);
+      r.hasParameter = true;
+      r.direction = static_cast<MotionDirection>(stored.direction & 3);
+      r.continuous = stored.continuous;
+      r.changeBy = stored.changeBy;
+      r.period = stored.period;
+      r.low = stored.domainFrom;
+      r.high = stored.domainTo;
     }
+    const std::vector<std::uint32_t> words = EncodeAnimateRecords(records);
+    const auto present = button.constructionData.Entries();
+    if (std::equal(words.begin(), words.end(), present.begin(), present.end())) return kErrCancelled;
     std::unique_ptr<UndoStep> step = BeginStep(sketch, kActionChange, KindNameItem(Kind::kActionButton, false));
     // The step keeps the words as they were (their count, then each word, as the entry that
     // exchanges construction data reads them); undoing exchanges them with the new ones.
@@ -115,22 +183,39 @@ Result SetAnimateTargets(Sketch& sketch, SketchObject& button, const std::vector
   }
 }
 
+MotionSettings AnimateMotionSettings(const Sketch& sketch, const SketchObject& button, std::size_t i) {
+  MotionSettings settings;
+  const std::vector<AnimateRecord> records = RecordsOf(button);
+  if (i >= records.size()) return settings;
+  const AnimateRecord& r = records[i];
+  settings.direction = r.direction;
+  settings.once = r.once;
+  const double base = TheEngine().preferences.motionBaseSpeed;
+  settings.speed = r.speed == kAnimateCustomSpeed ? r.customSpeed * base : base * kSpeedFactors[std::clamp(r.speed, 0, 2)];
+  const SketchObject* target = button.Parent(i);
+  if (r.hasParameter && target != nullptr && IsAnimatedParameter(*target))
+    settings.parameter = ParameterSettingsFor(sketch, *target, r);
+  return settings;
+}
+
 std::string AnimateTargetSentence(Sketch& sketch, SketchObject& target, const AnimateTarget& settings) {
   const std::string label = LabelText(sketch, target);
   const std::string once = settings.once ? " (once only)" : "";
-  const std::string speed = kSpeedPhrases[settings.speed >= 0 && settings.speed <= 2 ? settings.speed : 1];
-  if (target.objectClass == ObjectClass::kCalculation && IsParameter(target)) {
-    const ParameterSettingsValues p = ParameterSettings(sketch, target);
-    const int item = p.direction == 3   ? kRandomParameter
-                     : p.direction == 2 ? kBidirectionalParameter
-                     : p.direction == 1 ? kDecreasingParameter
-                                        : kIncreasingParameter;
+  const int speedChoice = settings.speed >= 0 && settings.speed <= kAnimateOtherSpeed ? settings.speed : 1;
+  const std::string speed = kSpeedPhrases[speedChoice];
+  const std::string otherSpeed = speedChoice == kAnimateOtherSpeed ? Number(settings.otherSpeed) : std::string();
+  if (IsAnimatedParameter(target)) {
+    const MotionDirection d = settings.direction;
+    const int item = d == MotionDirection::kRandom          ? kRandomParameter
+                     : d == MotionDirection::kBidirectional ? kBidirectionalParameter
+                     : d == MotionDirection::kBackward      ? kDecreasingParameter
+                                                            : kIncreasingParameter;
     return Expand(ListString(kListMotion, item), [&](char c) -> std::string {
       switch (c) {
         case 'a': return label;
-        case 'x': return p.continuous ? "continuously" : "discretely";
-        case 'L': return Number(std::min(p.domainFrom, p.domainTo));
-        case 'H': return Number(std::max(p.domainFrom, p.domainTo));
+        case 'x': return settings.continuous ? "continuously" : "discretely";
+        case 'L': return Number(std::min(settings.domainLow, settings.domainHigh));
+        case 'H': return Number(std::max(settings.domainLow, settings.domainHigh));
         case 'o': return once;
         default: return {};
       }
@@ -157,8 +242,9 @@ std::string AnimateTargetSentence(Sketch& sketch, SketchObject& target, const An
       case 'p': return round ? "around" : "along";
       case 'd': return DirectionWord(settings.direction, round);
       case 's': return speed;
+      case 'S': return otherSpeed;
       case 'o': return once;
-      default: return {};  // ^S: the custom speed, which the speed choices here never have
+      default: return {};
     }
   });
 }

@@ -12,6 +12,7 @@
 #include "core/transfer.h"
 #include "core/undo.h"
 #include "core/visibility.h"
+#include "presentation/animate_targets.h"
 #include "presentation/motion.h"
 #include "shell/alerts.h"
 #include "shell/string_lists.h"
@@ -49,6 +50,10 @@ constexpr int kFirstWordPairs = 3;
 // A URL names its button when it fits in the label.
 constexpr std::size_t kUrlNameLimit = 40;
 constexpr int kScrollSteps = 8;
+// A fade runs from full colour to the background's (level 20) or back in this time: long enough
+// to be seen as a fade, short enough not to hold up a lesson.
+constexpr std::int64_t kFadeMs = 480;
+constexpr int kFadeSteps = 20;
 constexpr double kMoveFactors[] = {1, 3, 5};
 // The box around the label: the colour swatch and the gap before the text, the margins.
 constexpr int kLabelIndent = 9;
@@ -199,9 +204,10 @@ void RunSequence(Sketch& sketch, SketchObject& presentation) {
 
 // --- Pressing ------------------------------------------------------------------------------------
 
-Result PressHideShow(Sketch& sketch, SketchObject& button) {
-  ButtonPayload& b = Data(button);
-  const bool show = b.subtype == static_cast<std::int32_t>(ButtonSubtype::kShow);
+// Hides or shows the targets that need it as one undo step ("Hide" or "Show"); then selects the
+// shown targets or clears the selection, and lets a toggle follow its targets.
+Result HideShowNow(Sketch& sketch, SketchObject& button, bool show) {
+  const ButtonPayload& b = Data(button);
   std::vector<SketchObject*> changed;
   for (SketchObject* t : button.parents)
     if (show ? !t->IsShown() : t->IsShown()) changed.push_back(t);
@@ -218,18 +224,101 @@ Result PressHideShow(Sketch& sketch, SketchObject& button) {
   return result;
 }
 
-MotionSettings AnimateSettings(const SketchObject& button, std::size_t i) {
-  MotionSettings settings;
-  const auto words = button.constructionData.Entries();
-  if (words.size() >= 2 * i + 2) {
-    const std::uint32_t direction = words[2 * i];
-    settings.direction = static_cast<MotionDirection>((direction >> 28) & 3);
-    settings.once = (direction & kAnimateOnceBit) != 0;
-    const std::uint32_t speed = words[2 * i + 1];
-    const double base = TheEngine().preferences.motionBaseSpeed;
-    settings.speed = speed < 3 ? base * kMoveFactors[speed] : 0;
+// Ends a fade: the targets lose the fade attribute (targets faded in get their visibility back),
+// are hidden or shown for good as one undo step, and the button's activation ends.
+void EndFade(Sketch& sketch, Fade fade) {
+  for (std::size_t i = 0; i < fade.targets.size(); ++i) {
+    SketchObject* t = fade.targets[i];
+    if (!InSketch(sketch, t, fade.targetUids[i])) continue;
+    t->attributes = static_cast<std::uint8_t>(t->attributes & ~kAttrCurrentFade);
+    if (fade.show) SetVisibility(sketch, *t, fade.visibility[i], false);
+    InvalidateObject(sketch, *t);
   }
-  return settings;
+  const MotionList* list = MotionsOf(sketch);
+  if (list == nullptr || list->fades.empty()) sketch.fadeLevel = -1;
+  if (!InSketch(sketch, fade.button, fade.buttonUid)) {
+    NotifyChanged(sketch);
+    return;
+  }
+  const Result result = HideShowNow(sketch, *fade.button, fade.show);
+  if (IsFailure(result)) ReportResult(result);
+  Lower(sketch, *fade.button);
+}
+
+// Ends the fade of `button` (every fade when null) at once.
+void EndFades(Sketch& sketch, const SketchObject* button) {
+  for (;;) {
+    MotionList* list = MotionsOf(sketch);
+    if (list == nullptr) return;
+    const auto found = std::find_if(list->fades.begin(), list->fades.end(),
+                                    [button](const Fade& f) { return button == nullptr || f.button == button; });
+    if (found == list->fades.end()) return;
+    Fade fade = std::move(*found);
+    list->fades.erase(found);
+    // Ending a fade may press the next action of a presentation, which may start a fade.
+    EndFade(sketch, std::move(fade));
+    if (button != nullptr) return;
+  }
+}
+
+// Starts fading the targets that the action changes; false when none needs it. The page has one
+// fade level, so a fade still running ends first.
+bool StartFade(Sketch& sketch, SketchObject& button, bool show) {
+  EndFades(sketch, nullptr);
+  Fade fade;
+  fade.button = &button;
+  fade.buttonUid = button.uid;
+  fade.show = show;
+  for (SketchObject* t : button.parents) {
+    if (show ? t->IsShown() : !t->IsShown()) continue;
+    fade.targets.push_back(t);
+    fade.targetUids.push_back(t->uid);
+    fade.visibility.push_back(t->visibility);
+  }
+  if (fade.targets.empty()) return false;
+  DeselectAll(sketch);
+  for (SketchObject* t : fade.targets) {
+    // Targets to be shown appear in the background's colour and come forward from there.
+    if (show) SetVisibility(sketch, *t, 0, false);
+    t->attributes = static_cast<std::uint8_t>(t->attributes | kAttrCurrentFade);
+    InvalidateObject(sketch, *t);
+  }
+  sketch.fadeLevel = show ? kFadeSteps : 0;
+  ++Data(button).activeCount;
+  EnsureMotionList(sketch).fades.push_back(std::move(fade));
+  Redraw(sketch, button);
+  return true;
+}
+
+// One firing of the timer for the running fade: its level follows the time since its first
+// firing; at the end the targets are hidden or shown.
+bool StepFades(Sketch& sketch, std::int64_t nowMs) {
+  MotionList* list = MotionsOf(sketch);
+  if (list == nullptr || list->fades.empty()) return false;
+  Fade& fade = list->fades.front();
+  if (fade.start < 0) fade.start = nowMs;
+  const std::int64_t elapsed = nowMs - fade.start;
+  if (elapsed >= kFadeMs) {
+    EndFades(sketch, fade.button);
+    return true;
+  }
+  const int k = static_cast<int>(elapsed * kFadeSteps / kFadeMs);
+  sketch.fadeLevel = fade.show ? kFadeSteps - k : k;
+  for (std::size_t i = 0; i < fade.targets.size(); ++i)
+    if (InSketch(sketch, fade.targets[i], fade.targetUids[i])) InvalidateObject(sketch, *fade.targets[i]);
+  NotifyChanged(sketch);
+  return true;
+}
+
+// Fading runs for a click and inside sequential presentations; a simultaneous presentation hides
+// and shows at once.
+Result PressHideShow(Sketch& sketch, SketchObject& button, SketchObject* presenter) {
+  const ButtonPayload& b = Data(button);
+  const bool show = b.subtype == static_cast<std::int32_t>(ButtonSubtype::kShow);
+  const bool fade = (b.options & kButtonFade) != 0 &&
+                    (presenter == nullptr || (Data(*presenter).options & kPresentSequential) != 0);
+  if (fade && StartFade(sketch, button, show)) return kOk;
+  return HideShowNow(sketch, button, show);
 }
 
 Result PressAnimate(Sketch& sketch, SketchObject& button) {
@@ -238,7 +327,7 @@ Result PressAnimate(Sketch& sketch, SketchObject& button) {
   for (std::size_t i = 0; i < button.ParentCount(); ++i) {
     SketchObject* target = button.Parent(i);
     SketchObject* one[] = {target};
-    const Result r = AnimateObjects(sketch, one, AnimateSettings(button, i), &button);
+    const Result r = AnimateObjects(sketch, one, AnimateMotionSettings(sketch, button, i), &button);
     if (r == kOk || (!IsFailure(r) && r != kErrCancelled)) started = true;
     else if (r != kErrCancelled) worst = ErrorAccumulate(worst, r);
   }
@@ -657,9 +746,14 @@ Result PressButton(Sketch& sketch, SketchObject& button, SketchObject* presenter
       StopButton(sketch, button);
       return kOk;
     }
+    // A click on a button still fading its targets finishes the fade at once.
+    if ((subtype == ButtonSubtype::kHide || subtype == ButtonSubtype::kShow) && ButtonRunning(button)) {
+      EndFades(sketch, &button);
+      return kOk;
+    }
     switch (subtype) {
       case ButtonSubtype::kHide:
-      case ButtonSubtype::kShow: return PressHideShow(sketch, button);
+      case ButtonSubtype::kShow: return PressHideShow(sketch, button, presenter);
       case ButtonSubtype::kAnimate: return PressAnimate(sketch, button);
       case ButtonSubtype::kMove: return PressMove(sketch, button);
       case ButtonSubtype::kScroll: return PressScroll(sketch, button);
@@ -680,6 +774,10 @@ void StopButton(Sketch& sketch, SketchObject& button) {
   if (subtype == ButtonSubtype::kAnimate || subtype == ButtonSubtype::kMove) {
     StopButtonMotions(sketch, button);
     HandOver(sketch);
+    return;
+  }
+  if (subtype == ButtonSubtype::kHide || subtype == ButtonSubtype::kShow) {
+    EndFades(sketch, &button);
     return;
   }
   if (subtype != ButtonSubtype::kPresent) return;
@@ -772,6 +870,7 @@ bool LinkAllowed(std::string_view text, std::string_view resolved) {
 bool PresentationTick(Sketch& sketch, std::int64_t nowMs) {
   EnsureMotionList(sketch).clock = nowMs;
   bool changed = MotionTick(sketch, nowMs);
+  changed = StepFades(sketch, nowMs) || changed;
   HandOver(sketch);
   for (SketchObject* o : sketch.Objects()) {
     if (!IsActionButton(*o)) continue;
@@ -789,7 +888,7 @@ bool PresentationTick(Sketch& sketch, std::int64_t nowMs) {
 bool PresentationBusy(const Sketch& sketch) {
   if (MotionsRunning(sketch)) return true;
   const MotionList* list = MotionsOf(sketch);
-  if (list != nullptr && !list->released.empty()) return true;
+  if (list != nullptr && (!list->released.empty() || !list->fades.empty())) return true;
   for (const SketchObject* o : sketch.Objects())
     if (IsActionButton(*o) && Data(*o).deadline >= 0) return true;
   return false;

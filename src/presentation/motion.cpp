@@ -391,7 +391,7 @@ Result CreateMotion(Sketch& sketch, SketchObject& target, const MotionSettings& 
     m->end = MotionEnd::kReflect;
   } else if (IsAnimatedParameter(target)) {
     m->type = MotionType::kParameter;
-    const ParameterSettingsValues s = ParameterSettings(sketch, target);
+    const ParameterSettingsValues s = settings.parameter ? *settings.parameter : ParameterSettings(sketch, target);
     m->low = std::min(s.domainFrom, s.domainTo);
     m->high = std::max(s.domainFrom, s.domainTo);
     m->discrete = !s.continuous;

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/result.h"
 #include "core/sketch.h"
+#include "values/calculations.h"
 
 namespace plinthora {
 
@@ -32,11 +34,13 @@ enum class MotionDirection : std::uint8_t { kForward = 0, kBackward = 1, kBidire
 // How a path or parameter motion treats its ends.
 enum class MotionEnd : std::uint8_t { kWrap = 0, kReflect = 1, kOnce = 2 };
 
-// Settings of a new point motion; parameters take theirs from their own animation settings.
+// Settings of a new motion. Parameters take their own animation settings unless `parameter` gives
+// others (in the parameter's display units; its direction then replaces `direction`).
 struct MotionSettings {
   MotionDirection direction = MotionDirection::kForward;
   bool once = false;
   double speed = 0;  // pixels per tick; 0: medium (3 x base speed)
+  std::optional<ParameterSettingsValues> parameter = std::nullopt;
 };
 
 inline constexpr std::int64_t kMotionTickMs = 16;
@@ -84,9 +88,24 @@ struct Motion {
   Vec2 goal{};  // where the destination was at the start
 };
 
+// A hide or show button fading its targets out (level 0 up to the background's 20) or in (20
+// down to 0) before it hides or shows them. The targets carry the current-fade attribute meanwhile;
+// targets to be shown are made visible for the fade, their former visibility kept to put back
+// before the undoable show.
+struct Fade {
+  SketchObject* button = nullptr;
+  std::uint64_t buttonUid = 0;
+  bool show = false;
+  std::vector<SketchObject*> targets;
+  std::vector<std::uint64_t> targetUids;
+  std::vector<std::int32_t> visibility;  // show: each target's visibility before the fade
+  std::int64_t start = -1;               // ms; -1: the next firing of the timer starts it
+};
+
 // The page's motions, newest first, and the timer state.
 struct MotionList {
   std::vector<std::unique_ptr<Motion>> motions;
+  std::vector<Fade> fades;
   std::uint32_t groupCounter = 0;
   std::int64_t nextDeadline = -1;  // -1: the next firing ticks
   std::int32_t extraDelay = 0;     // adaptive timing, ms

@@ -583,29 +583,36 @@ Result StepSelectedParameters(Sketch& sketch, int direction) {
   return result;
 }
 
-ParameterSettingsValues ParameterSettings(const Sketch& sketch, const SketchObject& parameter) {
-  ParameterSettingsValues s;
+namespace {
+
+// Angle parameters show the document's angle unit, distance parameters its distance unit.
+double ShownAmount(const Sketch& sketch, const Dimension& d, double internal) {
+  if (d.anglePower == 1 && d.distancePower == 0) return ToAngleUnitsOf(internal, sketch.options.angleUnit, true);
+  if (d.distancePower == 1 && d.anglePower == 0) return ToDistanceUnitsOf(internal, sketch.options.distanceUnit);
+  return internal;
+}
+double InternalAmount(const Sketch& sketch, const Dimension& d, double shown) {
+  if (d.anglePower == 1 && d.distancePower == 0) return FromAngleUnits(shown, sketch.options.angleUnit);
+  if (d.distancePower == 1 && d.anglePower == 0) return FromDistanceUnits(shown, sketch.options.distanceUnit);
+  return shown;
+}
+
+}  // namespace
+
+ParameterSettingsValues ShownParameterSettings(const Sketch& sketch, const SketchObject& parameter,
+                                               ParameterSettingsValues s) {
   const CalculationPayload* c = CalcOf(&parameter);
   if (c == nullptr) return s;
   const Dimension& d = c->compiled.dimension;
-  auto shown = [&](double internal) {
-    if (d.anglePower == 1 && d.distancePower == 0) return ToAngleUnitsOf(internal, sketch.options.angleUnit, true);
-    if (d.distancePower == 1 && d.anglePower == 0) return ToDistanceUnitsOf(internal, sketch.options.distanceUnit);
-    return internal;
-  };
-  s.domainFrom = shown(c->domainFrom);
-  s.domainTo = shown(c->domainTo);
-  s.changeBy = shown(c->changeBy);
-  s.period = c->period;
-  s.keyboardStep = shown(c->keyboardStep);
-  s.direction = c->motionFlags & CalculationPayload::kDirectionMask;
-  s.continuous = (c->motionFlags & CalculationPayload::kDiscrete) == 0;
+  s.domainFrom = ShownAmount(sketch, d, s.domainFrom);
+  s.domainTo = ShownAmount(sketch, d, s.domainTo);
+  s.changeBy = ShownAmount(sketch, d, s.changeBy);
+  s.keyboardStep = ShownAmount(sketch, d, s.keyboardStep);
   return s;
 }
 
-void SetParameterSettings(const Sketch& sketch, SketchObject& parameter, ParameterSettingsValues s) {
-  CalculationPayload* c = CalcOf(&parameter);
-  if (c == nullptr) return;
+ParameterSettingsValues StoredParameterSettings(const Sketch& sketch, const SketchObject& parameter,
+                                                ParameterSettingsValues s) {
   if (s.domainFrom > s.domainTo) std::swap(s.domainFrom, s.domainTo);
   if (s.domainFrom == s.domainTo) s.domainFrom = s.domainTo - 1;
   s.domainFrom = std::max(s.domainFrom, -1000000.0);
@@ -620,17 +627,39 @@ void SetParameterSettings(const Sketch& sketch, SketchObject& parameter, Paramet
   if (s.changeBy == 0) s.changeBy = 1;
   s.period = std::clamp(s.period, 0.001, 3600.0);
   if (s.keyboardStep == 0) s.keyboardStep = 1;
+  const CalculationPayload* c = CalcOf(&parameter);
+  if (c == nullptr) return s;
   const Dimension& d = c->compiled.dimension;
-  auto internal = [&](double shown) {
-    if (d.anglePower == 1 && d.distancePower == 0) return FromAngleUnits(shown, sketch.options.angleUnit);
-    if (d.distancePower == 1 && d.anglePower == 0) return FromDistanceUnits(shown, sketch.options.distanceUnit);
-    return shown;
-  };
-  c->domainFrom = internal(s.domainFrom);
-  c->domainTo = internal(s.domainTo);
-  c->changeBy = internal(s.changeBy);
+  s.domainFrom = InternalAmount(sketch, d, s.domainFrom);
+  s.domainTo = InternalAmount(sketch, d, s.domainTo);
+  s.changeBy = InternalAmount(sketch, d, s.changeBy);
+  s.keyboardStep = std::fabs(InternalAmount(sketch, d, s.keyboardStep));
+  return s;
+}
+
+ParameterSettingsValues ParameterSettings(const Sketch& sketch, const SketchObject& parameter) {
+  ParameterSettingsValues s;
+  const CalculationPayload* c = CalcOf(&parameter);
+  if (c == nullptr) return s;
+  s.domainFrom = c->domainFrom;
+  s.domainTo = c->domainTo;
+  s.changeBy = c->changeBy;
+  s.period = c->period;
+  s.keyboardStep = c->keyboardStep;
+  s.direction = c->motionFlags & CalculationPayload::kDirectionMask;
+  s.continuous = (c->motionFlags & CalculationPayload::kDiscrete) == 0;
+  return ShownParameterSettings(sketch, parameter, s);
+}
+
+void SetParameterSettings(const Sketch& sketch, SketchObject& parameter, ParameterSettingsValues settings) {
+  CalculationPayload* c = CalcOf(&parameter);
+  if (c == nullptr) return;
+  const ParameterSettingsValues s = StoredParameterSettings(sketch, parameter, settings);
+  c->domainFrom = s.domainFrom;
+  c->domainTo = s.domainTo;
+  c->changeBy = s.changeBy;
   c->period = s.period;
-  c->keyboardStep = std::fabs(internal(s.keyboardStep));
+  c->keyboardStep = s.keyboardStep;
   c->motionFlags = static_cast<std::uint16_t>(s.direction | (s.continuous ? 0 : CalculationPayload::kDiscrete));
 }
 

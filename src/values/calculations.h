@@ -123,6 +123,14 @@ struct ParameterSettingsValues {
 [[nodiscard]] ParameterSettingsValues ParameterSettings(const Sketch& sketch, const SketchObject& parameter);
 // Clamps the settings as the dialog does and stores them in internal units.
 void SetParameterSettings(const Sketch& sketch, SketchObject& parameter, ParameterSettingsValues settings);
+// The two conversions behind the pair above, for settings kept elsewhere (an animate button keeps
+// its own for each parameter it animates): internal units (radians, pixels) to the parameter's
+// display units, and display units to internal ones with the same clamps. The keyboard step goes
+// along like the amounts.
+[[nodiscard]] ParameterSettingsValues ShownParameterSettings(const Sketch& sketch, const SketchObject& parameter,
+                                                             ParameterSettingsValues internal);
+[[nodiscard]] ParameterSettingsValues StoredParameterSettings(const Sketch& sketch, const SketchObject& parameter,
+                                                              ParameterSettingsValues shown);
 
 // The class's operations: the name template of a calculation, the typeset expression of "+".
 bool InitCalculationPayload(SketchObject* object, const struct PayloadArguments* arguments);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,13 +26,18 @@
 #include "app/child_frame.h"
 #include "app/help_pages.h"
 #include "app/main_frame.h"
+#include "app/qt_draw_surface.h"
 #include "app/sketch_view.h"
 #include "app/toolbox.h"
+#include "core/construct.h"
 #include "core/kind_table.h"
 #include "core/undo.h"
 #include "core/sketch.h"
 #include "display/menus.h"
 #include "display/tracking.h"
+#include "presentation/buttons.h"
+#include "support/sketch_fixture.h"
+#include "text/mfs_layout.h"
 #include "core/marks.h"
 #include "shell/alerts.h"
 #include "text/mfs_write.h"
@@ -755,12 +761,73 @@ TEST_F(MainWindow, AHideShowButtonHidesItsSegmentWhenClicked) {
   EXPECT_EQ(button->label.text, "Hide Segment");
   View().FlushDirty();
   QApplication::processEvents();
+  // The segment fades out on the window's timer before it is hidden, and fades in again.
   Click(Middle(button));
-  EXPECT_FALSE(segment->IsShown());
+  EXPECT_TRUE(segment->IsShown()) << "fading";
+  QTRY_VERIFY(!segment->IsShown());
   EXPECT_EQ(button->label.text, "Show Segment");
   Click(Middle(button));
-  EXPECT_TRUE(segment->IsShown());
+  QTRY_VERIFY(segment->IsShown() && !ButtonRunning(*button));
   EXPECT_EQ(button->label.text, "Hide Segment");
+}
+
+// A button's box is measured in the font the window draws its label in: the box the engine keeps
+// for clicks and redrawing is the box on the screen.
+TEST_F(MainWindow, AButtonsBoxFitsItsLabelAsDrawn) {
+  SketchObject* a = nullptr;
+  SketchObject* made = nullptr;
+  frame_.ChooseTool(kToolPoint);
+  Click({300, 300});
+  a = OfKind(Page(), Kind::kPoint).front();
+  SketchObject* targets[] = {a};
+  ASSERT_EQ(CreateButton(Page(), ButtonSubtype::kHide, targets, true, false, &made), kOk);
+  ASSERT_NE(made, nullptr);
+  const QFontMetrics metrics(QtDrawSurface::FontFor(FontForStyle(made->textStyle)));
+  const Rect16 box = made->bounds;
+  EXPECT_EQ(box.right - box.left, 9 + metrics.horizontalAdvance(QString::fromStdString(made->label.text)) + 8);
+  EXPECT_EQ(box.bottom - box.top, metrics.ascent() + metrics.descent() + 6);
+  // The dark bevel runs along the inside of the right edge; the page shows just outside it.
+  View().FlushDirty();
+  const QImage picture = View().Picture().convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = picture.devicePixelRatio();
+  const QPoint origin = View().ScrollOffset();
+  const int y = static_cast<int>(((box.top + box.bottom) / 2 - origin.y()) * ratio);
+  EXPECT_EQ(picture.pixelColor(static_cast<int>((box.right - 1 - origin.x()) * ratio), y), QColor(0, 0, 0));
+  EXPECT_EQ(picture.pixelColor(static_cast<int>((box.right + 1 - origin.x()) * ratio), y), QColor(255, 255, 255));
+}
+
+// A page link shows its page in the document's window and presses the button chosen for arrival
+// there; the window keeps working on the new page.
+TEST_F(MainWindow, APageLinkShowsItsPageAndPressesTheArrivalButton) {
+  Document& document = child_->Document().Doc();
+  Sketch& first = Page();
+  document.pages.push_back(CreateSketch(&document));
+  Sketch& second = *document.pages.back();
+  SetCurrentSketch(&second);
+  SketchObject* p = test::FreePoint(second, 200, 200);
+  SketchObject* targets[] = {p};
+  SketchObject* hide = nullptr;
+  ASSERT_EQ(CreateButton(second, ButtonSubtype::kHide, targets, true, false, &hide), kOk);
+  SetCurrentSketch(&first);
+  SketchObject* link = nullptr;
+  ASSERT_EQ(CreateButton(first, ButtonSubtype::kPageLink, {}, true, false, &link), kOk);
+  ASSERT_EQ(SubtypeOf(*link), ButtonSubtype::kPageLink);
+  ButtonSettings settings = SettingsOf(*link);
+  EXPECT_EQ(settings.target, 1) << "a new link goes to the other page";
+  settings.time = 1;  // the first button there
+  ASSERT_EQ(EditButton(first, *link, settings), kOk);
+  View().FlushDirty();
+  QApplication::processEvents();
+  Click(Middle(link));
+  QTRY_VERIFY(&View().Page() == &second);
+  EXPECT_EQ(document.shownPage, 1u);
+  EXPECT_EQ(&child_->Document().ShownPage(), &second);
+  QTRY_VERIFY(!p->IsShown());
+  // The new view takes clicks: the hide button, now a show button, shows the point again.
+  View().FlushDirty();
+  QApplication::processEvents();
+  Click(Middle(hide));
+  QTRY_VERIFY(p->IsShown() && !ButtonRunning(*hide));
 }
 
 }  // namespace

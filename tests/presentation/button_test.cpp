@@ -35,6 +35,12 @@ class ButtonTest : public test::SketchTest {
       PresentationTick(sketch(), clock_);
     }
   }
+  // A click, and the page's timer running until what it started is over (a fade, a motion).
+  Result Click(SketchObject* button) {
+    const Result result = PressButton(sketch(), *button);
+    for (int i = 0; i < 1000 && PresentationBusy(sketch()); ++i) Ticks(1);
+    return result;
+  }
   static double Medium() { return 3 * TheEngine().preferences.motionBaseSpeed; }
   static ButtonPayload& Data(SketchObject* button) { return *ButtonIf(button->payload); }
   void Named(SketchObject* o, const std::string& name) {
@@ -147,11 +153,11 @@ TEST_F(ButtonTest, HideShowTogglesAndRenames) {
   SketchObject* segment = Make(C::kSegment, {Point(0, 0), Point(50, 50)});
   SketchObject* toggle = Button(ButtonSubtype::kHide, {segment});
   EXPECT_EQ(toggle->label.text, "Hide Segment");
-  ASSERT_EQ(PressButton(sketch(), *toggle), kOk);
+  ASSERT_EQ(Click(toggle), kOk);
   EXPECT_FALSE(segment->IsShown());
   EXPECT_EQ(SubtypeOf(*toggle), ButtonSubtype::kShow);
   EXPECT_EQ(toggle->label.text, "Show Segment");
-  ASSERT_EQ(PressButton(sketch(), *toggle), kOk);
+  ASSERT_EQ(Click(toggle), kOk);
   EXPECT_TRUE(segment->IsShown());
   EXPECT_EQ(toggle->label.text, "Hide Segment");
 
@@ -164,13 +170,13 @@ TEST_F(ButtonTest, HideShowTogglesAndRenames) {
     SCOPED_TRACE(c.before);
     SketchObject* named = Button(ButtonSubtype::kHide, {segment});
     Named(named, c.before);
-    ASSERT_EQ(PressButton(sketch(), *named), kOk);
+    ASSERT_EQ(Click(named), kOk);
     EXPECT_EQ(named->label.text, c.after);
-    ASSERT_EQ(PressButton(sketch(), *named), kOk);
+    ASSERT_EQ(Click(named), kOk);
     EXPECT_EQ(named->label.text, c.before);
   }
   // Undoing the hide shows the segment again, and the toggle follows.
-  ASSERT_EQ(PressButton(sketch(), *toggle), kOk);
+  ASSERT_EQ(Click(toggle), kOk);
   ASSERT_FALSE(segment->IsShown());
   ASSERT_EQ(Undo(sketch()), kOk);
   EXPECT_TRUE(segment->IsShown());
@@ -178,6 +184,103 @@ TEST_F(ButtonTest, HideShowTogglesAndRenames) {
   // Hiding the segment some other way (Display > Hide) turns the toggle round too.
   ASSERT_EQ(RecordObjects(sketch(), kActionHide, kNameFromSelection, {segment}, kEntryHid, true), kOk);
   EXPECT_EQ(toggle->label.text, "Show Segment");
+}
+
+// A fading hide/show button: while the fade runs its targets stay shown, carrying the current-fade
+// attribute at a level that climbs to the background's (or falls from it when showing); at the end
+// they are hidden (shown) as one undo step, which one undo takes back.
+TEST_F(ButtonTest, FadingHidesAndShowsAsOneUndoStep) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* segment = Make(C::kSegment, {a, Point(50, 50)});
+  SketchObject* button = Button(ButtonSubtype::kHide, {a, segment});
+  ASSERT_NE(SettingsOf(*button).options & kButtonFade, 0) << "new buttons fade";
+  const auto fading = [&] {
+    return a->IsShown() && segment->IsShown() && (a->attributes & kAttrCurrentFade) != 0 &&
+           (segment->attributes & kAttrCurrentFade) != 0;
+  };
+  struct Case {
+    const char* action;
+    int firstLevel;
+    bool shownAfter;
+  };
+  for (const Case& c : {Case{"hide", 0, false}, Case{"show", 20, true}}) {
+    SCOPED_TRACE(c.action);
+    const std::size_t steps = sketch().undo.doneCount;
+    const std::vector<test::ObjectState> before = test::Snapshot(sketch());
+    ASSERT_EQ(PressButton(sketch(), *button), kOk);
+    EXPECT_TRUE(fading());
+    EXPECT_TRUE(ButtonRunning(*button));
+    EXPECT_EQ(sketch().fadeLevel, c.firstLevel);
+    EXPECT_EQ(sketch().undo.doneCount, steps) << "no step before the fade ends";
+    int previous = sketch().fadeLevel;
+    bool between = false;
+    while (PresentationBusy(sketch())) {
+      Ticks(1);
+      if (!PresentationBusy(sketch())) break;
+      ASSERT_TRUE(fading());
+      const int level = sketch().fadeLevel;
+      EXPECT_TRUE(c.shownAfter ? level <= previous : level >= previous) << level << " after " << previous;
+      between = between || (level > 0 && level < 20);
+      previous = level;
+    }
+    EXPECT_TRUE(between) << "the fade passes through the levels between";
+    EXPECT_EQ(a->IsShown(), c.shownAfter);
+    EXPECT_EQ(segment->IsShown(), c.shownAfter);
+    EXPECT_EQ(a->attributes & kAttrCurrentFade, 0);
+    EXPECT_EQ(sketch().fadeLevel, -1);
+    EXPECT_FALSE(ButtonRunning(*button));
+    EXPECT_EQ(sketch().undo.doneCount, steps + 1);
+    EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo).rfind(c.shownAfter ? "&Undo Show" : "&Undo Hide", 0), 0u)
+        << StepMenuText(sketch(), StepMenu::kUndo);
+    const std::vector<test::ObjectState> after = test::Snapshot(sketch());
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(test::Snapshot(sketch()), before);
+    ASSERT_EQ(Redo(sketch()), kOk);
+    EXPECT_EQ(test::Snapshot(sketch()), after);
+  }
+}
+
+// A click on a button that is still fading ends the fade at once; a simultaneous presentation hides
+// at once, a sequential one waits for the fade before its next action.
+TEST_F(ButtonTest, FadesEndEarlyOnAClickAndHoldUpOnlySequences) {
+  SketchObject* a = Point(0, 0);
+  SketchObject* b = Point(40, 0);
+  SketchObject* hideA = Button(ButtonSubtype::kHide, {a});
+  ASSERT_EQ(PressButton(sketch(), *hideA), kOk);
+  Ticks(3);
+  ASSERT_TRUE(a->IsShown());
+  ASSERT_EQ(PressButton(sketch(), *hideA), kOk);
+  EXPECT_FALSE(a->IsShown());
+  EXPECT_FALSE(PresentationBusy(sketch()));
+  EXPECT_EQ(sketch().fadeLevel, -1);
+  ASSERT_EQ(Click(hideA), kOk);
+  ASSERT_TRUE(a->IsShown());
+
+  SketchObject* hideB = Button(ButtonSubtype::kHide, {b});
+  SketchObject* together = Button(ButtonSubtype::kPresent, {hideA, hideB});
+  ASSERT_EQ(PressButton(sketch(), *together), kOk);
+  EXPECT_FALSE(a->IsShown());
+  EXPECT_FALSE(b->IsShown());
+  ASSERT_EQ(Undo(sketch()), kOk);
+  ASSERT_EQ(Undo(sketch()), kOk);
+  ASSERT_TRUE(a->IsShown() && b->IsShown());
+
+  SketchObject* sequence = Button(ButtonSubtype::kPresent, {hideA, hideB});
+  ButtonSettings settings = SettingsOf(*sequence);
+  settings.options = kPresentSequential;
+  settings.time = 0;
+  ASSERT_EQ(EditButton(sketch(), *sequence, settings), kOk);
+  ASSERT_EQ(PressButton(sketch(), *sequence), kOk);
+  EXPECT_TRUE(a->attributes & kAttrCurrentFade);
+  EXPECT_FALSE(b->attributes & kAttrCurrentFade) << "the second action waits";
+  for (int i = 0; i < 1000 && a->IsShown(); ++i) Ticks(1);
+  EXPECT_FALSE(a->IsShown());
+  EXPECT_TRUE(b->IsShown());
+  EXPECT_TRUE(b->attributes & kAttrCurrentFade) << "the second action fades next";
+  EXPECT_TRUE(ButtonRunning(*sequence));
+  for (int i = 0; i < 1000 && PresentationBusy(sketch()); ++i) Ticks(1);
+  EXPECT_FALSE(b->IsShown());
+  EXPECT_FALSE(ButtonRunning(*sequence));
 }
 
 TEST_F(ButtonTest, DefaultNames) {
