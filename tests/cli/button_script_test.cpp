@@ -1,0 +1,49 @@
+// Buttons and pages through the script language: press, page new, page N.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script_run.h"
+
+namespace plinthora::cli {
+namespace {
+
+using test::RunResult;
+using test::RunScript;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A script has no screen to fade on: a hide/show button that fades hides and shows at once, as one
+// undo step each.
+TEST(ButtonScripts, FadingHideAndShowActAtOnce) {
+  const RunResult run = RunScript(
+      "A = Point(10, 10)\nh = Button(hide, A)\npress h\nprint A\nprint menu undo\npress h\nprint A\nundo\nprint A\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_TRUE(Contains(run.lines[0], "\"visible\": false")) << run.lines[0];
+  EXPECT_TRUE(Contains(run.lines[1], "Undo Hide")) << run.lines[1];
+  EXPECT_TRUE(Contains(run.lines[2], "\"visible\": true")) << run.lines[2];
+  EXPECT_TRUE(Contains(run.lines[3], "\"visible\": false")) << run.lines[3];
+}
+
+// Pages made by the script: statements work on the page shown; a page link shows its page.
+TEST(ButtonScripts, PagesAndPageLinks) {
+  const RunResult run = RunScript(
+      "A = Point(10, 10)\npage new\nB = Point(20, 20)\nC = Point(30, 30)\nlist\npage 1\n"
+      "L = Button(page, 2)\npress L\nlist\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The second page's two points, then (after the link) the same two again.
+  ASSERT_EQ(run.lines.size(), 4u) << run.errors;
+  EXPECT_EQ(run.lines[0], run.lines[2]);
+  EXPECT_EQ(run.lines[1], run.lines[3]);
+  for (const char* tail : {"page 3\n", "page 0\n", "page 1.5\n", "page\n", "page new 2\n"}) {
+    SCOPED_TRACE(tail);
+    const RunResult bad = RunScript(std::string("page new\n") + tail);
+    EXPECT_NE(bad.status, 0);
+    EXPECT_FALSE(bad.errors.empty());
+  }
+}
+
+}  // namespace
+}  // namespace plinthora::cli
