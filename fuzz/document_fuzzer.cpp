@@ -92,7 +92,7 @@ void CheckWriteBack(Document& document) {
   if (IsFailure(written)) return;
   ReadOutcome again = ReadMemory(first);
   if (IsFailure(again.result)) {
-    std::fprintf(stderr, "a written document read back with result %d\n", again.result);
+    std::fprintf(stderr, "a written document read back with result %d\n", static_cast<int>(again.result));
     std::abort();
   }
   const std::vector<std::uint8_t> second = WriteMemory(*again.document, false, written);

@@ -369,6 +369,11 @@ QLineEdit* NumberField(QWidget* parent) {
 
 QString NumberText(double value) { return QString::number(value, 'g', 10); }
 
+// A parameter runs once only from one end of its domain to the other: increasing or decreasing.
+bool OnceMeansSomething(MotionDirection direction) {
+  return direction == MotionDirection::kForward || direction == MotionDirection::kBackward;
+}
+
 // The number typed in a field, or `fallback` when it does not read as one.
 double NumberIn(const QLineEdit* field, double fallback) {
   bool ok = false;
@@ -401,7 +406,10 @@ QWidget* CPropertiesDialog::AnimatePage() {
   speedRow->addStretch();
   form->addRow(QStringLiteral("&Direction:"), direction_);
   form->addRow(QString(), once_);
-  form->addRow(QStringLiteral("&Speed:"), speedRow);
+  // A label of its own names the popup, so that its mnemonic reaches it beside the edit field.
+  auto* speedLabel = new QLabel(QStringLiteral("&Speed:"), page);
+  speedLabel->setBuddy(animateSpeed_);
+  form->addRow(speedLabel, speedRow);
   layout->addLayout(form);
 
   // How a parameter's value changes.
@@ -499,7 +507,7 @@ void CPropertiesDialog::ShowAnimateTarget() {
                                              QStringLiteral("bidirectional"), QStringLiteral("random")});
   }
   direction_->setEnabled(onPath || parameter);
-  once_->setEnabled(onPath || parameter);
+  once_->setEnabled(onPath);
   // A parameter's pace is its change per period; points run at a speed.
   const bool point = valid && target->objectClass == ObjectClass::kPoint;
   animateSpeed_->setEnabled(point);
@@ -522,6 +530,7 @@ void CPropertiesDialog::ShowAnimateTarget() {
     domainLow_->setText(NumberText(t.domainLow));
     domainHigh_->setText(NumberText(t.domainHigh));
     randomly_->setChecked(t.direction == MotionDirection::kRandom);
+    once_->setEnabled(OnceMeansSomething(t.direction));
     const bool angle = target->kind == Kind::kAngleParameter;
     domainLabel_->setText(!angle ? QStringLiteral("Domain:")
                           : page_.options.angleUnit == kUnitRadians ? QStringLiteral("Domain (in radians):")
@@ -556,6 +565,7 @@ void CPropertiesDialog::AnimateTargetChanged() {
   t.otherSpeed = std::clamp(NumberIn(otherSpeed_, t.otherSpeed), kAnimateOtherSpeedLow, kAnimateOtherSpeedHigh);
   otherSpeed_->setEnabled(animateSpeed_->isEnabled() && t.speed == kAnimateOtherSpeed);
   if (target.objectClass == ObjectClass::kCalculation) {
+    once_->setEnabled(OnceMeansSomething(t.direction));
     t.continuous = changeMode_->checkedId() != 1;
     t.changeBy = NumberIn(changeBy_, t.changeBy);
     t.period = NumberIn(period_, t.period);
