@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <string>
 
 #include "core/undo.h"
 #include "persistence/document.h"
@@ -297,6 +299,52 @@ TEST(AnimateRecords, EncodeDecodeRoundTripAndShortData) {
     const std::vector<AnimateRecord> decoded = DecodeAnimateRecords(std::span(words).first(n), 2);
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_FALSE(decoded[1].hasParameter && n < words.size()) << "parameter settings need the whole block";
+  }
+}
+
+// Writes the fuzz seeds of this subsystem into $PLINTHORA_SEED_DIR: an animate button keeping
+// settings of its own for a point and two parameters, and a two-page document whose page link
+// presses a button on arrival. Run with --gtest_also_run_disabled_tests
+// --gtest_filter='*WriteFuzzSeeds'.
+TEST(AnimateSeeds, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("PLINTHORA_SEED_DIR");
+  ASSERT_NE(folder, nullptr);
+  {
+    test::TestDocument document;
+    Sketch& page = document.sketch();
+    SketchObject* a = test::FreePoint(page, 100, 100);
+    SketchObject* t = NewParameter(page, "t", 2, NumberUnit::kNone).object;
+    SketchObject* u = NewParameter(page, "u", 30, NumberUnit::kAngle).object;
+    SketchObject* targets[] = {a, t, u};
+    SketchObject* button = nullptr;
+    ASSERT_EQ(CreateButton(page, ButtonSubtype::kAnimate, targets, true, false, &button), kOk);
+    std::vector<AnimateTarget> wanted = AnimateTargetsOf(page, *button);
+    wanted[0].speed = kAnimateOtherSpeed;
+    wanted[0].otherSpeed = 2.5;
+    wanted[1].continuous = false;
+    wanted[1].domainLow = -3;
+    wanted[1].domainHigh = 3;
+    wanted[2].direction = MotionDirection::kRandom;
+    ASSERT_EQ(SetAnimateTargets(page, *button, wanted), kOk);
+    page.owner->isCopy = false;
+    ASSERT_EQ(SaveDocumentFile(*page.owner, std::string(folder) + "/animate-parameters.zyl", false), kOk);
+  }
+  {
+    test::TestDocument document;
+    Document& owner = *document.sketch().owner;
+    owner.pages.push_back(CreateSketch(&owner));
+    Sketch& second = *owner.pages.back();
+    SetCurrentSketch(&second);
+    SketchObject* hidden[] = {test::FreePoint(second, 200, 200)};
+    ASSERT_EQ(CreateButton(second, ButtonSubtype::kHide, hidden, true, false), kOk);
+    SetCurrentSketch(&document.sketch());
+    SketchObject* link = nullptr;
+    ASSERT_EQ(CreateButton(document.sketch(), ButtonSubtype::kPageLink, {}, true, false, &link), kOk);
+    ButtonSettings settings = SettingsOf(*link);
+    settings.time = 1;
+    ASSERT_EQ(EditButton(document.sketch(), *link, settings), kOk);
+    owner.isCopy = false;
+    ASSERT_EQ(SaveDocumentFile(owner, std::string(folder) + "/page-links.zyl", false), kOk);
   }
 }
 
