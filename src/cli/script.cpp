@@ -359,6 +359,8 @@ bool ScriptRunner::RunStatement(std::string_view line, std::ostream& out, std::s
   std::vector<Token> tokens;
   if (!Tokenize(StripComment(line), tokens, error)) return false;
   if (tokens.empty()) return true;
+  for (const auto& page : document_->pages)
+    if (page->window == nullptr) page->window = &screen_;
   ScriptContext ctx{*this, CurrentSketch(), out, {}, kOk};
 
   const bool assignment = tokens.size() >= 2 && tokens[1].type == Token::Type::kPunct && tokens[1].text == "=";

@@ -116,6 +116,10 @@ class ScriptRunner {
     ScriptRunner& runner_;
   };
 
+  // The window the script's pages are shown in (its size is the `window` statement's): new texts
+  // and buttons are placed in a column below each other, as in the desktop program, instead of
+  // all at the default corner of a page no window shows.
+  SketchListener screen_;
   std::unique_ptr<Document> document_;
   std::map<std::string, std::vector<std::uint64_t>, std::less<>> names_;
   std::unordered_map<std::uint64_t, ObjectIdentity> identities_;
