@@ -449,13 +449,19 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
       }
       if (std::find(asked.begin(), asked.end(), moved) == asked.end()) asked.push_back(moved);
     }
-    std::vector<SketchObject*> links;  // the caller's links, restored after planning
-    for (SketchObject* o : asked) links.push_back(o->nextMoved);
-    for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->nextMoved = i + 1 < asked.size() ? asked[i + 1] : nullptr;
     {
+      // The caller's links come back after planning, however planning ends.
+      struct Relinked {
+        std::vector<SketchObject*>& objects;
+        std::vector<SketchObject*> links;
+        ~Relinked() {
+          for (std::size_t i = 0; i < links.size(); ++i) objects[i]->nextMoved = links[i];
+        }
+      } relinked{asked, {}};
+      for (SketchObject* o : asked) relinked.links.push_back(o->nextMoved);
+      for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->nextMoved = i + 1 < asked.size() ? asked[i + 1] : nullptr;
       DragPlanner planner(sketch, mode);
       Result result = planner.Plan(asked.empty() ? nullptr : asked.front(), plan);
-      for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->nextMoved = links[i];
       if (IsFailure(result)) return result;
     }
     for (DragPlanEntry& entry : plan.entries) {
