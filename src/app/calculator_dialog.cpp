@@ -296,11 +296,16 @@ void CCalcDialog::keyPressEvent(QKeyEvent* event) {
   Refresh();
 }
 
-CalculationOutcome CCalcDialog::Make() {
+ExpressionDraft CCalcDialog::Draft() const {
   ExpressionDraft draft;
   draft.kind = editor_->Kind();
   draft.tokens = editor_->Tokens();
   draft.parents = host_.Objects();
+  return draft;
+}
+
+CalculationOutcome CCalcDialog::Make() {
+  const ExpressionDraft draft = Draft();
   if (editing_ != nullptr) return EditCalculation(page_, *editing_, draft, true);
   return NewCalculation(page_, draft);
 }

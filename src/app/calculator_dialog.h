@@ -38,6 +38,8 @@ class CCalcDialog final : public QDialog {
   // After OK: makes the new object, or gives the edited one its new expression (an interactive
   // edit: a change of dimension under objects that depend on it warns); one undo step.
   [[nodiscard]] CalculationOutcome Make();
+  // What the dialog holds: the expression's kind, its tokens and the objects they name.
+  [[nodiscard]] ExpressionDraft Draft() const;
 
   // The text of the edit area: the tokens with a bar at the caret.
   [[nodiscard]] QString EditText() const;

@@ -434,12 +434,9 @@ Result CMainFrame::PlotNewFunction(CChildFrame& child) {
   Result result = kErrCancelled;
   CCalcDialog dialog(page, ExpressionKind::kYOfX, this);
   if (dialog.Run() == QDialog::Accepted) {
-    const CalculationOutcome made = dialog.Make();
-    result = made.result;
-    if (made.object != nullptr) {
-      SketchObject* functions[] = {made.object};
-      result = PlotFunctions(page, functions).result;
-    }
+    // The function and its plot are one step; an expression that is no function is only made.
+    const ExpressionDraft draft = dialog.Draft();
+    result = IsFunctionKind(draft.kind) ? plinthora::PlotNewFunction(page, draft).result : dialog.Make().result;
   }
   StopModalTimer();
   child.View().FlushDirty();

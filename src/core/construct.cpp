@@ -222,7 +222,8 @@ ConstructOutcome Construct(Sketch& sketch, ConstructRequest request) {
 }
 
 BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<ConstructOutcome(Sketch&, int)>& maker,
-                            int undoName, bool selectResults, bool hideFirstParents) {
+                            int undoName, bool selectResults, bool hideFirstParents,
+                            std::optional<IndexRange> selected) {
   BatchOutcome batch;
   try {
     const std::vector<SketchObject*> priorSelection = SelectionArray(sketch);
@@ -248,8 +249,11 @@ BatchOutcome ConstructBatch(Sketch& sketch, int count, const std::function<Const
     }
     if (selectResults) {
       DeselectAll(sketch);
-      for (SketchObject* result : batch.results)
+      for (std::size_t i = 0; i < batch.results.size(); ++i) {
+        SketchObject* result = batch.results[i];
+        if (selected && (i < selected->first || i - selected->first >= selected->count)) continue;
         if (result->Exists() && result->IsShown() && ClassDrawsSelection(result->objectClass)) Select(sketch, *result);
+      }
     }
     for (SketchObject* result : batch.results) InvalidateObject(sketch, *result);
     if (hideFirstParents) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -55,19 +56,26 @@ struct ConstructOutcome {
 inline constexpr int kNoUndoStep = -999;
 
 // Makes `count` objects through `maker` (called with the index), recomputes the new ones, selects
-// the results (selectResults), hides shown first parents (hideFirstParents) and records one undo
-// step named by undoName (a kind-name item, kNameFromSelection, or kNoUndoStep for none).
+// the results (selectResults; only the ones in `selected`, by index, when that is given), hides
+// shown first parents (hideFirstParents) and records one undo step named by undoName (a kind-name
+// item, kNameFromSelection, or kNoUndoStep for none).
 struct BatchOutcome {
   std::vector<SketchObject*> results;
   std::vector<SketchObject*> made;  // the new objects among the results (not found duplicates)
   Result result = kOk;
+};
+// Results of a batch by index: `count` of them from `first` on.
+struct IndexRange {
+  std::size_t first = 0;
+  std::size_t count = 0;
 };
 // One object of a batch made from parts: the part sees the objects the earlier parts made.
 using PartMaker = std::function<ConstructOutcome(Sketch&, const std::vector<SketchObject*>& made)>;
 
 [[nodiscard]] BatchOutcome ConstructBatch(Sketch& sketch, int count,
                                           const std::function<ConstructOutcome(Sketch&, int)>& maker, int undoName,
-                                          bool selectResults, bool hideFirstParents);
+                                          bool selectResults, bool hideFirstParents,
+                                          std::optional<IndexRange> selected = std::nullopt);
 
 // Takes the object, its descendants and its companion parents out of the sketch, appending them in
 // the order of their removal; the caller's undo step keeps them.

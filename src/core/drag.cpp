@@ -433,10 +433,43 @@ Result PlanDrag(Sketch& sketch, SketchObject* firstMoved, int mode, DragPlan& pl
   if (const SketchObject* centre = sketch.marks[kMarkCentre].object; centre && centre->objectClass == ObjectClass::kPoint)
     plan.centre = {centre->point().x, centre->point().y};
   try {
+    // A square system's second unit point is dragged through the first one, with the drag turned.
+    struct HandOver {
+      SketchObject* first;
+      TransformRecord turn;
+    };
+    std::vector<HandOver> handOvers;
+    std::vector<SketchObject*> asked;
+    for (SketchObject* o = firstMoved; o; o = o->nextMoved) {
+      HandOver handOver{};
+      SketchObject* moved = o;
+      if (SquareUnitPointHandOver(*o, handOver.first, handOver.turn)) {
+        handOvers.push_back(handOver);
+        moved = handOver.first;
+      }
+      if (std::find(asked.begin(), asked.end(), moved) == asked.end()) asked.push_back(moved);
+    }
     {
+      // The caller's links come back after planning, however planning ends.
+      struct Relinked {
+        std::vector<SketchObject*>& objects;
+        std::vector<SketchObject*> links;
+        ~Relinked() {
+          for (std::size_t i = 0; i < links.size(); ++i) objects[i]->nextMoved = links[i];
+        }
+      } relinked{asked, {}};
+      for (SketchObject* o : asked) relinked.links.push_back(o->nextMoved);
+      for (std::size_t i = 0; i < asked.size(); ++i) asked[i]->nextMoved = i + 1 < asked.size() ? asked[i + 1] : nullptr;
       DragPlanner planner(sketch, mode);
-      Result result = planner.Plan(firstMoved, plan);
+      Result result = planner.Plan(asked.empty() ? nullptr : asked.front(), plan);
       if (IsFailure(result)) return result;
+    }
+    for (DragPlanEntry& entry : plan.entries) {
+      for (const HandOver& handOver : handOvers) {
+        if (entry.object != handOver.first || !(entry.flags & kDragTakesDrag)) continue;
+        entry.flags |= kDragTurned;
+        entry.turn = handOver.turn;
+      }
     }
     // Save the states of the objects moved directly, and collect what depends on them.
     SketchObject* previous = nullptr;
@@ -581,6 +614,7 @@ void ApplyDrag(Sketch& sketch, DragPlan& plan, Vec2 start, Vec2 current) {
   for (DragPlanEntry& entry : plan.entries) {
     if (entry.flags & kDragTakesDrag || entry.reference < 0) {
       entry.record = drag;
+      if (entry.flags & kDragTurned) Conjugate(plan.mode, MapType::kRotate, entry.turn, entry.record);
       continue;
     }
     const DragPlanEntry& referenced = plan.entries[static_cast<std::size_t>(entry.reference)];

@@ -25,6 +25,7 @@ enum DragEntryFlag : std::uint8_t {
   kDragRigid = 0x2,         // moved rigidly with a group
   kDragMovedDirectly = 0x4, // its own defining data are transformed
   kDragTakesDrag = 0x8,     // receives the drag transformation itself
+  kDragTurned = 0x10,       // receives it turned by `turn` (dragged through a point placed by a turn)
 };
 
 struct DragPlanEntry {
@@ -35,6 +36,7 @@ struct DragPlanEntry {
   bool groupDiffers = false;  // the referenced object is an image: conjugate through its transformation
   std::size_t savedOffset = 0;  // of the state at the start of the drag, for entries moved directly
   TransformRecord record;       // filled on every movement
+  TransformRecord turn;         // with kDragTurned: the rotation from this object to the one dragged
 };
 
 struct DragPlan {

@@ -127,6 +127,13 @@ Rect16 BoxAt(int left, int top, const PlacementRule& rule) {
   return {Clamp16(left), Clamp16(top), Clamp16(left + rule.width), Clamp16(top + rule.height)};
 }
 
+// Whether bounds take in the whole view (a coordinate system with its grid, a line across it): no
+// place in the view is clear of such an object, so it cannot be what a new text keeps away from.
+bool CoversView(const Rect16& bounds, const Rect16& visible) {
+  return bounds.left <= visible.left && bounds.top <= visible.top && bounds.right >= visible.right &&
+         bounds.bottom >= visible.bottom;
+}
+
 // Moves the trial box down past the shown objects it meets, and to the next fifth of the visible
 // width when it runs out of the visible area; nothing when it runs out to the right.
 std::optional<ScreenPoint> SearchFrom(const Sketch& sketch, int left, int top, const PlacementRule& rule) {
@@ -143,7 +150,8 @@ std::optional<ScreenPoint> SearchFrom(const Sketch& sketch, int left, int top, c
     const Rect16 box = BoxAt(left, top, rule);
     const SketchObject* blocking = nullptr;
     for (const SketchObject* o = sketch.lastObject; o != nullptr && blocking == nullptr; o = o->prevInSketch)
-      if (o->IsShown() && ClassInfo(o->objectClass).category != kCategoryButton && RectsIntersect(o->bounds, box))
+      if (o->IsShown() && ClassInfo(o->objectClass).category != kCategoryButton && RectsIntersect(o->bounds, box) &&
+          !CoversView(o->bounds, visible))
         blocking = o;
     if (blocking == nullptr) return ScreenPoint{Clamp16(left), Clamp16(top)};
     left = std::max(left, static_cast<int>(blocking->bounds.left));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
@@ -400,27 +401,23 @@ std::size_t OrderOf(const Sketch& sketch, const SketchObject* wanted) {
 
 }  // namespace
 
-CalculationOutcome NewCalculation(Sketch& sketch, const ExpressionDraft& draft) {
-  CalculationOutcome outcome;
-  Compiled compiled;
-  try {
-    compiled = CompileDraft(sketch, draft);
-  } catch (const std::bad_alloc&) {
-    outcome.result = kErrNoMemory;
-    return outcome;
-  }
-  outcome.compile = compiled.output.result;
-  outcome.position = compiled.output.position;
+PartMaker NewCalculationPart(Sketch& sketch, const ExpressionDraft& draft, CalculationOutcome& outcome) {
+  outcome = CalculationOutcome{};
+  auto compiled = std::make_shared<Compiled>(CompileDraft(sketch, draft));
+  outcome.compile = compiled->output.result;
+  outcome.position = compiled->output.position;
   if (outcome.compile != CompileResult::kOk) {
     outcome.result = kErrInvalid;
-    return outcome;
+    return {};
   }
-  auto maker = [&](Sketch& page, int) {
+  const ExpressionKind kind = draft.kind;
+  // A batch makes each part once: the compiled expression moves into the object.
+  return [compiled, kind](Sketch& page, const std::vector<SketchObject*>&) {
     const ScreenPoint at = PlaceNewObject(page, ClassInfo(ObjectClass::kCalculation).attributeGroup);
     ConstructRequest request;
-    request.construction = ConstructionFor(draft.kind, !compiled.parents.empty());
+    request.construction = ConstructionFor(kind, !compiled->parents.empty());
     if (request.construction == Construction::kFree) request.construction = Construction::kCalculation;
-    request.parents = compiled.parents;
+    request.parents = compiled->parents;
     request.findDuplicate = false;
     ConstructOutcome made = Construct(page, std::move(request));
     if (made.object != nullptr) {
@@ -429,9 +426,9 @@ CalculationOutcome NewCalculation(Sketch& sketch, const ExpressionDraft& draft) 
         made.result = kErrDamaged;
         return made;
       }
-      StoreExpression(*c, draft.kind, std::move(compiled));
+      StoreExpression(*c, kind, std::move(*compiled));
       made.object->kind = CalculationKind(*made.object);
-      if (IsFunctionKind(draft.kind)) {
+      if (IsFunctionKind(kind)) {
         c->nameMode = 3;
         EnsureLabel(page, *made.object, kLabelSequence);
       }
@@ -446,7 +443,21 @@ CalculationOutcome NewCalculation(Sketch& sketch, const ExpressionDraft& draft) 
     }
     return made;
   };
-  const BatchOutcome batch = ConstructBatch(sketch, 1, maker, kNameFromSelection, true, false);
+}
+
+CalculationOutcome NewCalculation(Sketch& sketch, const ExpressionDraft& draft) {
+  CalculationOutcome outcome;
+  PartMaker part;
+  try {
+    part = NewCalculationPart(sketch, draft, outcome);
+  } catch (const std::bad_alloc&) {
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  if (!part) return outcome;
+  const std::vector<SketchObject*> none;
+  const BatchOutcome batch =
+      ConstructBatch(sketch, 1, [&](Sketch& page, int) { return part(page, none); }, kNameFromSelection, true, false);
   outcome.result = batch.result;
   if (!batch.results.empty()) outcome.object = batch.results.front();
   return outcome;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/construct.h"
 #include "core/result.h"
 #include "core/sketch.h"
 #include "values/expression_parents.h"
@@ -67,6 +68,9 @@ struct CalculationOutcome {
 // Compiles the draft and makes the calculation or function (construction 52 or 75 with parents, 0
 // without), placed as a new text, selected, as one undo step. A compile failure changes nothing.
 [[nodiscard]] CalculationOutcome NewCalculation(Sketch& sketch, const ExpressionDraft& draft);
+// The same as the part of a larger batch: compiles the draft now and gives the part that makes the
+// object; an empty part when it does not compile, with the code and position in `outcome`.
+[[nodiscard]] PartMaker NewCalculationPart(Sketch& sketch, const ExpressionDraft& draft, CalculationOutcome& outcome);
 
 // Compiles the draft and gives the object the new expression, parents and kind as one undo step
 // ("Edit Calculation"). A calculation whose dimension changed takes the default precision of the

@@ -85,8 +85,9 @@ bool PlanSystem(Sketch& sketch, SystemForm form, std::span<SketchObject* const> 
   }
   // The origin is made first when no point is selected for it.
   const bool newOrigin = form != SystemForm::kUnitCircle && origin == nullptr;
-  const auto originOf = [origin, newOrigin](const std::vector<SketchObject*>& made) {
-    return newOrigin ? made.front() : origin;
+  const std::size_t originAt = parts.size();  // the new origin's part, after any the caller planned
+  const auto originOf = [origin, newOrigin, originAt](const std::vector<SketchObject*>& made) {
+    return newOrigin ? made[originAt] : origin;
   };
   if (newOrigin) {
     const Vec2 centre = WindowCentre(sketch);
@@ -154,15 +155,17 @@ bool PlanSystem(Sketch& sketch, SystemForm form, std::span<SketchObject* const> 
   return true;
 }
 
-// Runs `parts` then `extra` as one step; the made objects come back in order.
-BatchOutcome RunParts(Sketch& sketch, std::vector<PartMaker> parts, int undoName, bool select) {
+// Runs `parts` as one step; the made objects come back in order. With `selected`, the results
+// selected are those it gives.
+BatchOutcome RunParts(Sketch& sketch, std::vector<PartMaker> parts, int undoName, bool select,
+                      std::optional<IndexRange> selected = std::nullopt) {
   std::vector<SketchObject*> made;
   auto maker = [&](Sketch& page, int i) {
     ConstructOutcome outcome = parts[static_cast<std::size_t>(i)](page, made);
     made.push_back(outcome.object);
     return outcome;
   };
-  return ConstructBatch(sketch, static_cast<int>(parts.size()), maker, undoName, select, false);
+  return ConstructBatch(sketch, static_cast<int>(parts.size()), maker, undoName, select, false, selected);
 }
 
 // The active system, or the parts that make one (marked once made) when there is none.
@@ -471,6 +474,40 @@ BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functi
   }
   outcome = RunParts(sketch, std::move(parts), kNameFromSelection, false);
   MarkMadeSystem(sketch, outcome);
+  return outcome;
+}
+
+CalculationOutcome PlotNewFunction(Sketch& sketch, const ExpressionDraft& draft) {
+  CalculationOutcome outcome;
+  std::vector<PartMaker> parts;
+  try {
+    if (!IsFunctionKind(draft.kind)) {
+      outcome.result = kErrInvalid;
+      return outcome;
+    }
+    PartMaker function = NewCalculationPart(sketch, draft, outcome);
+    if (!function) return outcome;
+    parts.push_back(std::move(function));
+    SketchObject* system = SystemOrParts(sketch, std::nullopt, parts);
+    const std::size_t systemAt = parts.size() - 1;  // when the system is made: its part
+    FunctionPlotArguments given;
+    given.view = sketch.visibleArea;
+    parts.push_back([=](Sketch& page, const std::vector<SketchObject*>& made) {
+      return ConstructFunctionPlot(page, *made.front(), system != nullptr ? *system : *made[systemAt], &given, false);
+    });
+  } catch (const std::bad_alloc&) {
+    outcome.result = kErrNoMemory;
+    return outcome;
+  }
+  // The function stays selected, as a new function is; the step is named after it.
+  const BatchOutcome batch = RunParts(sketch, std::move(parts), kNameFromSelection, true, IndexRange{0, 1});
+  MarkMadeSystem(sketch, batch);
+  outcome.result = batch.result;
+  outcome.object = batch.results.empty() ? nullptr : batch.results.front();
+  if (outcome.object != nullptr) {
+    SketchObject* const functions[] = {outcome.object};
+    OfferRadiansForTrigonometry(sketch, functions);
+  }
   return outcome;
 }
 

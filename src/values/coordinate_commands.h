@@ -11,6 +11,7 @@
 #include "core/construct.h"
 #include "core/geometry_types.h"
 #include "core/sketch.h"
+#include "values/calculations.h"
 #include "values/measure_commands.h"
 
 namespace plinthora {
@@ -81,6 +82,12 @@ void MarkCoordinateSystem(Sketch& sketch, SketchObject& system);
 // number of samples; the view is the page's window. kErrCancelled when no function is given.
 [[nodiscard]] BatchOutcome PlotFunctions(Sketch& sketch, std::span<SketchObject* const> functions,
                                          const FunctionPlotArguments* arguments = nullptr);
+
+// Graph > Plot New Function...: the function of `draft` (a function kind) and its plot on the
+// active system (made when there is none) as one undo step; the function is selected. Functions
+// that use trigonometry while angles are not in radians then offer to switch to radians. The
+// outcome's object is the function; a draft that does not compile changes nothing.
+[[nodiscard]] CalculationOutcome PlotNewFunction(Sketch& sketch, const ExpressionDraft& draft);
 
 // Makes the system when none is found, as its own step (the measurements on a system then use it).
 [[nodiscard]] SketchObject* EnsureCoordinateSystem(Sketch& sketch, Result& result);

@@ -176,18 +176,47 @@ double UnitPointDistance(const SketchObject& point) { return StoredDistance(poin
 
 void SetUnitPointDistance(SketchObject& point, double distance) { StoreDistance(point, distance); }
 
+namespace {
+
+// Unit points that keep the distance they are dragged to.
+bool KeepsOwnDistance(const SketchObject& point) {
+  switch (point.construction) {
+    case C::kUnitPointOnHorizontalAxis:
+    case C::kUnitPointOnVerticalAxis:
+    case C::kUnitPointAtDistance:
+    case C::kUnitPointOnAxisAtDistance: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 Result AxisDragTarget(SketchObject& axis, SketchObject*& unitPoint) {
   unitPoint = nullptr;
   if (axis.construction != C::kAxisByUnitPoint || axis.ParentCount() < 2) return kErrFixedUnitLength;
   SketchObject* point = axis.Parent(1);
-  if (point->construction == C::kUnitPointSquare && point->ParentCount() >= 2) point = point->Parent(1);
-  switch (point->construction) {
-    case C::kUnitPointOnHorizontalAxis:
-    case C::kUnitPointOnVerticalAxis:
-    case C::kUnitPointAtDistance:
-    case C::kUnitPointOnAxisAtDistance: unitPoint = point; return kOk;
-    default: return kErrFixedUnitLength;
-  }
+  SketchObject* first = nullptr;
+  TransformRecord turn;
+  if (!KeepsOwnDistance(*point) && !SquareUnitPointHandOver(*point, first, turn)) return kErrFixedUnitLength;
+  unitPoint = point;
+  return kOk;
+}
+
+bool SquareUnitPointHandOver(const SketchObject& point, SketchObject*& first, TransformRecord& turn) {
+  first = nullptr;
+  if (point.construction != C::kUnitPointSquare || point.ParentCount() < 2) return false;
+  SketchObject* origin = point.Parent(0);
+  SketchObject* other = point.Parent(1);
+  if (origin->objectClass != ObjectClass::kPoint || !KeepsOwnDistance(*other)) return false;
+  turn = TransformRecord{};
+  turn.cx = origin->point().x;
+  turn.cy = origin->point().y;
+  // From the x axis a quarter turn anticlockwise on the screen (to the y axis going up), from the
+  // y axis a quarter turn clockwise.
+  turn.c = 0;
+  turn.s = UnitPointIsHorizontal(*other) ? -1 : 1;
+  first = other;
+  return true;
 }
 
 void RecomputeUnitPoint(Sketch&, SketchObject& object, std::span<SketchObject* const> parents) {

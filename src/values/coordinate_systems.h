@@ -14,6 +14,7 @@
 #include "core/payloads.h"
 #include "core/result.h"
 #include "core/transfer.h"
+#include "core/transform_record.h"
 #include "core/sketch.h"
 #include "core/sketch_object.h"
 
@@ -78,9 +79,16 @@ bool KeepDraggedUnitPoint(SketchObject& point, Vec2& p);
 void SetUnitPointDistance(SketchObject& point, double distance);
 
 // What dragging an axis moves: its unit point, which rescales the axis (an axis by a unit point
-// that keeps its own distance; a square system's second unit point hands over to the first). The
-// other axes have a fixed unit length: kErrFixedUnitLength.
+// that keeps its own distance, or by a square system's second unit point, which takes the first
+// one's). The other axes have a fixed unit length: kErrFixedUnitLength.
 [[nodiscard]] Result AxisDragTarget(SketchObject& axis, SketchObject*& unitPoint);
+
+// A square system's second unit point (placed at the first one's distance on the other axis) has no
+// distance of its own: dragging it drags the first unit point, with the drag turned a quarter about
+// the origin so that moving it out along its axis moves the first one out along its own. Gives the
+// first unit point and the quarter turn that carries the first one's position to the second's (a
+// rotation record); false for any other point.
+[[nodiscard]] bool SquareUnitPointHandOver(const SketchObject& point, SketchObject*& first, TransformRecord& turn);
 
 // Recomputation of the constructions of coordinate systems (rows of the construction table).
 void RecomputeUnitPoint(Sketch& sketch, SketchObject& object, std::span<SketchObject* const> parents);

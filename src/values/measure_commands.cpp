@@ -228,7 +228,9 @@ BatchOutcome MakeRequests(Sketch& sketch, std::vector<MeasureRequest> requests, 
     return result;
   };
   const std::size_t stepsBefore = sketch.undo.doneCount;
-  outcome = ConstructBatch(sketch, static_cast<int>(before + requests.size()), maker, kNameFromSelection, true, false);
+  // A system made on the way is not what the command measures: only the measurements are selected.
+  outcome = ConstructBatch(sketch, static_cast<int>(before + requests.size()), maker, kNameFromSelection, true, false,
+                           IndexRange{before, requests.size()});
   // The labels the measurements show belong to the measuring step: undoing it hides them again.
   UndoStep* step = sketch.undo.doneCount > stepsBefore ? sketch.undo.LastDone() : nullptr;
   if (IsFailure(outcome.result) || step == nullptr || sketch.options.labelMeasured == 0) return outcome;

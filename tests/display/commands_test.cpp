@@ -404,6 +404,47 @@ TEST_F(Commands, MeasuringOnANewSystemIsOneStep) {
   EXPECT_EQ(after, 1u);
 }
 
+// A command that makes the system first leaves selected what it selects on a page that has one:
+// its measurements, not the parts of the system.
+TEST_F(Commands, MeasuringOnANewSystemSelectsOnlyTheMeasurements) {
+  SketchObject* a = Point(100, 50);
+  SketchObject* b = Point(200, 80);
+  SketchObject* line = Make(C::kLine, {a, b});
+  const auto measurements = [this](std::size_t objectsBefore) {
+    std::vector<SketchObject*> made;
+    std::size_t index = 0;
+    for (SketchObject* o : sketch().Objects()) {
+      if (index++ < objectsBefore) continue;
+      const ObjectClass c = o->objectClass;
+      if (c == ObjectClass::kMeasurement || c == ObjectClass::kText) made.push_back(o);
+    }
+    return made;
+  };
+  for (const auto& [command, selection] : std::vector<std::pair<Cmd, std::vector<SketchObject*>>>{
+           {Cmd::kCoordinates, {a, b}}, {Cmd::kAbscissa, {a}}, {Cmd::kOrdinate, {b}},
+           {Cmd::kCoordinateDistance, {a, b}}, {Cmd::kSlope, {line}}, {Cmd::kEquation, {line}}}) {
+    SCOPED_TRACE(NumberOf(command));
+    std::string undoItem;
+    for (const bool systemFirst : {true, false}) {
+      SCOPED_TRACE(systemFirst ? "page without a system" : "page with a system");
+      SelectOnly(selection);
+      const std::size_t objectsBefore = Order(sketch()).size();
+      ASSERT_EQ(Run(command), kOk);
+      const std::vector<SketchObject*> made = measurements(objectsBefore);
+      ASSERT_EQ(made.size(), command == Cmd::kCoordinates ? 2u : 1u);
+      EXPECT_EQ(SelectionArray(sketch()), made);
+      // The step is named after the measurements either way.
+      if (systemFirst) undoItem = StepMenuText(sketch(), StepMenu::kUndo);
+      else EXPECT_EQ(StepMenuText(sketch(), StepMenu::kUndo), undoItem);
+      // The second round measures on the system the first one made.
+      if (!systemFirst) {
+        ASSERT_EQ(Run(Cmd::kUndo), kOk);
+        ASSERT_EQ(Run(Cmd::kUndo), kOk);
+      }
+    }
+  }
+}
+
 TEST_F(Commands, TheLabelItemShowsOrHidesTheSelectedLabels) {
   SketchObject* a = Point(0, 0);
   SketchObject* b = Point(100, 0);

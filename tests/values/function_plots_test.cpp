@@ -327,6 +327,54 @@ TEST_F(FunctionPlots, PlottingIsOneUndoStep) {
   EXPECT_EQ(snapshot(), after);
 }
 
+// Plot New Function makes the function and its plot (and the system when there is none) as one
+// undo step: one undo takes all of it back, redo restores the same objects in the same places.
+TEST_F(FunctionPlots, PlottingANewFunctionIsOneUndoStep) {
+  const auto snapshot = [this] {
+    std::vector<test::ObjectState> states = test::Snapshot(sketch());
+    for (test::ObjectState& state : states)
+      if (CalculationPayload* c = CalculationIf(state.payload); c != nullptr && !c->compiled.constants.empty())
+        c->compiled.constants[0] = 0;
+    return states;
+  };
+  const auto draft = [](std::string_view spelling) {
+    ExpressionDraft made;
+    made.kind = ExpressionKind::kYOfX;
+    made.tokens = test::Tokens(spelling);
+    return made;
+  };
+  for (const bool systemFirst : {true, false}) {
+    SCOPED_TRACE(systemFirst ? "page without a system" : "page with a system");
+    const std::vector<test::ObjectState> before = snapshot();
+    const std::size_t steps = sketch().undo.doneCount;
+    const CalculationOutcome made = PlotNewFunction(sketch(), draft("x ^ 2 - 1"));
+    ASSERT_EQ(made.result, kOk);
+    ASSERT_NE(made.object, nullptr);
+    EXPECT_EQ(sketch().undo.doneCount, steps + 1);
+    EXPECT_EQ(SelectionArray(sketch()), std::vector<SketchObject*>{made.object});
+    const SketchObject* plot = sketch().lastObject;
+    ASSERT_TRUE(IsFunctionPlot(*plot));
+    EXPECT_EQ(plot->Parent(kPlotFunction), made.object);
+    EXPECT_EQ(plot->Parent(kPlotSystem), sketch().currentCoordinateSystem);
+    ASSERT_TRUE(plot->Exists());
+    const std::vector<test::ObjectState> after = snapshot();
+    // The function and the plot, and the origin, two unit points, two axes and the system.
+    EXPECT_EQ(after.size(), before.size() + (systemFirst ? 8 : 2));
+    ASSERT_EQ(Undo(sketch()), kOk);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(Redo(sketch()), kOk);
+    EXPECT_EQ(snapshot(), after);
+  }
+  // A draft that does not compile makes nothing.
+  const std::vector<test::ObjectState> before = snapshot();
+  const std::size_t steps = sketch().undo.doneCount;
+  const CalculationOutcome broken = PlotNewFunction(sketch(), draft("x +"));
+  EXPECT_NE(broken.compile, CompileResult::kOk);
+  EXPECT_EQ(broken.object, nullptr);
+  EXPECT_EQ(sketch().undo.doneCount, steps);
+  EXPECT_EQ(snapshot(), before);
+}
+
 // Plotting trigonometry in degrees asks once whether to switch to radians: yes switches, no is
 // remembered.
 TEST_F(FunctionPlots, TrigonometryInDegreesOffersRadians) {
@@ -353,6 +401,14 @@ TEST_F(FunctionPlots, TrigonometryInDegreesOffersRadians) {
   host.answer = true;
   ASSERT_NE(Plot(sine, -2, 2, 20), nullptr);
   EXPECT_EQ(host.asked, 2);
+  EXPECT_EQ(sketch().options.angleUnit, kUnitRadians);
+  // Plot New Function asks too.
+  sketch().options.angleUnit = kUnitDegrees;
+  ExpressionDraft cosine;
+  cosine.kind = ExpressionKind::kYOfX;
+  cosine.tokens = test::Tokens("cos( x )");
+  EXPECT_NE(PlotNewFunction(sketch(), cosine).object, nullptr);
+  EXPECT_EQ(host.asked, 3);
   EXPECT_EQ(sketch().options.angleUnit, kUnitRadians);
 }
 

@@ -15,6 +15,7 @@
 #include "support/sketch_fixture.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
+#include "values/coordinate_commands.h"
 #include "values/measure_commands.h"
 #include "values/measurements.h"
 #include "values/units.h"
@@ -200,6 +201,24 @@ TEST_F(Placing, NewTextsGoBelowTheTextsInViewAndThenIntoTheNextColumn) {
                      static_cast<std::int16_t>(fourth->bounds.top + 15)};
     EXPECT_FALSE(RectsIntersect(other->bounds, box));
   }
+  sketch().window = nullptr;
+}
+
+// Objects drawn across the whole view (a coordinate system and its grid) leave room for texts: new
+// measurements still go one below the other instead of all onto the default corner.
+TEST_F(Placing, ACoordinateSystemDoesNotCrowdOutNewTexts) {
+  RecordingWindow window;
+  sketch().window = &window;
+  sketch().visibleArea = {0, 0, 600, 400};
+  ASSERT_EQ(DefineCoordinateSystem(sketch(), SystemForm::kNew, {}).result, kOk);
+  std::vector<const SketchObject*> texts;
+  for (SketchObject* segment : {s1, s2, s1}) texts.push_back(MeasureLength(segment));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(RectsIntersect(texts[i]->bounds, sketch().visibleArea));
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(RectsIntersect(texts[i]->bounds, texts[j]->bounds)) << "with " << j;
+  }
+  EXPECT_EQ(texts[1]->bounds.top, texts[0]->bounds.bottom + 1);
   sketch().window = nullptr;
 }
 
