@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QLocalServer>
+#include <QtGlobal>
 #include <QLocalSocket>
 
 namespace plinthora {
@@ -20,7 +21,15 @@ CSingleInstance::CSingleInstance(QObject* parent, QString name) : QObject(parent
 
 CSingleInstance::~CSingleInstance() = default;
 
-QString CSingleInstance::ServerName() { return QStringLiteral("Plinthora-%1").arg(::getuid()); }
+// One copy per user and display: a copy started on another display (another login, a virtual
+// screen) must not hand its documents to a window the user cannot see.
+QString CSingleInstance::ServerName() {
+  QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+  if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
+  QString safe;
+  for (const QChar c : display) safe += (c.isLetterOrNumber() || c == u'.') ? c : QChar(u'_');
+  return QStringLiteral("Plinthora-%1-%2").arg(::getuid()).arg(safe);
+}
 
 // "front" alone, or "open" and the documents' paths, each percent-encoded (so that no path can
 // break the line), separated by spaces; the line ends with a newline.
