@@ -36,6 +36,10 @@ class CChildFrame : public QMdiSubWindow {
   // The answer the question takes without asking (tests); none: ask.
   void SetSaveAnswer(std::optional<int> answer) { saveAnswer_ = answer; }
 
+ signals:
+  // The window is going: its document is still there.
+  void Closing(CChildFrame* child);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

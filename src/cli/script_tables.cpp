@@ -1006,6 +1006,8 @@ constexpr ScriptCommand kCommands[] = {
     {"tool create", CommandToolCreate},
     {"tool apply", CommandToolApply},
     {"tool step", CommandToolStep},
+    {"tool rename", CommandToolRename},
+    {"tool delete", CommandToolDelete},
     {"tools", CommandTools},
     {"script", CommandScript},
 };
