@@ -49,7 +49,6 @@ constexpr int kItemThisDocument = 26;
 constexpr int kItemOtherDocuments = 27;
 constexpr int kItemToolFolder = 31;
 constexpr int kItemNoTools = 32;
-constexpr int kItemMissing = 33;
 constexpr int kItemProperties = 34;
 constexpr int kItemToolOptions = 35;
 constexpr int kItemTrace = 36;
@@ -183,22 +182,24 @@ void CCustomToolsUi::CreateScriptView(QDockWidget* dock) {
 void CCustomToolsUi::FillToolList(QMenu* menu) {
   bool any = false;
   auto heading = [&](int item) { menu->addAction(Misc(item))->setEnabled(false); };
-  auto toolItem = [&](const std::string& name, bool readable) {
-    const QString text = QString::fromStdString(name) + (readable ? QString() : QStringLiteral(" ") + Misc(kItemMissing));
-    QAction* action = menu->addAction(text);
-    action->setCheckable(true);
-    action->setChecked(tool_ != nullptr && toolName_ == name);
-    const QString chosen = QString::fromStdString(name);
-    connect(action, &QAction::triggered, this, [this, chosen] {
-      const Result result = ChooseTool(chosen);
-      if (IsFailure(result)) ReportResult(result);
-    });
-    any = true;
+  // A tool is chosen from its own place: a document's tool and a folder tool may share a name.
+  auto toolItems = [&](ToolPlace place) {
+    for (const std::string& name : ToolNames(place)) {
+      QAction* action = menu->addAction(QString::fromStdString(name));
+      action->setCheckable(true);
+      action->setChecked(tool_ != nullptr && toolName_ == name && ToolPlace{toolDocument_} == place);
+      const QString chosen = QString::fromStdString(name);
+      connect(action, &QAction::triggered, this, [this, chosen, place] {
+        const Result result = ChooseTool(chosen, place);
+        if (IsFailure(result)) ReportResult(result);
+      });
+      any = true;
+    }
   };
   Document* active = ActiveDocument();
   if (active != nullptr && !active->tools.empty()) {
     heading(kItemThisDocument);
-    for (const auto& records : active->tools) toolItem(ToolRecordsName(records), true);
+    toolItems(ToolPlace{active});
   }
   bool otherHeading = false;
   for (CChildFrame* child : frame_.Children()) {
@@ -206,11 +207,11 @@ void CCustomToolsUi::FillToolList(QMenu* menu) {
     if (&document == active || document.tools.empty()) continue;
     if (!otherHeading) heading(kItemOtherDocuments);
     otherHeading = true;
-    for (const auto& records : document.tools) toolItem(ToolRecordsName(records), true);
+    toolItems(ToolPlace{&document});
   }
   if (!ToolFolderTools().empty()) {
     heading(kItemToolFolder);
-    for (const ToolFolderTool& entry : ToolFolderTools()) toolItem(entry.name, true);
+    toolItems(ToolPlace{});
   }
   if (!any) menu->addAction(Misc(kItemNoTools))->setEnabled(false);
 }
@@ -266,25 +267,27 @@ Result CCustomToolsUi::CreateNewTool(const QString* name, bool showScript) {
   return result;
 }
 
-Result CCustomToolsUi::ChooseTool(const QString& name) {
+Result CCustomToolsUi::ChooseTool(const QString& name, std::optional<ToolPlace> where) {
   const std::string wanted = name.toStdString();
+  std::vector<ToolPlace> places;
+  if (where) {
+    places.push_back(*where);
+  } else {
+    // This document's tools first, then the other open documents', then the tool folder's.
+    if (Document* active = ActiveDocument()) places.push_back(ToolPlace{active});
+    for (CChildFrame* child : frame_.Children())
+      if (&child->Document().Doc() != ActiveDocument()) places.push_back(ToolPlace{&child->Document().Doc()});
+    places.push_back(ToolPlace{});
+  }
   std::unique_ptr<CustomTool> tool;
   Document* holder = nullptr;
   Result result = kErrToolMissing;
-  std::vector<Document*> documents;
-  if (Document* active = ActiveDocument()) documents.push_back(active);
-  for (CChildFrame* child : frame_.Children())
-    if (&child->Document().Doc() != ActiveDocument()) documents.push_back(&child->Document().Doc());
-  for (Document* document : documents) {
-    const int index = FindDocumentTool(*document, wanted);
+  for (const ToolPlace place : places) {
+    const int index = FindTool(place, wanted);
     if (index < 0) continue;
-    result = ToolFromRecords(document->tools[static_cast<std::size_t>(index)], tool);
-    holder = document;
+    result = LoadTool(place, static_cast<std::size_t>(index), tool);
+    holder = place.document;
     break;
-  }
-  if (!tool) {
-    Document none;
-    result = LoadToolByName(none, wanted, tool);
   }
   if (IsFailure(result) || !tool) return IsFailure(result) ? result : kErrToolMissing;
   EndApplication();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QObject>
@@ -52,8 +53,9 @@ class CCustomToolsUi : public QObject {
   // Create New Tool...: defines a tool from the active page's selection, asks its name (the
   // dialog is skipped when `name` is given) and adds it to the document's tools.
   Result CreateNewTool(const QString* name = nullptr, bool showScript = false);
-  // Makes the named tool current (this document's first, then other documents', then the folder's).
-  Result ChooseTool(const QString& name);
+  // Makes the named tool of the place current; without a place, this document's first, then the
+  // other documents', then the folder's.
+  Result ChooseTool(const QString& name, std::optional<ToolPlace> place = std::nullopt);
   // The program's tool changed to another one: the custom tool is left.
   void Leave();
   [[nodiscard]] bool Active() const { return tool_ != nullptr; }

@@ -57,6 +57,11 @@ Result ToolStepping::Next(SketchObject*& made) {
   if (!application_) return kErrInvalid;
   Sketch& sketch = *sketch_;
   const Result result = application_->ConstructNextStep(made);
+  // The step selects what it made first, so that its undo step is named after it.
+  if (!IsFailure(result) && made != nullptr) {
+    DeselectAll(sketch);
+    if (made->Exists() && made->IsShown() && ClassDrawsSelection(made->objectClass)) Select(sketch, *made);
+  }
   const Result recorded = application_->CommitPending();
   undoId_ = sketch.undo.LastDoneId();
   if (IsFailure(result) || IsFailure(recorded)) {
@@ -64,11 +69,7 @@ Result ToolStepping::Next(SketchObject*& made) {
     End();
     return IsFailure(result) ? result : recorded;
   }
-  if (made != nullptr) {
-    DeselectAll(sketch);
-    if (!made->Exists()) ReportResult(kNoticeStepDoesNotExist);
-    else if (made->IsShown() && ClassDrawsSelection(made->objectClass)) Select(sketch, *made);
-  }
+  if (made != nullptr && !made->Exists()) ReportResult(kNoticeStepDoesNotExist);
   if (application_->StepsDone()) End();
   return ErrorAccumulate(result, recorded);
 }

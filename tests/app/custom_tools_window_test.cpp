@@ -203,6 +203,11 @@ TEST_F(CustomToolsWindow, ToolOptionsRenamesCopiesAndDeletesTools) {
   ASSERT_EQ(ToolFolderTools().size(), 1u);
   EXPECT_EQ(ToolFolderTools()[0].name, "Bisect");
   EXPECT_EQ(frame_.CollectedAlerts(), std::vector<Result>{kNoticeToolFolderChanges});
+  // The folder's copy is chosen from the folder, the document's from the document.
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Bisect"), ToolPlace{}), kOk);
+  EXPECT_TRUE(frame_.CustomTools().Tool()->fromFolder);
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Bisect")), kOk);
+  EXPECT_FALSE(frame_.CustomTools().Tool()->fromFolder);
 
   WithToolOptions([&](CToolOptionsDialog& dialog) {
     dialog.ShowPlace(0);
