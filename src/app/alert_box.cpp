@@ -8,11 +8,14 @@ namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// Messages break their paragraphs with CR LF; a message box breaks lines at LF alone.
+QString MessageText(const std::string& text) { return FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeAlertBox(const Alert& alert, QWidget* owner) {
   auto box = std::make_unique<QMessageBox>(alert.icon == AlertIcon::kNotice ? QMessageBox::Information : QMessageBox::Warning,
-                                           FromUtf8(alert.title), FromUtf8(alert.message), QMessageBox::NoButton, owner);
+                                           FromUtf8(alert.title), MessageText(alert.message), QMessageBox::NoButton, owner);
   switch (alert.buttons) {
     case AlertButtons::kOk:
       box->setStandardButtons(QMessageBox::Ok);

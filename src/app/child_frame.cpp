@@ -38,6 +38,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<b
 }
 
 CChildFrame::~CChildFrame() {
+  emit Closing(this);
   // The view (and its tracker) hold pointers into the page: it goes before the document.
   QWidget* view = widget();
   setWidget(nullptr);

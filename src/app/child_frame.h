@@ -44,6 +44,10 @@ class CChildFrame : public QMdiSubWindow {
   // A new view shows the window's page (after ShowPage).
   void viewReplaced(CZYLView* view);
 
+ signals:
+  // The window is going: its document is still there.
+  void Closing(CChildFrame* child);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -2,28 +2,37 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
+#include "app/tool_options_dialog.h"
+#include "core/appearance.h"
 #include "core/kind_table.h"
 #include "core/sketch.h"
 #include "customtools/custom_tool.h"
 #include "customtools/script_view.h"
 #include "customtools/tool_apply.h"
+#include "customtools/tool_stepping.h"
 #include "display/tool_clicks.h"
+#include "display/tracking.h"
 #include "shell/alerts.h"
 #include "shell/string_lists.h"
 #include "text/labels.h"
@@ -40,12 +49,28 @@ constexpr int kItemThisDocument = 26;
 constexpr int kItemOtherDocuments = 27;
 constexpr int kItemToolFolder = 31;
 constexpr int kItemNoTools = 32;
-constexpr int kItemMissing = 33;
 constexpr int kItemProperties = 34;
+constexpr int kItemToolOptions = 35;
+constexpr int kItemTrace = 36;
 constexpr int kItemApplyNextStep = 124;
+constexpr int kItemOtherColour = 61;     // menu items
+constexpr int kItemFirstLineStyle = 139;
+constexpr int kItemLineWidthTitle = 11;  // menu titles
+constexpr int kItemColourTitle = 12;
 
 QString Misc(int item) { return QString::fromStdString(std::string(ListString(kListMisc, item))); }
 QString Step(int item) { return QString::fromStdString(std::string(ListString(kListScriptSteps, item))); }
+QString MenuItemText(int item) { return QString::fromStdString(std::string(ListString(kListMenuItems, item))); }
+QString MenuTitleString(int item) { return QString::fromStdString(std::string(ListString(kListMenuTitles, item))); }
+
+QIcon Swatch(Colour colour) {
+  QPixmap swatch(16, 16);
+  swatch.fill(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+  QPainter painter(&swatch);
+  painter.setPen(QColor(96, 96, 96));
+  painter.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+  return QIcon(swatch);
+}
 
 // Asks the new tool's name until it is one no other tool of the document has; false when cancelled.
 bool AskToolName(QWidget* parent, const Document& document, QString& name, bool& showScript) {
@@ -77,9 +102,50 @@ bool AskToolName(QWidget* parent, const Document& document, QString& name, bool&
 
 }  // namespace
 
-CCustomToolsUi::CCustomToolsUi(CMainFrame& frame) : QObject(&frame), frame_(frame) {}
+// The Script View's lines. Given lines can be dragged within the list; a drop moves the given
+// towards the line it was dropped on (the list itself is rebuilt from the tool afterwards).
+class CScriptStepListBox final : public QListWidget {
+ public:
+  CScriptStepListBox(CCustomToolsUi& tools, QWidget* parent) : QListWidget(parent), tools_(tools) {
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+  }
+  // The given each row shows (-1 for other lines), set with the lines.
+  std::vector<int> givenOfRow;
 
-CCustomToolsUi::~CCustomToolsUi() = default;
+ protected:
+  void startDrag(Qt::DropActions actions) override {
+    const int row = currentRow();
+    if (row < 0 || row >= static_cast<int>(givenOfRow.size()) || givenOfRow[static_cast<std::size_t>(row)] < 0 ||
+        !tools_.GivensMovable())
+      return;
+    QListWidget::startDrag(actions);
+  }
+  void dropEvent(QDropEvent* event) override {
+    const int from = currentRow();
+    int to = indexAt(event->position().toPoint()).row();
+    if (to < 0) to = count() - 1;
+    // The items stay where they are: the tool decides the order, and the lines are made again.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (event->source() != this || from < 0 || from >= static_cast<int>(givenOfRow.size())) return;
+    const int given = givenOfRow[static_cast<std::size_t>(from)];
+    if (given < 0) return;
+    QTimer::singleShot(0, this, [this, given, to] {
+      tools_.DropGiven(static_cast<std::size_t>(given), static_cast<std::size_t>(to));
+    });
+  }
+
+ private:
+  CCustomToolsUi& tools_;
+};
+
+CCustomToolsUi::CCustomToolsUi(CMainFrame& frame)
+    : QObject(&frame), frame_(frame), stepping_(std::make_unique<ToolStepping>()) {}
+
+CCustomToolsUi::~CCustomToolsUi() { stepping_->End(); }
 
 Document* CCustomToolsUi::ActiveDocument() const {
   CChildFrame* child = frame_.ActiveChild();
@@ -97,7 +163,7 @@ void CCustomToolsUi::CreateScriptView(QDockWidget* dock) {
   auto* layout = new QVBoxLayout(widget);
   comment_ = new QLineEdit(widget);
   comment_->setObjectName(QStringLiteral("scriptComment"));
-  lines_ = new QListWidget(widget);
+  lines_ = new CScriptStepListBox(*this, widget);
   lines_->setObjectName(QStringLiteral("scriptLines"));
   lines_->setContextMenuPolicy(Qt::CustomContextMenu);
   lines_->setMinimumWidth(260);
@@ -116,22 +182,24 @@ void CCustomToolsUi::CreateScriptView(QDockWidget* dock) {
 void CCustomToolsUi::FillToolList(QMenu* menu) {
   bool any = false;
   auto heading = [&](int item) { menu->addAction(Misc(item))->setEnabled(false); };
-  auto toolItem = [&](const std::string& name, bool readable) {
-    const QString text = QString::fromStdString(name) + (readable ? QString() : QStringLiteral(" ") + Misc(kItemMissing));
-    QAction* action = menu->addAction(text);
-    action->setCheckable(true);
-    action->setChecked(tool_ != nullptr && toolName_ == name);
-    const QString chosen = QString::fromStdString(name);
-    connect(action, &QAction::triggered, this, [this, chosen] {
-      const Result result = ChooseTool(chosen);
-      if (IsFailure(result)) ReportResult(result);
-    });
-    any = true;
+  // A tool is chosen from its own place: a document's tool and a folder tool may share a name.
+  auto toolItems = [&](ToolPlace place) {
+    for (const std::string& name : ToolNames(place)) {
+      QAction* action = menu->addAction(QString::fromStdString(name));
+      action->setCheckable(true);
+      action->setChecked(tool_ != nullptr && toolName_ == name && ToolPlace{toolDocument_} == place);
+      const QString chosen = QString::fromStdString(name);
+      connect(action, &QAction::triggered, this, [this, chosen, place] {
+        const Result result = ChooseTool(chosen, place);
+        if (IsFailure(result)) ReportResult(result);
+      });
+      any = true;
+    }
   };
   Document* active = ActiveDocument();
   if (active != nullptr && !active->tools.empty()) {
     heading(kItemThisDocument);
-    for (const auto& records : active->tools) toolItem(ToolRecordsName(records), true);
+    toolItems(ToolPlace{active});
   }
   bool otherHeading = false;
   for (CChildFrame* child : frame_.Children()) {
@@ -139,11 +207,11 @@ void CCustomToolsUi::FillToolList(QMenu* menu) {
     if (&document == active || document.tools.empty()) continue;
     if (!otherHeading) heading(kItemOtherDocuments);
     otherHeading = true;
-    for (const auto& records : document.tools) toolItem(ToolRecordsName(records), true);
+    toolItems(ToolPlace{&document});
   }
   if (!ToolFolderTools().empty()) {
     heading(kItemToolFolder);
-    for (const ToolFolderTool& entry : ToolFolderTools()) toolItem(entry.name, true);
+    toolItems(ToolPlace{});
   }
   if (!any) menu->addAction(Misc(kItemNoTools))->setEnabled(false);
 }
@@ -157,6 +225,9 @@ void CCustomToolsUi::FillWorkMenu(QMenu* menu) {
     const Result result = CreateNewTool();
     if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
   });
+  QAction* options = menu->addAction(Misc(kItemToolOptions));
+  options->setObjectName(QStringLiteral("toolOptions"));
+  connect(options, &QAction::triggered, this, &CCustomToolsUi::OpenToolOptions);
   menu->addSeparator();
   FillToolList(menu);
   menu->addSeparator();
@@ -184,6 +255,7 @@ Result CCustomToolsUi::CreateNewTool(const QString* name, bool showScript) {
   SetPageName(*tool->sketch, &toolName);
   result = AddToolToDocument(*document, *tool);
   if (IsFailure(result)) return result;
+  MarkToolsChanged(ToolPlace{document});
   if (CZYLView* view = frame_.ActiveView()) view->FlushDirty();
   if (showScript && dock_ != nullptr) {
     // The Script View shows the new tool, which becomes the current tool.
@@ -195,25 +267,27 @@ Result CCustomToolsUi::CreateNewTool(const QString* name, bool showScript) {
   return result;
 }
 
-Result CCustomToolsUi::ChooseTool(const QString& name) {
+Result CCustomToolsUi::ChooseTool(const QString& name, std::optional<ToolPlace> where) {
   const std::string wanted = name.toStdString();
+  std::vector<ToolPlace> places;
+  if (where) {
+    places.push_back(*where);
+  } else {
+    // This document's tools first, then the other open documents', then the tool folder's.
+    if (Document* active = ActiveDocument()) places.push_back(ToolPlace{active});
+    for (CChildFrame* child : frame_.Children())
+      if (&child->Document().Doc() != ActiveDocument()) places.push_back(ToolPlace{&child->Document().Doc()});
+    places.push_back(ToolPlace{});
+  }
   std::unique_ptr<CustomTool> tool;
   Document* holder = nullptr;
   Result result = kErrToolMissing;
-  std::vector<Document*> documents;
-  if (Document* active = ActiveDocument()) documents.push_back(active);
-  for (CChildFrame* child : frame_.Children())
-    if (&child->Document().Doc() != ActiveDocument()) documents.push_back(&child->Document().Doc());
-  for (Document* document : documents) {
-    const int index = FindDocumentTool(*document, wanted);
+  for (const ToolPlace place : places) {
+    const int index = FindTool(place, wanted);
     if (index < 0) continue;
-    result = ToolFromRecords(document->tools[static_cast<std::size_t>(index)], tool);
-    holder = document;
+    result = LoadTool(place, static_cast<std::size_t>(index), tool);
+    holder = place.document;
     break;
-  }
-  if (!tool) {
-    Document none;
-    result = LoadToolByName(none, wanted, tool);
   }
   if (IsFailure(result) || !tool) return IsFailure(result) ? result : kErrToolMissing;
   EndApplication();
@@ -236,18 +310,19 @@ void CCustomToolsUi::Leave() {
 
 void CCustomToolsUi::WindowChanged() {
   if (application_ && applicationSketch_ != ActivePage()) EndApplication();
+  if (stepping_->Active() && &stepping_->Application()->Target() != ActivePage()) stepping_->End();
   Refresh();
 }
 
 void CCustomToolsUi::EndApplication() {
+  // Stepping made each step its own undo step and leaves the selection as it is.
+  stepping_->End();
   if (application_) {
-    // Stepping made each step its own undo step and leaves the selection as it is.
-    (void)(stepping_ ? application_->CommitPending() : application_->Finish());
+    (void)application_->Finish();
     application_.reset();
     for (CChildFrame* child : frame_.Children()) child->View().FlushDirty();
   }
   applicationSketch_ = nullptr;
-  stepping_ = false;
 }
 
 std::size_t CCustomToolsUi::NextGivenIndex() const {
@@ -265,7 +340,7 @@ void CCustomToolsUi::Click(CZYLView& view, Vec2 point) {
   Sketch& sketch = view.Page();
   // Anything done to the sketch in between (an undo, a deletion) starts the application again.
   if (application_ && undoId_ != sketch.undo.LastDoneId()) EndApplication();
-  if (!application_ || applicationSketch_ != &sketch || stepping_) {
+  if (!application_ || applicationSketch_ != &sketch || stepping_->Active()) {
     EndApplication();
     application_ = std::make_unique<ToolApplication>(sketch, *tool_);
     applicationSketch_ = &sketch;
@@ -291,63 +366,101 @@ void CCustomToolsUi::ApplyNextStep() {
   if (view == nullptr) return;
   view->MakeCurrent();
   Sketch& sketch = view->Page();
-  if (!stepping_ || applicationSketch_ != &sketch || !application_ || undoId_ != sketch.undo.LastDoneId()) {
+  if (!stepping_->Continues(sketch)) {
     EndApplication();
     const std::vector<SketchObject*> selection = SelectionArray(sketch);
-    const int matched = MatchSelectionToGivens(sketch, *tool_, selection);
-    const std::size_t ordinary = tool_->GivenCount() - tool_->AssumedCount();
-    if (matched < 0 || (selection.size() != ordinary && selection.size() != tool_->GivenCount())) {
-      Refresh();
-      return;
-    }
-    application_ = std::make_unique<ToolApplication>(sketch, *tool_);
-    application_->SetStepping(true);
-    applicationSketch_ = &sketch;
-    stepping_ = true;
-    const bool all = selection.size() == tool_->GivenCount();
-    Result result = all ? kOk : application_->AutoMatchAssumedGivens();
-    std::size_t next = 0;
-    for (SketchObject* given : tool_->Givens()) {
-      if (IsFailure(result) || next >= selection.size()) break;
-      if (!all && IsAssumedGiven(*given)) continue;
-      ErrorAccumulate(&result, application_->MatchGiven(*given, *selection[next++], false));
-    }
-    if (IsFailure(result)) {
-      ReportResult(result);
-      EndApplication();
+    const Result begun = stepping_->Begin(sketch, *tool_, selection);
+    if (IsFailure(begun)) {
+      // A selection that does not match the givens: the prompt says what to select.
+      if (begun != kErrInvalid) ReportResult(begun);
       Refresh();
       return;
     }
   }
   SketchObject* made = nullptr;
-  const Result result = application_->ConstructNextStep(made);
-  const Result recorded = application_->CommitPending();
-  undoId_ = sketch.undo.LastDoneId();
-  if (IsFailure(result) || IsFailure(recorded)) {
-    ReportResult(IsFailure(result) ? result : recorded);
-    EndApplication();
-  } else {
-    if (made != nullptr) {
-      DeselectAll(sketch);
-      if (made->Exists() && made->IsShown()) Select(sketch, *made);
-    }
-    if (application_->StepsDone()) {
-      application_.reset();
-      stepping_ = false;
-      applicationSketch_ = nullptr;
-    }
-  }
+  const Result result = stepping_->Next(made);
+  if (IsFailure(result)) ReportResult(result);
   view->FlushDirty();
   frame_.RefreshCommands();
   Refresh();
 }
 
 void CCustomToolsUi::CommentEdited() {
-  if (!tool_ || comment_ == nullptr) return;
+  if (!tool_ || comment_ == nullptr || tool_->fromFolder) return;
+  const std::string before = tool_->sketch->toolComment;
   SetToolComment(*tool_, comment_->text().toStdString());
-  if (toolDocument_ != nullptr) {
-    const int index = FindDocumentTool(*toolDocument_, toolName_);
-    if (index >= 0) (void)ReplaceDocumentTool(*toolDocument_, static_cast<std::size_t>(index), *tool_);
+  // An edited comment is a change of the document: closing it without saving would lose it.
+  if (tool_->sketch->toolComment != before) StoreTool(true);
+}
+
+void CCustomToolsUi::StoreTool(bool marking) {
+  if (!tool_) return;
+  const ToolPlace place{toolDocument_};
+  const int index = FindTool(place, toolName_);
+  if (index < 0) return;
+  const Result result = StoreChangedTool(place, static_cast<std::size_t>(index), *tool_, marking);
+  if (IsFailure(result)) ReportResult(result);
+}
+
+bool CCustomToolsUi::GivensMovable() const {
+  // Applied by selection (no clicks matched yet) or stepped.
+  return tool_ != nullptr && tool_->GivenCount() > 1 && application_ == nullptr;
+}
+
+void CCustomToolsUi::DropGiven(std::size_t givenIndex, std::size_t line) {
+  if (!GivensMovable()) return;
+  if (DropGivenOnLine(*tool_, givenIndex, line)) StoreTool(true);
+  Refresh();
+}
+
+void CCustomToolsUi::ChangeStep(SketchObject& step, ToolObjectChange change, std::uint32_t value) {
+  if (!tool_) return;
+  StoreTool(ChangeToolObject(step, change, value));
+  Refresh();
+}
+
+void CCustomToolsUi::OpenToolOptions() {
+  std::vector<CToolOptionsDialog::Place> places;
+  Document* active = ActiveDocument();
+  auto title = [](CChildFrame& child) { return QString::fromStdString(child.Document().Title()); };
+  for (CChildFrame* child : frame_.Children())
+    if (&child->Document().Doc() == active) places.push_back({ToolPlace{active}, title(*child)});
+  for (CChildFrame* child : frame_.Children())
+    if (&child->Document().Doc() != active) places.push_back({ToolPlace{&child->Document().Doc()}, title(*child)});
+  places.push_back({ToolPlace{}, Misc(kItemToolFolder)});
+  CToolOptionsDialog dialog(std::move(places),
+                            [this](ToolPlace place, const std::string& oldName, const std::string& newName) {
+                              ToolChanged(place, oldName, newName);
+                            },
+                            &frame_);
+  dialog.exec();
+  for (CChildFrame* child : frame_.Children()) child->UpdateTitle();
+  frame_.RefreshCommands();
+  Refresh();
+}
+
+void CCustomToolsUi::ToolChanged(ToolPlace place, const std::string& oldName, const std::string& newName) {
+  if (!tool_ || ToolPlace{toolDocument_} != place || toolName_ != oldName) return;
+  if (newName.empty()) {
+    Leave();
+    frame_.ChooseTool(kToolTranslateArrow);
+    return;
+  }
+  toolName_ = newName;
+  SetPageName(*tool_->sketch, &newName);
+  Refresh();
+}
+
+void CCustomToolsUi::DocumentClosing(const Document& document) {
+  const bool applied = application_ && applicationSketch_ != nullptr && applicationSketch_->owner == &document;
+  if (applied) {
+    application_.reset();
+    applicationSketch_ = nullptr;
+  }
+  if (stepping_->Active() && stepping_->Application()->Target().owner == &document) stepping_->End();
+  if (tool_ && toolDocument_ == &document) {
+    Leave();
+    frame_.ChooseTool(kToolTranslateArrow);
   }
 }
 
@@ -359,13 +472,47 @@ void CCustomToolsUi::LineMenu(const QPoint& position) {
   ScriptViewState state;
   const std::vector<ScriptLine> lines = ScriptLines(*tool_, state);
   if (row < 0 || static_cast<std::size_t>(row) >= lines.size()) return;
-  SketchObject* object = lines[static_cast<std::size_t>(row)].object;
+  const ScriptLine& line = lines[static_cast<std::size_t>(row)];
+  SketchObject* object = line.object;
   if (object == nullptr) return;
   QMenu menu(lines_);
   QString title = QString::fromStdString(KindName(object->kind, false, 0) + " " + LabelText(*tool_->sketch, *object));
   if (title.size() > 40) title.truncate(40);
   menu.addAction(title)->setEnabled(false);
   menu.addSeparator();
+  if (line.kind == ScriptLineKind::kStep) {
+    if (ToolObjectOffers(*object, ToolObjectChange::kLineStyle)) {
+      QMenu* widths = menu.addMenu(MenuTitleString(kItemLineWidthTitle));
+      for (std::uint32_t style = 0; style <= 2; ++style) {
+        QAction* action = widths->addAction(MenuItemText(kItemFirstLineStyle + static_cast<int>(style)));
+        action->setCheckable(true);
+        action->setChecked(object->lineStyle == static_cast<std::int32_t>(style));
+        connect(action, &QAction::triggered, this, [this, object, style] { ChangeStep(*object, ToolObjectChange::kLineStyle, style); });
+      }
+    }
+    QMenu* colours = menu.addMenu(MenuTitleString(kItemColourTitle));
+    for (const Colour colour : kColourMenu) {
+      QAction* action = colours->addAction(Swatch(colour), QString());
+      action->setCheckable(true);
+      action->setChecked(object->colour == colour);
+      action->setIconVisibleInMenu(true);
+      connect(action, &QAction::triggered, this, [this, object, colour] { ChangeStep(*object, ToolObjectChange::kSwatchColour, colour); });
+    }
+    colours->addSeparator();
+    QAction* other = colours->addAction(MenuItemText(kItemOtherColour));
+    connect(other, &QAction::triggered, this, [this, object] {
+      const Colour current = object->colour;
+      const QColor chosen = QColorDialog::getColor(QColor(RedOf(current), GreenOf(current), BlueOf(current)), &frame_);
+      if (!chosen.isValid()) return;
+      ChangeStep(*object, ToolObjectChange::kOtherColour, Rgb(chosen.red(), chosen.green(), chosen.blue()));
+    });
+    if (ToolObjectOffers(*object, ToolObjectChange::kTrace)) {
+      QAction* trace = menu.addAction(Misc(kItemTrace));
+      trace->setCheckable(true);
+      trace->setChecked(object->traced != 0);
+      connect(trace, &QAction::triggered, this, [this, object](bool on) { ChangeStep(*object, ToolObjectChange::kTrace, on ? 1 : 0); });
+    }
+  }
   menu.addAction(Misc(kItemProperties))->setEnabled(false);
   menu.exec(lines_->mapToGlobal(position));
 }
@@ -381,7 +528,10 @@ void CCustomToolsUi::Refresh() {
   if (dock_ != nullptr) dock_->setWindowTitle(QString::fromStdString(ScriptViewTitle(tool_.get())));
   Sketch* page = ActivePage();
   QString status;
-  if (lines_ != nullptr) lines_->clear();
+  if (lines_ != nullptr) {
+    lines_->clear();
+    lines_->givenOfRow.clear();
+  }
   if (comment_ != nullptr) {
     comment_->setEnabled(tool_ != nullptr && !tool_->fromFolder);
     comment_->setText(tool_ ? QString::fromStdString(ToolCommentText(*tool_)) : QString());
@@ -391,14 +541,14 @@ void CCustomToolsUi::Refresh() {
   ScriptViewState state;
   std::string prompt;
   if (page != nullptr) {
-    if (application_ && !stepping_) {
+    if (application_) {
       prompt = ToolPrompt(*page, *tool_, NextGivenIndex(), false);
       status = QString::fromStdString(ToolStatusText(*page, *tool_, NextGivenIndex()));
     } else {
       const std::vector<SketchObject*> selection = SelectionArray(*page);
       const int matched = MatchSelectionToGivens(*page, *tool_, selection);
-      if (stepping_ && application_) {
-        state.appliedSteps = application_->NextStepIndex();
+      if (stepping_->Continues(*page)) {
+        state.appliedSteps = stepping_->AppliedSteps();
         state.markNext = true;
       } else if (matched >= 0 && static_cast<std::size_t>(matched) == tool_->GivenCount() && matched > 0) {
         state.markNext = true;
@@ -410,6 +560,7 @@ void CCustomToolsUi::Refresh() {
   }
   state.prompt = prompt;
   if (lines_ != nullptr) {
+    const std::vector<SketchObject*>& givens = tool_->Givens();
     for (const ScriptLine& line : ScriptLines(*tool_, state)) {
       auto* item = new QListWidgetItem(QString::fromStdString(line.text), lines_);
       QFont font = item->font();
@@ -418,6 +569,12 @@ void CCustomToolsUi::Refresh() {
       item->setFont(font);
       if (line.applied) item->setForeground(Qt::gray);
       if (line.kind == ScriptLineKind::kComment) item->setHidden(true);  // shown in the comment field
+      int given = -1;
+      if (line.kind == ScriptLineKind::kGiven) {
+        for (std::size_t i = 0; i < givens.size(); ++i)
+          if (givens[i] == line.object) given = static_cast<int>(i);
+      }
+      lines_->givenOfRow.push_back(given);
     }
   }
   if (!status.isEmpty()) frame_.ShowStatus(status);

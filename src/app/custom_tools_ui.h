@@ -1,11 +1,14 @@
 #pragma once
 // The desktop side of custom tools: the tool lists of the Work menu and of the toolbox's custom
-// tool button, Create New Tool... with its name dialog, the current custom tool applied by clicks
-// in the sketch (prompts in the status bar), and the Script View dock (comment field, the lines of
-// the tool's script, "Apply next step", a context menu on given and step lines).
+// tool button, Create New Tool... with its name dialog, Tool Options... (renaming, deleting and
+// copying tools), the current custom tool applied by clicks in the sketch (prompts in the status
+// bar) or step by step, and the Script View dock (comment field, the lines of the tool's script,
+// "Apply next step", given lines dragged to a new place, a context menu on given and step lines
+// that changes a step's line width, colour and trace).
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QObject>
@@ -13,10 +16,11 @@
 
 #include "core/geometry_types.h"
 #include "core/result.h"
+#include "customtools/script_view.h"
+#include "customtools/tool_options.h"
 
 class QDockWidget;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 
@@ -27,7 +31,10 @@ class CZYLView;
 struct CustomTool;
 struct Document;
 struct Sketch;
+struct SketchObject;
 class ToolApplication;
+class ToolStepping;
+class CScriptStepListBox;
 
 class CCustomToolsUi : public QObject {
   Q_OBJECT
@@ -46,8 +53,9 @@ class CCustomToolsUi : public QObject {
   // Create New Tool...: defines a tool from the active page's selection, asks its name (the
   // dialog is skipped when `name` is given) and adds it to the document's tools.
   Result CreateNewTool(const QString* name = nullptr, bool showScript = false);
-  // Makes the named tool current (this document's first, then other documents', then the folder's).
-  Result ChooseTool(const QString& name);
+  // Makes the named tool of the place current; without a place, this document's first, then the
+  // other documents', then the folder's.
+  Result ChooseTool(const QString& name, std::optional<ToolPlace> place = std::nullopt);
   // The program's tool changed to another one: the custom tool is left.
   void Leave();
   [[nodiscard]] bool Active() const { return tool_ != nullptr; }
@@ -64,10 +72,28 @@ class CCustomToolsUi : public QObject {
   // The Script View's lines as plain text (tests).
   [[nodiscard]] QStringList ScriptText() const;
 
+  // Tool Options...: the dialog over this document's tools, the other open documents' and the
+  // tool folder's.
+  void OpenToolOptions();
+  // A tool was renamed (newName) or deleted (newName empty) where it lives: the current tool follows.
+  void ToolChanged(ToolPlace place, const std::string& oldName, const std::string& newName);
+  // A document is about to close: its tools, and an application in its pages, end with it.
+  void DocumentClosing(const Document& document);
+
+  // The Script View's edits of the current tool (the drag of a given line, the context menu):
+  // moves the given to the script line, or changes a step's appearance; written back where the
+  // tool lives, marking it changed as the change asks.
+  void DropGiven(std::size_t givenIndex, std::size_t line);
+  void ChangeStep(SketchObject& step, ToolObjectChange change, std::uint32_t value);
+  // Whether the Script View lets given lines be dragged now (more than one given, and the tool
+  // applied by selection or stepped).
+  [[nodiscard]] bool GivensMovable() const;
+
  private:
   void EndApplication();
   void CommentEdited();
   void LineMenu(const QPoint& position);
+  void StoreTool(bool marking);
   [[nodiscard]] Document* ActiveDocument() const;
   [[nodiscard]] Sketch* ActivePage() const;
   [[nodiscard]] std::size_t NextGivenIndex() const;
@@ -76,13 +102,13 @@ class CCustomToolsUi : public QObject {
   std::unique_ptr<CustomTool> tool_;
   std::string toolName_;
   Document* toolDocument_ = nullptr;   // the document that holds the tool; null for the folder's
-  std::unique_ptr<ToolApplication> application_;
+  std::unique_ptr<ToolApplication> application_;  // applied by clicks
   Sketch* applicationSketch_ = nullptr;
-  bool stepping_ = false;
   std::uint64_t undoId_ = 0;  // the sketch's last undo step when the application last moved on
+  std::unique_ptr<ToolStepping> stepping_;       // applied step by step; goes before tool_
   QDockWidget* dock_ = nullptr;
   QLineEdit* comment_ = nullptr;
-  QListWidget* lines_ = nullptr;
+  CScriptStepListBox* lines_ = nullptr;
   QPushButton* next_ = nullptr;
 };
 

@@ -168,7 +168,8 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kWindowCommand:
         for (Command command : {Command::kNewSketch, Command::kOpen, Command::kClose, Command::kQuit})
           if (variant == static_cast<std::uint32_t>(NumberOf(command))) return true;
-        return false;
+        // File > Document Options...: the document's custom tools (the Tool Options dialog).
+        return variant == static_cast<std::uint32_t>(NumberOf(Command::kDocumentOptions)) && frame_.ActiveChild() != nullptr;
       case CommandCode::kToolbox:
       case CommandCode::kTextPalette:
       case CommandCode::kMotionController: return true;
@@ -218,6 +219,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
         if (child != nullptr) QTimer::singleShot(0, child, [child] { child->close(); });
         break;
       case Command::kQuit: QTimer::singleShot(0, &frame_, [this] { frame_.close(); }); break;
+      case Command::kDocumentOptions: QTimer::singleShot(0, &frame_, [this] { frame_.CustomTools().OpenToolOptions(); }); break;
       default: break;
     }
     return kOk;
@@ -933,6 +935,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     if (ActiveChild() == child) ActiveChildChanged(child);
     if (motion_) motion_->Wake();
   });
+  connect(child, &CChildFrame::Closing, this, [this](CChildFrame* closing) { customTools_->DocumentClosing(closing->Document().Doc()); });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   CZYLView* view = &child->View();
   view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
@@ -1294,6 +1297,7 @@ void CMainFrame::Shutdown() {
   // nothing they signal may reach it any more.
   if (mdi_ != nullptr) disconnect(mdi_, nullptr, this, nullptr);
   for (QDockWidget* dock : docks_) disconnect(dock, nullptr, this, nullptr);
+  for (CChildFrame* child : Children()) disconnect(child, nullptr, this, nullptr);
   // In reverse order of creation: the engine's state, the timers, the toolbox, the palettes.
   SetCurrentSketch(nullptr);
   MakeCurrentActive();

@@ -1008,6 +1008,8 @@ constexpr ScriptCommand kCommands[] = {
     {"tool create", CommandToolCreate},
     {"tool apply", CommandToolApply},
     {"tool step", CommandToolStep},
+    {"tool rename", CommandToolRename},
+    {"tool delete", CommandToolDelete},
     {"tools", CommandTools},
     {"script", CommandScript},
 };

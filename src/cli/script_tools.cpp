@@ -10,6 +10,8 @@
 #include "customtools/custom_tool.h"
 #include "customtools/script_view.h"
 #include "customtools/tool_apply.h"
+#include "customtools/tool_options.h"
+#include "customtools/tool_stepping.h"
 #include "display/tool_clicks.h"
 #include "text/labels.h"
 
@@ -95,13 +97,11 @@ void Bind(ScriptContext& ctx, const std::vector<SketchObject*>& objects) {
   if (ctx.bound) ctx.bound->insert(ctx.bound->end(), objects.begin(), objects.end());
 }
 
-// The application being stepped through, across statements.
+// The tool being stepped through, across statements.
 struct Stepping {
   std::string name;
-  const Sketch* sketch = nullptr;
   std::unique_ptr<CustomTool> tool;
-  std::unique_ptr<ToolApplication> application;
-  std::uint64_t undoId = 0;  // the sketch's last undo step after the last step: anything else ends stepping
+  ToolStepping stepping;
 };
 
 Stepping& CurrentStepping(ScriptContext& ctx) {
@@ -111,9 +111,8 @@ Stepping& CurrentStepping(ScriptContext& ctx) {
 
 void EndStepping(ScriptContext& ctx) {
   Stepping& s = CurrentStepping(ctx);
-  s.application.reset();
+  s.stepping.End();
   s.tool.reset();
-  s.sketch = nullptr;
   s.name.clear();
 }
 
@@ -193,55 +192,52 @@ bool CommandToolStep(ScriptContext& ctx, std::span<const ScriptValue> args) {
   std::vector<SketchObject*> objects;
   if (!Objects(ctx, args.subspan(1), objects)) return false;
   Stepping& s = CurrentStepping(ctx);
-  const bool fresh = !objects.empty() || s.name != name || s.sketch != &ctx.sketch || !s.application ||
-                     s.undoId != ctx.sketch.undo.LastDoneId();
-  if (fresh) {
+  if (!objects.empty() || s.name != name || !s.stepping.Continues(ctx.sketch)) {
     EndStepping(ctx);
     std::unique_ptr<CustomTool> tool;
     if (!Load(ctx, name, tool)) return false;
     if (objects.empty()) objects = SelectionArray(ctx.sketch);
-    // The last selected object matches the last given: the selection lists the first selected first.
-    const int matched = MatchSelectionToGivens(ctx.sketch, *tool, objects);
-    const std::size_t ordinary = tool->GivenCount() - tool->AssumedCount();
-    if (matched < 0 || (objects.size() != ordinary && objects.size() != tool->GivenCount())) {
-      Failed(ctx, kErrInvalid, ToolPrompt(ctx.sketch, *tool, matched < 0 ? 0 : static_cast<std::size_t>(matched), true));
-      return false;
-    }
-    auto application = std::make_unique<ToolApplication>(ctx.sketch, *tool);
-    application->SetStepping(true);
-    Result result = kOk;
-    const bool all = objects.size() == tool->GivenCount();
-    if (!all) ErrorAccumulate(&result, application->AutoMatchAssumedGivens());
-    std::size_t next = 0;
-    for (SketchObject* given : tool->Givens()) {
-      if (next >= objects.size()) break;
-      if (!all && IsAssumedGiven(*given)) continue;
-      if (ErrorAccumulate(&result, application->MatchGiven(*given, *objects[next++], false))) break;
-    }
-    if (Failed(ctx, result)) return false;
+    std::string prompt;
+    const Result begun = s.stepping.Begin(ctx.sketch, *tool, objects, &prompt);
+    if (Failed(ctx, begun, prompt)) return false;
     s.name = name;
-    s.sketch = &ctx.sketch;
     s.tool = std::move(tool);
-    s.application = std::move(application);
   }
   SketchObject* made = nullptr;
-  const Result result = s.application->ConstructNextStep(made);
-  if (IsFailure(result)) {
-    (void)s.application->CommitPending();
-    EndStepping(ctx);
-    Failed(ctx, result);
-    return false;
-  }
-  const Result recorded = s.application->CommitPending();
-  s.undoId = ctx.sketch.undo.LastDoneId();
+  const Result result = s.stepping.Next(made);
+  if (!s.stepping.Active()) EndStepping(ctx);
+  if (Failed(ctx, result)) return false;
   if (made != nullptr) {
-    DeselectAll(ctx.sketch);
-    if (made->Exists() && made->IsShown()) Select(ctx.sketch, *made);
     Bind(ctx, {made});
     if (!ctx.bound) ctx.runner.PrintObject(ctx.out, *made);
   }
-  if (s.application->StepsDone()) EndStepping(ctx);
-  return !Failed(ctx, recorded);
+  return true;
+}
+
+bool CommandToolRename(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 2 || args[0].type != ScriptValue::Type::kText || args[1].type != ScriptValue::Type::kText) {
+    ctx.error = "expected tool rename \"OLD\" \"NEW\"";
+    return false;
+  }
+  const ToolPlace place{&ctx.runner.CurrentDocument()};
+  const int index = FindTool(place, args[0].text);
+  if (index < 0) return !Failed(ctx, kErrToolMissing, args[0].text);
+  if (CurrentStepping(ctx).name == args[0].text) EndStepping(ctx);
+  return !Failed(ctx, RenameTool(place, static_cast<std::size_t>(index), args[1].text), args[1].text);
+}
+
+bool CommandToolDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  std::string name;
+  if (!ToolName(ctx, args, name)) return false;
+  if (args.size() != 1) {
+    ctx.error = "expected tool delete \"NAME\"";
+    return false;
+  }
+  const ToolPlace place{&ctx.runner.CurrentDocument()};
+  const int index = FindTool(place, name);
+  if (index < 0) return !Failed(ctx, kErrToolMissing, name);
+  if (CurrentStepping(ctx).name == name) EndStepping(ctx);
+  return !Failed(ctx, DeleteTool(place, static_cast<std::size_t>(index)));
 }
 
 bool CommandTools(ScriptContext& ctx, std::span<const ScriptValue> args) {
@@ -276,9 +272,9 @@ bool CommandScript(ScriptContext& ctx, std::span<const ScriptValue> args) {
   if (!Load(ctx, name, tool)) return false;
   ScriptViewState state;
   const Stepping& s = CurrentStepping(ctx);
-  const bool stepping = s.application && s.name == name && s.sketch == &ctx.sketch && s.undoId == ctx.sketch.undo.LastDoneId();
+  const bool stepping = s.name == name && s.stepping.Continues(ctx.sketch);
   if (stepping) {
-    state.appliedSteps = s.application->NextStepIndex();
+    state.appliedSteps = s.stepping.AppliedSteps();
     state.markNext = true;
   }
   const std::vector<SketchObject*> selection = SelectionArray(ctx.sketch);

@@ -103,8 +103,10 @@ enum class [[nodiscard]] Result : std::int32_t {
   kErrNoToolDefined = 200,
   kQuestionToolHasNonExisting = 201,
   kErrStepNotDistinct = 202,
+  kNoticeStepDoesNotExist = 203,    // stepping made an object that does not exist: shown, stepping goes on
   kErrToolMissing = 204,
   kErrDuplicateToolName = 205,
+  kQuestionStopStepping = 206,      // deleting objects that stepping through a tool builds on
   kErrPaletteNothing = 300,         // no tool of a toolbox definition can be offered
   kErrBrokenLink = 400,
   kErrLinkFailed = 403,

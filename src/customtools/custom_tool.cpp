@@ -478,6 +478,7 @@ void LoadToolFolder() {
 }
 
 const std::vector<ToolFolderTool>& ToolFolderTools() { return Folder().tools; }
+std::vector<ToolFolderTool>& ChangeableToolFolderTools() { return Folder().tools; }
 
 Result LoadToolByName(const Document& document, std::string_view name, std::unique_ptr<CustomTool>& tool) {
   const int index = FindDocumentTool(document, name);

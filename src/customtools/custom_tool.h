@@ -98,6 +98,8 @@ void SetToolFolder(const std::string& path);
 // Reads the folder's documents (*.zyl, in name order) again.
 void LoadToolFolder();
 [[nodiscard]] const std::vector<ToolFolderTool>& ToolFolderTools();
+// The same tools for changing them: changes last until the folder is read again (for the run).
+[[nodiscard]] std::vector<ToolFolderTool>& ChangeableToolFolderTools();
 // The default tool folder: plinthora/tools under $XDG_DATA_HOME, or ~/.local/share.
 [[nodiscard]] std::string DefaultToolFolder();
 

@@ -4,6 +4,8 @@
 #include <new>
 #include <string_view>
 
+#include "core/appearance.h"
+#include "core/class_table.h"
 #include "shell/string_lists.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
@@ -175,6 +177,69 @@ std::vector<ScriptLine> ScriptLines(const CustomTool& tool, const ScriptViewStat
   }
   lines.push_back(PlainLine(ScriptLineKind::kPrompt, state.prompt));
   return lines;
+}
+
+std::size_t GivenLine(const CustomTool& tool, std::size_t givenIndex) {
+  // Line 0 is the comment, line 1 the first heading; the second group of givens follows a blank
+  // line and its own heading.
+  const std::size_t assumed = tool.AssumedCount();
+  const bool secondGroup = assumed > 0 && givenIndex >= assumed;
+  return 2 + givenIndex + (secondGroup ? 2 : 0);
+}
+
+bool DropGivenOnLine(CustomTool& tool, std::size_t givenIndex, std::size_t line) {
+  std::vector<SketchObject*>& givens = tool.sketch->toolGivens;
+  if (givenIndex >= givens.size()) return false;
+  std::size_t at = givenIndex;
+  const std::size_t start = GivenLine(tool, at);
+  if (line == start) return false;
+  const bool down = line > start;
+  bool changed = false;
+  // Each move brings the given's line closer to the drop line or ends the drag; joining the other
+  // group does not move it in the list, so at most two moves per given are made.
+  for (std::size_t moves = 0; moves < 2 * givens.size() + 2; ++moves) {
+    const std::size_t current = GivenLine(tool, at);
+    if (down ? current >= line : current <= line) break;
+    if (down ? at + 1 >= givens.size() : at == 0) break;
+    const std::size_t neighbour = down ? at + 1 : at - 1;
+    SketchObject* given = givens[at];
+    if (IsAssumedGiven(*givens[neighbour]) == IsAssumedGiven(*given)) {
+      std::swap(givens[at], givens[neighbour]);
+      at = neighbour;
+    } else {
+      SetAssumed(tool, *given, !IsAssumedGiven(*given));
+    }
+    changed = true;
+  }
+  return changed;
+}
+
+bool ToolObjectOffers(const SketchObject& object, ToolObjectChange change) {
+  switch (change) {
+    case ToolObjectChange::kLineStyle: return HasLineStyle(object);
+    case ToolObjectChange::kTrace: return ClassInfo(object).traceable;
+    case ToolObjectChange::kSwatchColour:
+    case ToolObjectChange::kOtherColour: return true;
+  }
+  return false;
+}
+
+bool ChangeToolObject(SketchObject& object, ToolObjectChange change, std::uint32_t value) {
+  if (!ToolObjectOffers(object, change)) return false;
+  switch (change) {
+    case ToolObjectChange::kLineStyle: {
+      if (value > 2 || object.lineStyle == static_cast<std::int32_t>(value)) return false;
+      object.lineStyle = static_cast<std::int32_t>(value);
+      return true;
+    }
+    case ToolObjectChange::kSwatchColour:
+      if (object.colour == value) return false;
+      object.colour = value;
+      return true;
+    case ToolObjectChange::kOtherColour: object.colour = value; return false;
+    case ToolObjectChange::kTrace: object.traced = value != 0 ? 1 : 0; return false;
+  }
+  return false;
 }
 
 }  // namespace plinthora

@@ -12,6 +12,7 @@
 #include "core/merge_split.h"
 #include "core/sketch.h"
 #include "core/undo.h"
+#include "customtools/tool_stepping.h"
 #include "display/draw_sketch.h"
 #include "display/sketch_commands.h"
 #include "geometry/construct_commands.h"
@@ -252,11 +253,19 @@ Result StopAllCommand(CommandEnvironment& environment, std::uint32_t) {
 }
 
 // 21: variant 0 and 1 delete the selected objects (Delete, Clear); 2 clears edited text, which
-// this version does not edit.
+// this version does not edit. Stepping through a custom tool asks before losing objects it builds
+// on, and goes on after a deletion that leaves them alone.
 Result Delete(CommandEnvironment& environment, std::uint32_t variant) {
   if (variant > 1) return kErrCommandNotBuilt;
-  if (Page(environment).firstSelected == nullptr) return kErrCancelled;
-  return DeleteSelection(Page(environment));
+  Sketch& page = Page(environment);
+  if (page.firstSelected == nullptr) return kErrCancelled;
+  const std::vector<SketchObject*> selection = SelectionArray(page);
+  if (!ConfirmDeleteWhileStepping(page, selection)) return kErrCancelled;
+  ToolStepping* stepping = RunningToolStepping();
+  const bool stepped = stepping != nullptr && stepping->Continues(page);
+  const Result result = DeleteSelection(page);
+  if (stepped && RunningToolStepping() == stepping) stepping->Resume(page);
+  return result;
 }
 bool DeleteOffered(const CommandEnvironment&, std::uint32_t variant) { return variant <= 1; }
 

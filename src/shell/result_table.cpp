@@ -11,7 +11,7 @@ namespace {
 
 // One row per reportable code, in the order alerts are looked up. Columns: code, title item, message
 // item, help page item (list 21), notice. Titles shared by several rows share one item.
-constexpr std::array<ResultTableRow, 82> kRows = {{
+constexpr std::array<ResultTableRow, 84> kRows = {{
     {kCannotSplitPoint,                    0,   1,  0, false},  // 110 Split/Merge
     {kErrNoLocus,                          2,   3,  0, false},  // 109 Locus
     {kErrNoMemory,                       103, 121,  0, false},  // 100 Memory
@@ -95,6 +95,9 @@ constexpr std::array<ResultTableRow, 82> kRows = {{
     // This program's own codes: a document of the previous format; a command not built yet.
     {kErrLegacyFormat,                   102, 129,  0, false},  // 41 Document Problem
     {kErrCommandNotBuilt,                  6, 131,  0, false},  // 151 Error
+    // Stepping through a custom tool: a made object that does not exist; deleting what it builds on.
+    {kNoticeStepDoesNotExist,             95, 132,  0, true},   // 203 Step-By-Step Warning
+    {kQuestionStopStepping,               95, 133,  0, false},  // 206 Step-By-Step Warning
 }};
 // Fewer initialisers than rows would leave rows of code 0 behind.
 static_assert(std::ranges::none_of(kRows, [](const ResultTableRow& row) { return row.code == kOk; }));

@@ -32,7 +32,7 @@ inline constexpr std::array<StringListRange, kStringListCount> kStringListTable 
     {3776, 3805},  // 6 measurement label templates
     {3824, 3844},  // 7 unit names and abbreviations
     {3872, 3901},  // 8 undo and redo action names
-    {3920, 4051},  // 9 message box titles and messages
+    {3920, 4053},  // 9 message box titles and messages
     {4080, 4098},  // 10 label letter sequences and prefixes
     {4128, 4233},  // 11 object description templates
     {4256, 4271},  // 12 reasons why an object does not exist

@@ -1,26 +1,36 @@
 // Custom tools in the desktop program: Create New Tool... from a selection adds the tool to the
 // Work menu, choosing it and clicking twice in an empty sketch builds it, the Script View shows its
-// steps, and one undo takes the application back.
+// steps, and one undo takes the application back; Tool Options... renames, copies and deletes
+// tools, the Script View's edits mark the document as they should, and stepping stops when what
+// it builds on is deleted.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/child_frame.h"
 #include "app/custom_tools_ui.h"
 #include "app/main_frame.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
+#include "app/tool_options_dialog.h"
 #include "core/construct.h"
 #include "core/kind_table.h"
 #include "core/recompute.h"
 #include "core/sketch.h"
 #include "core/undo.h"
 #include "customtools/custom_tool.h"
+#include "customtools/script_view.h"
+#include "customtools/tool_options.h"
+#include "customtools/tool_stepping.h"
+#include "display/command_ids.h"
 #include "display/tracking.h"
 #include "shell/alerts.h"
 
@@ -38,7 +48,7 @@ class CustomToolsWindow : public ::testing::Test {
     child_->showMaximized();
     QApplication::processEvents();
   }
-  ~CustomToolsWindow() override {
+  void CloseAll() {
     for (CChildFrame* child : frame_.Children()) child->SetSkipSaveQuestion(true);
     frame_.close();
   }
@@ -53,6 +63,48 @@ class CustomToolsWindow : public ::testing::Test {
     for (QAction* action : work->actions()) texts << action->text();
     emit work->aboutToHide();
     return texts;
+  }
+
+  // Points A and B, the segment AB and its midpoint, selected, made into the tool "Halve".
+  void CreateHalve() {
+    Sketch& page = child_->View().Page();
+    child_->View().MakeCurrent();
+    SketchObject* a = Construct(page, ConstructRequest{}).object;
+    SketchObject* b = Construct(page, ConstructRequest{}).object;
+    a->point() = {50, 50};
+    b->point() = {150, 50};
+    ConstructRequest segment;
+    segment.construction = Construction::kSegment;
+    segment.parents = {a, b};
+    SketchObject* s = Construct(page, segment).object;
+    ConstructRequest midpoint;
+    midpoint.construction = Construction::kMidpoint;
+    midpoint.parents = {s};
+    SketchObject* m = Construct(page, midpoint).object;
+    RecomputeAll(page, false);
+    for (SketchObject* o : {a, b, s, m}) Select(page, *o);
+    const QString name = QStringLiteral("Halve");
+    ASSERT_EQ(frame_.CustomTools().CreateNewTool(&name, false), kOk);
+  }
+
+  // Runs Tool Options... and hands the dialog to `use` while it is open.
+  void WithToolOptions(const std::function<void(CToolOptionsDialog&)>& use) {
+    bool used = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<CToolOptionsDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      use(*dialog);
+      used = true;
+      dialog->accept();
+    });
+    frame_.CustomTools().OpenToolOptions();
+    EXPECT_TRUE(used) << "the dialog was shown";
+  }
+
+  ~CustomToolsWindow() override {
+    CloseAll();
+    ChangeableToolFolderTools().clear();
+    ForgetToolFolderNotice();
   }
 
   CMainFrame frame_;
@@ -128,6 +180,95 @@ TEST_F(CustomToolsWindow, ARecordedToolIsListedAppliedByTwoClicksAndUndoneAtOnce
 
   ASSERT_EQ(Undo(empty), kOk);
   EXPECT_EQ(empty.firstObject, nullptr) << "one undo step takes the whole application back";
+}
+
+TEST_F(CustomToolsWindow, ToolOptionsRenamesCopiesAndDeletesTools) {
+  CreateHalve();
+  EXPECT_TRUE(child_->Document().IsModified()) << "a new tool is a change of the document";
+  EXPECT_TRUE(WorkMenuTexts().contains(QStringLiteral("Tool Options...")));
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  for (auto& page : child_->Document().Doc().pages) MarkSaved(*page);
+
+  WithToolOptions([&](CToolOptionsDialog& dialog) {
+    dialog.ShowPlace(0);
+    dialog.SelectTool(0);
+    EXPECT_EQ(dialog.ToolTexts(), QStringList{QStringLiteral("Halve")});
+    EXPECT_EQ(dialog.RenameSelected(QStringLiteral("Bisect")), kOk);
+    EXPECT_EQ(dialog.CopySelectedTo(1), kOk) << "the second place is the tool folder";
+    EXPECT_EQ(dialog.CopySelectedTo(1), kErrDuplicateToolName);
+  });
+  EXPECT_TRUE(child_->Document().IsModified());
+  ASSERT_NE(frame_.CustomTools().Tool(), nullptr);
+  EXPECT_EQ(frame_.CustomTools().Tool()->Name(), "Bisect") << "the current tool follows its new name";
+  ASSERT_EQ(ToolFolderTools().size(), 1u);
+  EXPECT_EQ(ToolFolderTools()[0].name, "Bisect");
+  EXPECT_EQ(frame_.CollectedAlerts(), std::vector<Result>{kNoticeToolFolderChanges});
+  // The folder's copy is chosen from the folder, the document's from the document.
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Bisect"), ToolPlace{}), kOk);
+  EXPECT_TRUE(frame_.CustomTools().Tool()->fromFolder);
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Bisect")), kOk);
+  EXPECT_FALSE(frame_.CustomTools().Tool()->fromFolder);
+
+  WithToolOptions([&](CToolOptionsDialog& dialog) {
+    dialog.ShowPlace(0);
+    dialog.SelectTool(0);
+    EXPECT_EQ(dialog.DeleteSelected(), kOk);
+    EXPECT_TRUE(dialog.ToolTexts().isEmpty());
+  });
+  EXPECT_TRUE(child_->Document().Doc().tools.empty());
+  EXPECT_FALSE(frame_.CustomTools().Active()) << "a deleted current tool is left";
+}
+
+TEST_F(CustomToolsWindow, ScriptViewEditsMarkTheDocumentAsTheyShould) {
+  CreateHalve();
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  Sketch& page = child_->View().Page();
+  DeselectAll(page);
+  MarkSaved(page);
+  ASSERT_TRUE(frame_.CustomTools().GivensMovable());
+  const CustomTool& tool = *frame_.CustomTools().Tool();
+  SketchObject* second = tool.Givens()[1];
+  frame_.CustomTools().DropGiven(1, GivenLine(tool, 0));
+  EXPECT_EQ(frame_.CustomTools().Tool()->Givens()[0], second);
+  EXPECT_TRUE(child_->Document().IsModified()) << "a moved given marks";
+  std::unique_ptr<CustomTool> stored;
+  ASSERT_EQ(LoadTool(ToolPlace{&child_->Document().Doc()}, 0, stored), kOk);
+  EXPECT_EQ(stored->Givens()[0]->label.text, second->label.text) << "the new order is the document's";
+
+  SketchObject& segment = *frame_.CustomTools().Tool()->Steps()[0];
+  MarkSaved(page);
+  frame_.CustomTools().ChangeStep(segment, ToolObjectChange::kTrace, 1);
+  EXPECT_FALSE(child_->Document().IsModified()) << "the trace does not mark";
+  frame_.CustomTools().ChangeStep(segment, ToolObjectChange::kLineStyle, 2);
+  EXPECT_TRUE(child_->Document().IsModified()) << "a line width marks";
+  ASSERT_EQ(LoadTool(ToolPlace{&child_->Document().Doc()}, 0, stored), kOk);
+  EXPECT_EQ(stored->Steps()[0]->lineStyle, 2);
+  EXPECT_EQ(stored->Steps()[0]->traced, 1) << "the unmarked change is kept too";
+}
+
+TEST_F(CustomToolsWindow, DeletingWhatSteppingBuildsOnAsksAndStopsStepping) {
+  CreateHalve();
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  Sketch& page = child_->View().Page();
+  SketchObject* c = Construct(page, ConstructRequest{}).object;
+  SketchObject* d = Construct(page, ConstructRequest{}).object;
+  c->point() = {50, 200};
+  d->point() = {250, 200};
+  RecomputeAll(page, false);
+  DeselectAll(page);
+  Select(page, *c);
+  Select(page, *d);
+  frame_.CustomTools().ApplyNextStep();
+  ASSERT_NE(RunningToolStepping(), nullptr);
+  ASSERT_NE(page.firstSelected, nullptr);
+  EXPECT_EQ(page.firstSelected->Parent(0), c) << "the first step is made on the selection and selected";
+  DeselectAll(page);
+  Select(page, *c);
+  frame_.RunCommand(Command::kClear);
+  QApplication::processEvents();
+  EXPECT_EQ(frame_.CollectedAlerts(), std::vector<Result>{kQuestionStopStepping});
+  EXPECT_EQ(RunningToolStepping(), nullptr) << "answered Yes: stepping ends and the point goes";
+  EXPECT_FALSE(c->InSketch());
 }
 
 }  // namespace

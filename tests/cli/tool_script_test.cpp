@@ -72,6 +72,32 @@ TEST(ToolScripts, StepsComeOneAtATimeAndTheScriptMarksThem) {
   EXPECT_TRUE(Contains(run.lines[2], "\"x\": 25, \"y\": 100")) << run.lines[2];
 }
 
+TEST(ToolScripts, ToolsAreRenamedAndDeletedAndDeletingWhatSteppingUsesStopsIt) {
+  const RunResult run = RunScript(std::string(kMidTool) +
+                                  "tool create \"Seg\" from A B s\n"
+                                  "tool rename \"Mid\" \"Seg\"\n"
+                                  "tool rename \"Mid\" \"Half\"\n"
+                                  "tool delete \"Seg\"\n"
+                                  "tools\n"
+                                  "C = Point(0,100)\nD = Point(50,100)\ntool step \"Half\" C D\n"
+                                  "delete C\n"
+                                  "tool step \"Half\"\n"
+                                  "tool delete \"Seg\"\n");
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(run.lines.size(), 4u) << run.errors;
+  EXPECT_TRUE(Contains(run.lines[2], "\"name\": \"Half\", \"where\": \"document\"")) << run.lines[2];
+  EXPECT_TRUE(Contains(run.lines[3], "\"kind\": \"Segment\"")) << run.lines[3];
+  EXPECT_TRUE(Contains(run.errors, "line 7: result 205")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "line 14: alert 206: Step-By-Step Warning: Deleting the selection will stop stepping"))
+      << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "depends on objects in this sketch. Are you sure you want to delete?\n"))
+      << "the message's paragraphs stay on one line\n"
+      << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "line 15: result 27")) << "stepping ended: it starts again from the selection\n"
+                                                           << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "line 16: result 204")) << run.errors;
+}
+
 TEST(ToolScripts, TheToolFolderOnTheCommandLineSuppliesTools) {
   plinthora::TempFolder folder;
   const std::string tools = folder.Path("tools");
