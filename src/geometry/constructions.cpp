@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/construction_table.h"
+#include "core/sampling.h"
 #include "core/transfer.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
@@ -25,6 +26,7 @@ constexpr double kVerticalSlope = 100000;
 constexpr double kArcLimit = 30000;
 
 void Refresh(SketchObject& object) {
+  if (ScreenGeometryDeferred()) return;
   if (auto refresh = OpsOf(object).refreshScreenGeometry) refresh(object);
 }
 

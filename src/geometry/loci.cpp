@@ -33,7 +33,7 @@ void RecordAt(void* context, double, Vec2 position, int exists) {
   auto& run = *static_cast<SamplingRun*>(context);
   if (exists) PlaceDriver(*run.driver, position);
   else run.driver->exists = 0;
-  RecomputeLocusChain(*run.sketch, *run.locus);
+  RecomputeLocusChainAtSample(*run.sketch, *run.locus);
   RecordSample(*run.records, *run.traced);
 }
 

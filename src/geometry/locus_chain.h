@@ -37,6 +37,12 @@ inline void RestoreDriver(SketchObject& driver, const DriverState& state) {
 // Recomputes the chain of `locus` (its parents from the fourth on), in order.
 void RecomputeLocusChain(Sketch& sketch, const SketchObject& locus);
 
+// The same at a sample: a sample records only the traced object, so the other objects of the chain
+// that are points, straight objects, circles, polygon interiors or arcs and show no label keep
+// their screen geometry as it was (their payloads and existence are computed as always). The run
+// puts everything back with RecomputeLocusChain.
+void RecomputeLocusChainAtSample(Sketch& sketch, const SketchObject& locus);
+
 // Whether `object` is a locus of a point driven along a path (class Locus, construction Locus).
 [[nodiscard]] bool IsPointLocus(const SketchObject& object);
 

@@ -352,7 +352,7 @@ bool CurvePointAt(SketchObject& path, const PathParameter& parameter, Vec2& poin
   SamplingScope scope;
   const DriverState saved = SaveDriver(driver);
   PlaceDriver(driver, at);
-  RecomputeLocusChain(*sketch, path);
+  RecomputeLocusChainAtSample(*sketch, path);
   const bool exists = traced.Exists();
   if (exists) point = {traced.point().x, traced.point().y};
   RestoreDriver(driver, saved);
