@@ -1,7 +1,6 @@
 #include "geometry/locus_chain.h"
 
 #include "core/recompute.h"
-#include "core/sampling.h"
 #include "core/sketch_object.h"
 
 namespace plinthora {
@@ -12,18 +11,8 @@ void RecomputeLocusChain(Sketch& sketch, const SketchObject& locus) {
 }
 
 void RecomputeLocusChainAtSample(Sketch& sketch, const SketchObject& locus) {
-  const std::uint32_t count = locus.ParentCount();
-  const SketchObject* traced = locus.Parent(kLocusTraced);
-  bool& deferred = ScreenGeometryDeferred();
-  const bool was = deferred;
-  for (std::uint32_t i = kLocusChainStart; i < count; ++i) {
-    SketchObject& object = *locus.Parent(i);
-    // A shown label is placed from its object's screen geometry; other classes (texts, values,
-    // loci, images) may read what they or their parents show.
-    deferred = &object != traced && !object.label.shown && ClassInfo(object.objectClass).shape != kShapeNone;
-    RecomputeObject(sketch, object, nullptr, true);
-  }
-  deferred = was;
+  const std::span<SketchObject* const> parents = locus.parents.Entries();
+  if (parents.size() > kLocusChainStart) RecomputeAtSample(sketch, parents.subspan(kLocusChainStart), parents[kLocusTraced]);
 }
 
 bool IsPointLocus(const SketchObject& object) {
