@@ -227,6 +227,7 @@ enum StepCode : std::uint8_t {
   kStepAbsolute,
   kStepFunction,     // built-in function a of the top
   kStepApplication,  // function parent a applied to the top
+  kStepEnd,          // after the last step
 };
 
 struct Step {
@@ -248,7 +249,7 @@ struct DecodedProgram {
   std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
   std::uint16_t usedConstantCount;
   std::uint16_t usedConstants[kMaxDecodedTokens];  // the constant entries the steps read
-  Step steps[kMaxDecodedTokens];
+  Step steps[kMaxDecodedTokens + 1];  // ending with kStepEnd
 };
 
 thread_local DecodedProgram gDecoded[kDecodedPrograms];
@@ -372,16 +373,21 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
   // The compiler leaves one value; anything else runs token by token.
   if (depth != 1) return;
   Lay(tree, roots[0], 0, kScratchSlot, program);
+  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, 0};
   program.decodable = true;
 }
 
-// left ^ right as Power takes it, the square in line; false when it fails.
-inline bool PowerStep(double left, double right, double& result) {
-  if (right == 2) {
-    result = left * left;
-    return true;
-  }
-  return Power(left, right, result);
+// left ^ right as Power takes it, the square in line; `ok` false when it fails. (A value rather
+// than an output argument, which would keep the value being computed in memory.)
+struct Powered {
+  double value;
+  bool ok;
+};
+inline Powered PowerStep(double left, double right) {
+  if (right == 2) return {left * left, true};
+  double result = 0;
+  const bool ok = Power(left, right, result);
+  return {result, ok};
 }
 
 // Runs decoded steps; the same arithmetic, on the same values, as the token by token path.
@@ -401,9 +407,8 @@ bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
   }
   double stack[kMaxDecodedTokens + 1];
   double top = 0;
-  double power = 0;
-  const Step* const end = program.steps + program.stepCount;
-  for (const Step* step = program.steps; step != end; ++step) {
+  // The end is a step of its own: each step is followed by the dispatch of the next and nothing else.
+  for (const Step* step = program.steps;; ++step) {
     const Step s = *step;
     switch (s.code) {
       case kStepLoad:
@@ -436,48 +441,72 @@ bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
         break;
       case kStepStart + static_cast<int>(kOpPower):
         stack[s.slot] = top;
-        if (!PowerStep(frame[s.a], frame[s.b], power)) return false;
-        top = power;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepWithOperand + static_cast<int>(kOpPlus): top = top + frame[s.b]; break;
       case kStepWithOperand + static_cast<int>(kOpMinus): top = top - frame[s.b]; break;
       case kStepWithOperand + static_cast<int>(kOpTimes): top = top * frame[s.b]; break;
       case kStepWithOperand + static_cast<int>(kOpDivide): top = top / frame[s.b]; break;
       case kStepWithOperand + static_cast<int>(kOpPower):
-        if (!PowerStep(top, frame[s.b], power)) return false;
-        top = power;
+        if (const Powered p = PowerStep(top, frame[s.b]); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepOperandWith + static_cast<int>(kOpPlus): top = frame[s.a] + top; break;
       case kStepOperandWith + static_cast<int>(kOpMinus): top = frame[s.a] - top; break;
       case kStepOperandWith + static_cast<int>(kOpTimes): top = frame[s.a] * top; break;
       case kStepOperandWith + static_cast<int>(kOpDivide): top = frame[s.a] / top; break;
       case kStepOperandWith + static_cast<int>(kOpPower):
-        if (!PowerStep(frame[s.a], top, power)) return false;
-        top = power;
+        if (const Powered p = PowerStep(frame[s.a], top); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepPopping + static_cast<int>(kOpPlus): top = stack[s.slot] + top; break;
       case kStepPopping + static_cast<int>(kOpMinus): top = stack[s.slot] - top; break;
       case kStepPopping + static_cast<int>(kOpTimes): top = stack[s.slot] * top; break;
       case kStepPopping + static_cast<int>(kOpDivide): top = stack[s.slot] / top; break;
       case kStepPopping + static_cast<int>(kOpPower):
-        if (!PowerStep(stack[s.slot], top, power)) return false;
-        top = power;
+        if (const Powered p = PowerStep(stack[s.slot], top); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepWithPower + static_cast<int>(kOpPlus):
-        if (!PowerStep(frame[s.a], frame[s.b], power)) return false;
-        top = top + power;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top + p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepWithPower + static_cast<int>(kOpMinus):
-        if (!PowerStep(frame[s.a], frame[s.b], power)) return false;
-        top = top - power;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top - p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepWithPower + static_cast<int>(kOpTimes):
-        if (!PowerStep(frame[s.a], frame[s.b], power)) return false;
-        top = top * power;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top * p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepWithPower + static_cast<int>(kOpDivide):
-        if (!PowerStep(frame[s.a], frame[s.b], power)) return false;
-        top = top / power;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top / p.value;
+        } else {
+          return false;
+        }
         break;
       case kStepNegate: top = -top; break;
       case kStepSquareRoot:
@@ -498,12 +527,13 @@ bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
         top = applied;
         break;
       }
-      default: return false;
+      case kStepEnd:
+        if (std::isnan(top)) return false;
+        value = top;
+        return true;
+      default: __builtin_unreachable();  // decoding writes only the codes above
     }
   }
-  if (std::isnan(top)) return false;
-  value = top;
-  return true;
 }
 
 // Whether the kept copy holds the program's tokens, compared four at a time.
