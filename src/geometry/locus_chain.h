@@ -34,7 +34,7 @@ inline void RestoreDriver(SketchObject& driver, const DriverState& state) {
   driver.exists = state.exists;
 }
 
-// Recomputes the chain of `locus` (its parents from the fourth on), in order.
+// Recomputes the chain of `locus` (its parents from the fourth on), in order, in full.
 void RecomputeLocusChain(Sketch& sketch, const SketchObject& locus);
 
 // The same at a sample, which records only the traced object (RecomputeAtSample): the other
