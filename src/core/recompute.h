@@ -22,9 +22,10 @@ struct SketchObject;
 void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted);
 
 // Recomputes `objects` in order, counted, as a sampling run does at a sample, where only the
-// `recorded` object's state is kept: every other one that is a point, straight object, circle,
-// polygon interior or arc and shows no label keeps its screen geometry as it was
-// (ScreenGeometryDeferred); payloads and existence are computed as always.
+// `recorded` object's state is kept: every other one whose class has a traced shape (points,
+// straight objects, circles, polygon and arc interiors, arcs) and that shows no label is recomputed
+// with ScreenGeometryDeferred set, so the geometric constructions that consult it leave its screen
+// geometry as it was; payloads and existence are computed as always.
 void RecomputeAtSample(Sketch& sketch, std::span<SketchObject* const> objects, const SketchObject* recorded);
 
 // Recomputes every object in construction order; with accumulateOldAreas the old areas are
