@@ -32,11 +32,13 @@ struct Vec2 {
 inline constexpr int kScreenLimit = 30000;
 
 // floor(value + 0.5), clamped to the screen range; NaN maps to 0.
+// The limits are whole numbers, so clamping before the floor gives the same; within them the floor
+// is the truncation, one lower for a negative fraction (no library call, no branch).
 [[nodiscard]] inline int16_t ToScreen(double value) {
   if (!(value == value)) return 0;
-  double r = std::floor(value + 0.5);
-  r = std::clamp(r, -static_cast<double>(kScreenLimit), static_cast<double>(kScreenLimit));
-  return static_cast<int16_t>(r);
+  const double r = std::clamp(value + 0.5, -static_cast<double>(kScreenLimit), static_cast<double>(kScreenLimit));
+  const int truncated = static_cast<int>(r);
+  return static_cast<int16_t>(truncated - (static_cast<double>(truncated) > r ? 1 : 0));
 }
 
 // A screen rectangle; right and bottom are exclusive.

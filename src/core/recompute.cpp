@@ -4,12 +4,16 @@
 
 #include "core/construction_table.h"
 #include "core/label_routines.h"
+#include "core/sampling.h"
 #include "core/sketch.h"
 #include "shell/string_lists.h"
 
 namespace plinthora {
 
-void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted) {
+namespace {
+
+// RecomputeObject, in line for the loops of this file.
+inline void Recompute(Sketch& sketch, SketchObject& object, Rect16* area, bool counted) {
   if (object.toolSlot != -1) return;  // being matched by a custom tool
   if (counted) ++object.recomputeCount;
   const ConstructionInfo& info = ConstructionInfoOf(object);
@@ -26,6 +30,24 @@ void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool co
   if (counted && object.exists && object.label.shown && LabelFollowsGeometry(object) && kLabelRoutines.place)
     kLabelRoutines.place(object);
   if (area) AddObjectArea(*area, object);
+}
+
+}  // namespace
+
+void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted) {
+  Recompute(sketch, object, area, counted);
+}
+
+void RecomputeAtSample(Sketch& sketch, std::span<SketchObject* const> objects, const SketchObject* recorded) {
+  bool& deferred = ScreenGeometryDeferred();
+  const bool was = deferred;
+  for (SketchObject* object : objects) {
+    // A shown label is placed from its object's screen geometry; classes without a traced shape
+    // (texts, values, loci, images) may read what they or their parents show.
+    deferred = object != recorded && !object->label.shown && ClassInfo(object->objectClass).shape != kShapeNone;
+    Recompute(sketch, *object, nullptr, true);
+  }
+  deferred = was;
 }
 
 void RecomputeAll(Sketch& sketch, bool accumulateOldAreas) {

@@ -5,6 +5,7 @@
 // stops existing as soon as one does not, and keeps its last payload.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct SketchObject;
 // Recomputes one object; with `counted` its recomputeCount grows and a shown label that follows
 // the geometry is re-placed. The object's area (when it exists and is shown) is added to `area`.
 void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool counted);
+
+// Recomputes `objects` in order, counted, as a sampling run does at a sample, where only the
+// `recorded` object's state is kept: every other one whose class has a traced shape (points,
+// straight objects, circles, polygon and arc interiors, arcs) and that shows no label is recomputed
+// with ScreenGeometryDeferred set, so the geometric constructions that consult it leave its screen
+// geometry as it was; payloads and existence are computed as always.
+void RecomputeAtSample(Sketch& sketch, std::span<SketchObject* const> objects, const SketchObject* recorded);
 
 // Recomputes every object in construction order; with accumulateOldAreas the old areas are
 // invalidated too.

@@ -22,4 +22,13 @@ class SamplingScope {
   [[nodiscard]] static bool Outermost() { return SamplingNesting() == 1; }
 };
 
+// Whether the geometric constructions recomputed now leave their screen geometry (screen
+// coordinates and bounds) as it was. A sampling run sets it around the working objects whose screen
+// geometry no sample reads, and recomputes every one of them in full when it puts its driving
+// object back.
+[[nodiscard]] inline bool& ScreenGeometryDeferred() {
+  static bool deferred = false;
+  return deferred;
+}
+
 }  // namespace plinthora

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/construction_table.h"
+#include "core/sampling.h"
 #include "core/transfer.h"
 #include "geometry/angles.h"
 #include "geometry/arcs.h"
@@ -25,6 +26,7 @@ constexpr double kVerticalSlope = 100000;
 constexpr double kArcLimit = 30000;
 
 void Refresh(SketchObject& object) {
+  if (ScreenGeometryDeferred()) return;
   if (auto refresh = OpsOf(object).refreshScreenGeometry) refresh(object);
 }
 
@@ -81,6 +83,12 @@ void RecomputeFreeObject(Sketch&, SketchObject& object, std::span<SketchObject* 
 }
 
 void RecomputeMidpoint(Sketch&, SketchObject& object, std::span<SketchObject* const> parents) {
+  // A straight payload's defining points are its straight datum's; read in place, they need not
+  // make the round trip through the datum.
+  if (const auto* s = std::get_if<StraightPayload>(&parents[0]->payload)) {
+    SetPoint(object, {(s->x1 + s->x2) / 2, (s->y1 + s->y2) / 2});
+    return;
+  }
   const std::optional<StraightDatum> segment = StraightDataOf(*parents[0]);
   if (!segment) {
     object.exists = 0;

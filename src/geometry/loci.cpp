@@ -29,11 +29,11 @@ struct SamplingRun {
   SampleRecords* records;
 };
 
-void RecordAt(void* context, double, Vec2 position, int exists) {
+void RecordAt(void* context, double, double x, double y, int exists) {
   auto& run = *static_cast<SamplingRun*>(context);
-  if (exists) PlaceDriver(*run.driver, position);
+  if (exists) PlaceDriver(*run.driver, x, y);
   else run.driver->exists = 0;
-  RecomputeLocusChain(*run.sketch, *run.locus);
+  RecomputeLocusChainAtSample(*run.sketch, *run.locus);
   RecordSample(*run.records, *run.traced);
 }
 

@@ -25,8 +25,8 @@ struct DriverState {
 };
 
 [[nodiscard]] inline DriverState SaveDriver(const SketchObject& driver) { return {driver.point(), driver.exists}; }
-inline void PlaceDriver(SketchObject& driver, Vec2 at) {
-  driver.point() = {at.x, at.y};
+inline void PlaceDriver(SketchObject& driver, double x, double y) {
+  driver.point() = {x, y};
   driver.exists = 1;
 }
 inline void RestoreDriver(SketchObject& driver, const DriverState& state) {
@@ -34,8 +34,13 @@ inline void RestoreDriver(SketchObject& driver, const DriverState& state) {
   driver.exists = state.exists;
 }
 
-// Recomputes the chain of `locus` (its parents from the fourth on), in order.
+// Recomputes the chain of `locus` (its parents from the fourth on), in order, in full.
 void RecomputeLocusChain(Sketch& sketch, const SketchObject& locus);
+
+// The same at a sample, which records only the traced object (RecomputeAtSample): the other
+// objects of the chain may keep their screen geometry. The run puts everything back with
+// RecomputeLocusChain.
+void RecomputeLocusChainAtSample(Sketch& sketch, const SketchObject& locus);
 
 // Whether `object` is a locus of a point driven along a path (class Locus, construction Locus).
 [[nodiscard]] bool IsPointLocus(const SketchObject& object);

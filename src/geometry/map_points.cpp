@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/construction_table.h"
+#include "core/sampling.h"
 #include "core/transform_record.h"
 #include "geometry/arcs.h"
 #include "geometry/class_ops.h"
@@ -17,6 +18,7 @@ namespace plinthora {
 namespace {
 
 void Refresh(SketchObject& object) {
+  if (ScreenGeometryDeferred()) return;
   if (auto refresh = OpsOf(object).refreshScreenGeometry) refresh(object);
 }
 

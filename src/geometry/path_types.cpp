@@ -282,7 +282,8 @@ void StraightSample(SketchObject& path, int count, double low, double high, Samp
   const StraightPayload& s = path.straight();
   if (count <= 0) return;
   if (count == 1) {
-    visit(context, high, StraightPoint(s, high), 1);
+    const Vec2 end = StraightPoint(s, high);
+    visit(context, high, end.x, end.y, 1);
     return;
   }
   const double step = (high - low) / (count - 1);
@@ -290,7 +291,7 @@ void StraightSample(SketchObject& path, int count, double low, double high, Samp
   const Vec2 advance{step * s.dx, step * s.dy};
   double t = low;
   for (int i = 0; i < count; ++i) {
-    visit(context, t, at, 1);
+    visit(context, t, at.x, at.y, 1);
     at = Add(at, advance);
     t += step;
   }
@@ -304,7 +305,8 @@ void CircleSample(SketchObject& path, int count, double, double, SampleVisitor v
   // The offset from the centre in mathematical orientation (y up); the screen point flips y.
   double cosine = 1, sine = 0;
   for (int i = 0; i < count; ++i) {
-    visit(context, step * i, CirclePoint(c, cosine, sine), 1);
+    const Vec2 at = CirclePoint(c, cosine, sine);
+    visit(context, step * i, at.x, at.y, 1);
     const double nextCos = cosine * stepCos - sine * stepSin;
     sine = sine * stepCos + cosine * stepSin;
     cosine = nextCos;
@@ -316,7 +318,8 @@ void PolygonSample(SketchObject& path, int count, double, double, SampleVisitor 
   if (v.empty()) return;
   for (int i = 0; i < count; ++i) {
     const double fraction = static_cast<double>(i) / count;
-    visit(context, fraction, PolygonPointAtPerimeterFraction(v, fraction), 1);
+    const Vec2 at = PolygonPointAtPerimeterFraction(v, fraction);
+    visit(context, fraction, at.x, at.y, 1);
   }
 }
 
@@ -326,7 +329,7 @@ void ParameterSample(SketchObject& path, int count, double low, double high, Sam
     const double t = OpenSampleParameter(i, count, low, high);
     Vec2 at{};
     const bool exists = PathPointAtSampleParameter(path, t, at);
-    visit(context, t, at, exists ? 1 : 0);
+    visit(context, t, at.x, at.y, exists ? 1 : 0);
   }
 }
 
@@ -351,8 +354,8 @@ bool CurvePointAt(SketchObject& path, const PathParameter& parameter, Vec2& poin
     return false;
   SamplingScope scope;
   const DriverState saved = SaveDriver(driver);
-  PlaceDriver(driver, at);
-  RecomputeLocusChain(*sketch, path);
+  PlaceDriver(driver, at.x, at.y);
+  RecomputeLocusChainAtSample(*sketch, path);
   const bool exists = traced.Exists();
   if (exists) point = {traced.point().x, traced.point().y};
   RestoreDriver(driver, saved);

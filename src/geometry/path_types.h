@@ -27,8 +27,11 @@ struct PathParameter {
   double cosine = 1, sine = 0;
 };
 
-// Receives one sample of a path: the path's parameter, the position there and whether it exists.
-using SampleVisitor = void (*)(void* context, double parameter, Vec2 position, int exists);
+// Receives one sample of a path: the path's parameter, the position there (x, y) and whether it
+// exists. The position comes as two numbers: a pair passed by value reaches the receiver through
+// memory in two halves, and storing it whole reads it back in one piece the processor cannot
+// forward, once for every sample.
+using SampleVisitor = void (*)(void* context, double parameter, double x, double y, int exists);
 
 struct PathTypeInfo {
   std::int8_t closedness;      // 2 open (segment, ray, line, curve, arc), 4 closed (polygon, circle)

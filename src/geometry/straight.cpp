@@ -17,18 +17,6 @@ StraightType StraightTypeOfKind(Kind baseKind) {
   }
 }
 
-bool FinishStraight(StraightPayload& s, std::int32_t& exists) {
-  s.dx = s.x2 - s.x1;
-  s.dy = s.y2 - s.y1;
-  s.slope = s.dx != 0 ? s.dy / s.dx : 0;
-  s.lengthSquared16 = 16 * (s.dx * s.dx + s.dy * s.dy);
-  if (s.dx == 0 && s.dy == 0) {
-    exists = 0;
-    return false;
-  }
-  return true;
-}
-
 void FinishStraight(SketchObject& object) { FinishStraight(object.straight(), object.exists); }
 
 std::optional<StraightDatum> StraightDataOf(const SketchObject& object) {

@@ -20,7 +20,19 @@ enum class StraightType { kSegment, kRay, kLine };
 
 // Fills dx, dy, slope (dy/dx, 0 when dx is 0) and lengthSquared16 from the two defining points and
 // clears exists when they coincide. Returns whether the object can exist.
-bool FinishStraight(StraightPayload& straight, std::int32_t& exists);
+// (In line: it runs for every straight object recomputed, and it reads back what its caller has
+// just stored.)
+inline bool FinishStraight(StraightPayload& s, std::int32_t& exists) {
+  s.dx = s.x2 - s.x1;
+  s.dy = s.y2 - s.y1;
+  s.slope = s.dx != 0 ? s.dy / s.dx : 0;
+  s.lengthSquared16 = 16 * (s.dx * s.dx + s.dy * s.dy);
+  if (s.dx == 0 && s.dy == 0) {
+    exists = 0;
+    return false;
+  }
+  return true;
+}
 void FinishStraight(SketchObject& object);
 
 // The straight datum of an object: a Straight or Axis, or an Arc or ArcInterior whose orientation

@@ -1,5 +1,6 @@
 #include "values/expression_eval.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,26 +18,32 @@ constexpr std::array<double, 5> kOddDenominators = {3, 5, 7, 9, 11};
 // The program's stack fits here for every expression a person types; longer programs use the heap.
 constexpr std::size_t kInlineStack = 32;
 
-std::optional<double> Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting);
+// Each of these writes the value into `value` and answers true, or answers false on failure (a
+// flag rather than an optional, which comes back through memory in a way the processor cannot
+// forward).
+bool Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting, double& value);
 
-std::optional<double> Apply(const FunctionRef& function, double argument, int nesting) {
-  if (!function.Valid() || nesting >= kMaxFunctionNesting) return std::nullopt;
+bool Apply(const FunctionRef& function, double argument, int nesting, double& value) {
+  if (!function.Valid() || nesting >= kMaxFunctionNesting) return false;
   FunctionCache& cache = *function.cache;
   if (cache.valid && cache.argument == argument) {
-    if (!cache.resultValid) return std::nullopt;
-    return cache.result;
+    if (!cache.resultValid) return false;
+    value = cache.result;
+    return true;
   }
   cache.valid = true;
   cache.argument = argument;
   cache.resultValid = false;
   CompiledExpression& compiled = *function.compiled;
   // Only a function has a variable slot; entry 0 of anything else is one of its own constants.
-  if (!IsFunctionKind(compiled.kind) || compiled.constants.empty()) return std::nullopt;
+  if (!IsFunctionKind(compiled.kind) || compiled.constants.empty()) return false;
   compiled.constants[0] = argument;
-  const std::optional<double> result = Evaluate(compiled, *function.parents, nesting + 1);
-  cache.resultValid = result.has_value();
-  cache.result = result.value_or(0.0);
-  return result;
+  double result = 0;
+  const bool evaluated = Evaluate(compiled, *function.parents, nesting + 1, result);
+  cache.resultValid = evaluated;
+  cache.result = evaluated ? result : 0.0;
+  if (evaluated) value = result;
+  return evaluated;
 }
 
 // Applies built-in function `function` to x in place; false when it fails.
@@ -96,7 +103,7 @@ bool Power(double base, double exponent, double& result) {
 }
 
 // Runs the program token by token: the path for programs the decoded form does not take.
-std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
+bool EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting, double& value) {
   // The top entry lives in `top`, apart from the entries below it: each operation reads one
   // operand from memory at most and leaves its result in a register for the next one.
   std::array<double, kInlineStack> inlineStack;
@@ -118,11 +125,11 @@ std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const E
       if (cls == kClassValue) {
         // Through a local: `top` itself must never have its address taken, or it leaves the
         // register for memory.
-        double value = 0;
-        if (!parents.Value(index, value)) return std::nullopt;
-        top = value;
+        double read = 0;
+        if (!parents.Value(index, read)) return false;
+        top = read;
       } else {
-        if (static_cast<std::size_t>(index) >= constantCount) return std::nullopt;
+        if (static_cast<std::size_t>(index) >= constantCount) return false;
         top = compiled.constants[static_cast<std::size_t>(index)];
         if (cls == kClassAngle) top = ToAngleUnits(top, true);
         if (cls == kClassDistance) top = ToDistanceUnits(top);
@@ -130,17 +137,17 @@ std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const E
       ++depth;
       continue;
     }
-    if (depth < 1) return std::nullopt;
+    if (depth < 1) return false;
     switch (cls) {
       case kClassApplication: {
-        const std::optional<double> value = Apply(parents.Function(index), top, nesting);
-        if (!value) return std::nullopt;
-        top = *value;
+        double applied = 0;
+        if (!Apply(parents.Function(index), top, nesting, applied)) return false;
+        top = applied;
         break;
       }
       case kClassFunction: {
         double x = top;
-        if (!BuiltIn(index, x)) return std::nullopt;
+        if (!BuiltIn(index, x)) return false;
         top = x;
         break;
       }
@@ -149,7 +156,7 @@ std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const E
           top = -top;
           break;
         }
-        if (depth < 2) return std::nullopt;
+        if (depth < 2) return false;
         const double left = below[depth - 2];
         switch (index) {
           case kOpPlus: top = left + top; break;
@@ -158,72 +165,76 @@ std::optional<double> EvaluateTokens(const CompiledExpression& compiled, const E
           case kOpDivide: top = left / top; break;
           case kOpPower: {
             double power = 0;
-            if (!Power(left, top, power)) return std::nullopt;
+            if (!Power(left, top, power)) return false;
             top = power;
             break;
           }
-          default: return std::nullopt;
+          default: return false;
         }
         --depth;
         break;
       }
-      default: return std::nullopt;
+      default: return false;
     }
   }
-  if (depth < 1 || std::isnan(top)) return std::nullopt;
-  return top;
+  if (depth < 1 || std::isnan(top)) return false;
+  value = top;
+  return true;
 }
 
 // ---- the decoded form ----
 //
-// A program is decoded once into steps that know their stack slots (the depth at every token is
-// fixed by the program), with an operand that is a constant or a parent's value and the operator
-// after it taken as one step, and each referenced parent's value read once before the steps run.
-// Decoded programs are kept in a small table per thread, keyed by the program's token buffer and
-// checked against a copy of its tokens at every use, so a program changed or replaced at the same
-// address is decoded again. Constants are read from the program as it runs (a function's variable
-// slot changes with every application). Programs the steps do not cover (longer than the table
-// holds, more parents than it reads ahead, anything malformed) run token by token.
+// A program is decoded once into steps over a frame that holds each referenced parent's value
+// (read once before the steps run) and the program's constants (copied at every run, since a
+// function's variable slot changes with every application and a program may change in place). The
+// postfix program is read back into its tree, and the tree is laid out for a machine that keeps the
+// value being computed in a register and spills it to a stack slot only when both operands of an
+// operator are computed: an operator whose right-hand side is an operand (a parent's value or a
+// constant) or an operand raised to an operand is one step, as is an operator between two operands,
+// and a step that starts a subexpression spills the value it replaces. Operands have no side
+// effects, so the order of function applications (and of their caches) is the program's. Each
+// step does the arithmetic of the token by token path on the same values, so the two agree bit for
+// bit. Decoded programs are kept in a small table per thread, keyed by the program's token buffer
+// and checked against a copy of its tokens at every use, so a program changed or replaced at the
+// same address is decoded again. Programs the steps do not cover (longer than the table holds, more
+// parents than it reads ahead, anything malformed) run token by token.
 
 constexpr std::size_t kMaxDecodedTokens = 48;
 constexpr std::size_t kMaxDecodedValues = 8;
 constexpr std::size_t kDecodedPrograms = 64;
-constexpr std::uint16_t kScratchSlot = kMaxDecodedTokens;  // where a push at depth 0 puts the empty top
+constexpr std::uint16_t kScratchSlot = kMaxDecodedTokens;  // where a start with nothing to keep spills
+// Frame entries: the values read ahead, then the constants (at their own entries).
+constexpr std::size_t kFrameConstants = kMaxDecodedValues;
+constexpr std::size_t kFrameSize = kMaxDecodedValues + kMaxDecodedTokens;
 
+// Binary step families are five codes in operator order (kOpPlus .. kOpPower).
 enum StepCode : std::uint8_t {
-  // Pushes: the top moves to stack[slot], the operand becomes the top.
-  kStepValue,
-  kStepConstant,
-  kStepAngle,
-  kStepDistance,
-  // top = top op operand (the operand being the right-hand side).
-  kStepPlusValue,
-  kStepMinusValue,
-  kStepTimesValue,
-  kStepDivideValue,
-  kStepPowerValue,
-  kStepPlusConstant,
-  kStepMinusConstant,
-  kStepTimesConstant,
-  kStepDivideConstant,
-  kStepPowerConstant,
-  // top = stack[slot] op top.
-  kStepPlus,
-  kStepMinus,
-  kStepTimes,
-  kStepDivide,
-  kStepPower,
-  kStepNegate,
+  // Starts: stack[slot] = top, then top = ...
+  kStepLoad = 0,        // frame[a]
+  kStepLoadAngle = 1,   // frame[a], an angle constant, in the document's unit
+  kStepLoadDistance = 2,  // frame[a], a distance constant, in the document's unit
+  kStepStart = 3,       // frame[a] op frame[b]
+  // top = top op frame[b]
+  kStepWithOperand = kStepStart + 5,
+  // top = frame[a] op top
+  kStepOperandWith = kStepWithOperand + 5,
+  // top = stack[slot] op top
+  kStepPopping = kStepOperandWith + 5,
+  // top = top op (frame[a] ^ frame[b]), op one of + - x /
+  kStepWithPower = kStepPopping + 5,
+  kStepNegate = kStepWithPower + 4,
   kStepSquareRoot,   // the two commonest built-in functions, in line
   kStepAbsolute,
-  kStepFunction,     // built-in function `arg` of the top
-  kStepApplication,  // function parent `arg` applied to the top
+  kStepFunction,     // built-in function a of the top
+  kStepApplication,  // function parent a applied to the top
+  kStepEnd,          // after the last step
 };
 
 struct Step {
   std::uint8_t code;
   std::uint16_t slot;
-  std::uint16_t arg;  // value: its read-ahead entry; constant: its entry; function or parent index
+  std::uint16_t a;
+  std::uint16_t b;
 };
 
 struct DecodedProgram {
@@ -236,21 +247,70 @@ struct DecodedProgram {
   std::uint16_t valueCount;
   CompiledToken tokens[kMaxDecodedTokens];
   std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
-  Step steps[kMaxDecodedTokens];
+  std::uint16_t usedConstantCount;
+  std::uint16_t usedConstants[kMaxDecodedTokens];  // the constant entries the steps read
+  Step steps[kMaxDecodedTokens + 1];  // ending with kStepEnd
 };
 
 thread_local DecodedProgram gDecoded[kDecodedPrograms];
 
-// The step for `op` with a right-hand operand of class `cls`, or the step that pops it.
-StepCode BinaryStep(int op, int cls) {
-  static constexpr StepCode kWithValue[] = {kStepPlusValue, kStepMinusValue, kStepTimesValue, kStepDivideValue,
-                                            kStepPowerValue};
-  static constexpr StepCode kWithConstant[] = {kStepPlusConstant, kStepMinusConstant, kStepTimesConstant,
-                                               kStepDivideConstant, kStepPowerConstant};
-  static constexpr StepCode kPopping[] = {kStepPlus, kStepMinus, kStepTimes, kStepDivide, kStepPower};
-  if (cls == kClassValue) return kWithValue[op];
-  if (cls == kClassConstant) return kWithConstant[op];
-  return kPopping[op];
+// The program read back into its tree.
+struct Node {
+  enum Kind : std::uint8_t { kOperand, kAngle, kDistance, kUnary, kBinary } kind;
+  std::uint8_t code;  // kUnary: its step code; kBinary: its operator
+  std::uint16_t a;    // operands: the frame entry; unary steps: their argument
+  std::uint8_t left, right;
+};
+
+struct Tree {
+  Node nodes[kMaxDecodedTokens];
+  std::size_t count = 0;
+  [[nodiscard]] bool IsOperand(std::size_t n) const { return nodes[n].kind == Node::kOperand; }
+  // An operand raised to an operand.
+  [[nodiscard]] bool IsPowerOfOperands(std::size_t n) const {
+    const Node& node = nodes[n];
+    return node.kind == Node::kBinary && node.code == kOpPower && IsOperand(node.left) && IsOperand(node.right);
+  }
+};
+
+void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, std::uint16_t a, std::uint16_t b) {
+  program.steps[program.stepCount++] = Step{code, slot, a, b};
+}
+
+// Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
+// step (always a start) spills the top to `spill`.
+void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spill, DecodedProgram& program) {
+  const Node& node = tree.nodes[n];
+  switch (node.kind) {
+    case Node::kOperand: Emit(program, kStepLoad, spill, node.a, 0); return;
+    case Node::kAngle: Emit(program, kStepLoadAngle, spill, node.a, 0); return;
+    case Node::kDistance: Emit(program, kStepLoadDistance, spill, node.a, 0); return;
+    case Node::kUnary:
+      Lay(tree, node.left, depth, spill, program);
+      Emit(program, node.code, 0, node.a, 0);
+      return;
+    case Node::kBinary: break;
+  }
+  const std::uint8_t op = node.code;
+  if (tree.IsOperand(node.left) && tree.IsOperand(node.right)) {
+    Emit(program, static_cast<std::uint8_t>(kStepStart + op), spill, tree.nodes[node.left].a, tree.nodes[node.right].a);
+  } else if (tree.IsOperand(node.right)) {
+    Lay(tree, node.left, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, 0, tree.nodes[node.right].a);
+  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right)) {
+    const Node& power = tree.nodes[node.right];
+    Lay(tree, node.left, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepWithPower + op), 0, tree.nodes[power.left].a,
+         tree.nodes[power.right].a);
+  } else if (tree.IsOperand(node.left)) {
+    // An operand has no side effects: the right-hand side may run first.
+    Lay(tree, node.right, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepOperandWith + op), 0, tree.nodes[node.left].a, 0);
+  } else {
+    Lay(tree, node.left, depth, spill, program);
+    Lay(tree, node.right, static_cast<std::uint16_t>(depth + 1), depth, program);
+    Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, 0, 0);
+  }
 }
 
 void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
@@ -262,146 +322,218 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
   program.decodable = false;
   program.stepCount = 0;
   program.valueCount = 0;
+  program.usedConstantCount = 0;
+  if (compiled.constants.size() > kMaxDecodedTokens) return;
+  Tree tree;
+  std::uint8_t roots[kMaxDecodedTokens];
   std::size_t depth = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const CompiledToken token = compiled.tokens[i];
     const int cls = CompiledClassOf(token);
     const int index = CompiledIndexOf(token);
-    Step step{};
-    step.arg = static_cast<std::uint16_t>(index);
-    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance || cls == kClassValue) {
-      if (cls != kClassValue && static_cast<std::size_t>(index) >= compiled.constants.size()) return;
-      if (cls == kClassValue) {
-        std::uint16_t entry = 0;
-        while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
-        if (entry == program.valueCount) {
-          if (entry == kMaxDecodedValues) return;
-          program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
-        }
-        step.arg = entry;
+    Node node{};
+    node.a = static_cast<std::uint16_t>(index);
+    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance) {
+      if (static_cast<std::size_t>(index) >= compiled.constants.size()) return;
+      std::uint16_t used = 0;
+      while (used < program.usedConstantCount && program.usedConstants[used] != index) ++used;
+      if (used == program.usedConstantCount) program.usedConstants[program.usedConstantCount++] = static_cast<std::uint16_t>(index);
+      node.kind = cls == kClassConstant ? Node::kOperand : cls == kClassAngle ? Node::kAngle : Node::kDistance;
+      node.a = static_cast<std::uint16_t>(kFrameConstants + static_cast<std::size_t>(index));
+    } else if (cls == kClassValue) {
+      std::uint16_t entry = 0;
+      while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
+      if (entry == program.valueCount) {
+        if (entry == kMaxDecodedValues) return;
+        program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
       }
-      // An operand with a binary operator after it, on a stack that holds the left-hand side.
-      const CompiledToken next = i + 1 < count ? compiled.tokens[i + 1] : 0;
-      if (depth >= 1 && (cls == kClassValue || cls == kClassConstant) && CompiledClassOf(next) == kClassOperator &&
-          CompiledIndexOf(next) < kOpNegate) {
-        step.code = BinaryStep(CompiledIndexOf(next), cls);
-        ++i;
-      } else {
-        step.code = cls == kClassValue      ? kStepValue
-                    : cls == kClassConstant ? kStepConstant
-                    : cls == kClassAngle    ? kStepAngle
-                                            : kStepDistance;
-        step.slot = depth > 0 ? static_cast<std::uint16_t>(depth - 1) : kScratchSlot;
-        ++depth;
-      }
-    } else if (depth < 1) {
-      return;
-    } else if (cls == kClassApplication) {
-      step.code = kStepApplication;
-    } else if (cls == kClassFunction) {
-      step.code = index == kFnSqrt ? kStepSquareRoot : index == kFnAbs ? kStepAbsolute : kStepFunction;
-    } else if (cls == kClassOperator && index == kOpNegate) {
-      step.code = kStepNegate;
+      node.kind = Node::kOperand;
+      node.a = entry;
+    } else if (cls == kClassApplication || cls == kClassFunction || (cls == kClassOperator && index == kOpNegate)) {
+      if (depth < 1) return;
+      node.kind = Node::kUnary;
+      node.code = cls == kClassApplication ? kStepApplication
+                  : cls == kClassOperator  ? kStepNegate
+                  : index == kFnSqrt       ? kStepSquareRoot
+                  : index == kFnAbs        ? kStepAbsolute
+                                           : kStepFunction;
+      node.left = roots[--depth];
     } else if (cls == kClassOperator && index < kOpNegate) {
       if (depth < 2) return;
-      step.code = BinaryStep(index, 0);
-      step.slot = static_cast<std::uint16_t>(depth - 2);
-      --depth;
+      node.kind = Node::kBinary;
+      node.code = static_cast<std::uint8_t>(index);
+      node.right = roots[--depth];
+      node.left = roots[--depth];
     } else {
       return;
     }
-    program.steps[program.stepCount++] = step;
+    tree.nodes[tree.count] = node;
+    roots[depth++] = static_cast<std::uint8_t>(tree.count++);
   }
-  program.decodable = depth >= 1;
+  // The compiler leaves one value; anything else runs token by token.
+  if (depth != 1) return;
+  Lay(tree, roots[0], 0, kScratchSlot, program);
+  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, 0};
+  program.decodable = true;
 }
 
-// Runs decoded steps; the same arithmetic, in the same order, as the token by token path.
-std::optional<double> RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
-                               const ExpressionParents& parents, int nesting) {
-  double values[kMaxDecodedValues];
+// left ^ right as Power takes it, the square in line; `ok` false when it fails. (A value rather
+// than an output argument, which would keep the value being computed in memory.)
+struct Powered {
+  double value;
+  bool ok;
+};
+inline Powered PowerStep(double left, double right) {
+  if (right == 2) return {left * left, true};
+  double result = 0;
+  const bool ok = Power(left, right, result);
+  return {result, ok};
+}
+
+// Runs decoded steps; the same arithmetic, on the same values, as the token by token path.
+bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled, const ExpressionParents& parents,
+              int nesting, double& value) {
+  double frame[kFrameSize];
   for (std::uint16_t v = 0; v < program.valueCount; ++v) {
-    double value = 0;
-    if (!parents.Value(program.valueParents[v], value)) return std::nullopt;
-    values[v] = value;
+    double read = 0;
+    if (!parents.Value(program.valueParents[v], read)) return false;
+    frame[v] = read;
   }
+  // Entry by entry (a loop that copies the whole run becomes a library call).
   const double* constants = compiled.constants.data();
+  for (std::uint16_t c = 0; c < program.usedConstantCount; ++c) {
+    const std::uint16_t entry = program.usedConstants[c];
+    frame[kFrameConstants + entry] = constants[entry];
+  }
   double stack[kMaxDecodedTokens + 1];
   double top = 0;
-  const Step* const end = program.steps + program.stepCount;
-  for (const Step* step = program.steps; step != end; ++step) {
-    // Decoding wrote only the codes below: the dispatch needs no range check.
-    if (step->code > kStepApplication) __builtin_unreachable();
-    switch (step->code) {
-      case kStepValue:
-        stack[step->slot] = top;
-        top = values[step->arg];
+  // The end is a step of its own: each step is followed by the dispatch of the next and nothing else.
+  for (const Step* step = program.steps;; ++step) {
+    const Step s = *step;
+    switch (s.code) {
+      case kStepLoad:
+        stack[s.slot] = top;
+        top = frame[s.a];
         break;
-      case kStepConstant:
-        stack[step->slot] = top;
-        top = constants[step->arg];
+      case kStepLoadAngle:
+        stack[s.slot] = top;
+        top = ToAngleUnits(frame[s.a], true);
         break;
-      case kStepAngle:
-        stack[step->slot] = top;
-        top = ToAngleUnits(constants[step->arg], true);
+      case kStepLoadDistance:
+        stack[s.slot] = top;
+        top = ToDistanceUnits(frame[s.a]);
         break;
-      case kStepDistance:
-        stack[step->slot] = top;
-        top = ToDistanceUnits(constants[step->arg]);
+      case kStepStart + static_cast<int>(kOpPlus):
+        stack[s.slot] = top;
+        top = frame[s.a] + frame[s.b];
         break;
-      case kStepPlusValue: top = top + values[step->arg]; break;
-      case kStepMinusValue: top = top - values[step->arg]; break;
-      case kStepTimesValue: top = top * values[step->arg]; break;
-      case kStepDivideValue: top = top / values[step->arg]; break;
-      case kStepPlusConstant: top = top + constants[step->arg]; break;
-      case kStepMinusConstant: top = top - constants[step->arg]; break;
-      case kStepTimesConstant: top = top * constants[step->arg]; break;
-      case kStepDivideConstant: top = top / constants[step->arg]; break;
-      case kStepPlus: top = stack[step->slot] + top; break;
-      case kStepMinus: top = stack[step->slot] - top; break;
-      case kStepTimes: top = stack[step->slot] * top; break;
-      case kStepDivide: top = stack[step->slot] / top; break;
-      case kStepPowerConstant:
-        // A square, as Power takes it, without the call.
-        if (constants[step->arg] == 2) {
-          top = top * top;
-          break;
+      case kStepStart + static_cast<int>(kOpMinus):
+        stack[s.slot] = top;
+        top = frame[s.a] - frame[s.b];
+        break;
+      case kStepStart + static_cast<int>(kOpTimes):
+        stack[s.slot] = top;
+        top = frame[s.a] * frame[s.b];
+        break;
+      case kStepStart + static_cast<int>(kOpDivide):
+        stack[s.slot] = top;
+        top = frame[s.a] / frame[s.b];
+        break;
+      case kStepStart + static_cast<int>(kOpPower):
+        stack[s.slot] = top;
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = p.value;
+        } else {
+          return false;
         }
-        [[fallthrough]];
-      case kStepPowerValue:
-      case kStepPower: {
-        const double base = step->code == kStepPower ? stack[step->slot] : top;
-        const double exponent = step->code == kStepPower        ? top
-                                : step->code == kStepPowerValue ? values[step->arg]
-                                                                : constants[step->arg];
-        double power = 0;
-        if (!Power(base, exponent, power)) return std::nullopt;
-        top = power;
         break;
-      }
+      case kStepWithOperand + static_cast<int>(kOpPlus): top = top + frame[s.b]; break;
+      case kStepWithOperand + static_cast<int>(kOpMinus): top = top - frame[s.b]; break;
+      case kStepWithOperand + static_cast<int>(kOpTimes): top = top * frame[s.b]; break;
+      case kStepWithOperand + static_cast<int>(kOpDivide): top = top / frame[s.b]; break;
+      case kStepWithOperand + static_cast<int>(kOpPower):
+        if (const Powered p = PowerStep(top, frame[s.b]); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepOperandWith + static_cast<int>(kOpPlus): top = frame[s.a] + top; break;
+      case kStepOperandWith + static_cast<int>(kOpMinus): top = frame[s.a] - top; break;
+      case kStepOperandWith + static_cast<int>(kOpTimes): top = frame[s.a] * top; break;
+      case kStepOperandWith + static_cast<int>(kOpDivide): top = frame[s.a] / top; break;
+      case kStepOperandWith + static_cast<int>(kOpPower):
+        if (const Powered p = PowerStep(frame[s.a], top); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepPopping + static_cast<int>(kOpPlus): top = stack[s.slot] + top; break;
+      case kStepPopping + static_cast<int>(kOpMinus): top = stack[s.slot] - top; break;
+      case kStepPopping + static_cast<int>(kOpTimes): top = stack[s.slot] * top; break;
+      case kStepPopping + static_cast<int>(kOpDivide): top = stack[s.slot] / top; break;
+      case kStepPopping + static_cast<int>(kOpPower):
+        if (const Powered p = PowerStep(stack[s.slot], top); p.ok) {
+          top = p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepWithPower + static_cast<int>(kOpPlus):
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top + p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepWithPower + static_cast<int>(kOpMinus):
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top - p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepWithPower + static_cast<int>(kOpTimes):
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top * p.value;
+        } else {
+          return false;
+        }
+        break;
+      case kStepWithPower + static_cast<int>(kOpDivide):
+        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+          top = top / p.value;
+        } else {
+          return false;
+        }
+        break;
       case kStepNegate: top = -top; break;
       case kStepSquareRoot:
         // As BuiltIn takes it.
-        if (top < 0) return std::nullopt;
+        if (top < 0) return false;
         top = std::sqrt(top);
         break;
       case kStepAbsolute: top = std::fabs(top); break;
       case kStepFunction: {
         double x = top;
-        if (!BuiltIn(step->arg, x)) return std::nullopt;
+        if (!BuiltIn(s.a, x)) return false;
         top = x;
         break;
       }
       case kStepApplication: {
-        const std::optional<double> value = Apply(parents.Function(step->arg), top, nesting);
-        if (!value) return std::nullopt;
-        top = *value;
+        double applied = 0;
+        if (!Apply(parents.Function(s.a), top, nesting, applied)) return false;
+        top = applied;
         break;
       }
-      default: return std::nullopt;
+      case kStepEnd:
+        if (std::isnan(top)) return false;
+        value = top;
+        return true;
+      default: __builtin_unreachable();  // decoding writes only the codes above
     }
   }
-  if (std::isnan(top)) return std::nullopt;
-  return top;
 }
 
 // Whether the kept copy holds the program's tokens, compared four at a time.
@@ -431,19 +563,19 @@ class Running {
   bool was_;
 };
 
-std::optional<double> Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting) {
+bool Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting, double& value) {
   const std::size_t count = compiled.tokens.size();
-  if (count == 0 || count > kMaxDecodedTokens) return EvaluateTokens(compiled, parents, nesting);
+  if (count == 0 || count > kMaxDecodedTokens) return EvaluateTokens(compiled, parents, nesting, value);
   const CompiledToken* tokens = compiled.tokens.data();
   DecodedProgram& program = gDecoded[(reinterpret_cast<std::uintptr_t>(tokens) >> 4) % kDecodedPrograms];
   if (program.key != tokens || program.tokenCount != count || program.constantCount != compiled.constants.size() ||
       !SameTokens(program.tokens, tokens, count)) {
-    if (program.busy) return EvaluateTokens(compiled, parents, nesting);
+    if (program.busy) return EvaluateTokens(compiled, parents, nesting, value);
     Decode(compiled, program);
   }
-  if (!program.decodable) return EvaluateTokens(compiled, parents, nesting);
+  if (!program.decodable) return EvaluateTokens(compiled, parents, nesting, value);
   const Running running(program);
-  return RunSteps(program, compiled, parents, nesting);
+  return RunSteps(program, compiled, parents, nesting, value);
 }
 
 // ---- dimension ----
@@ -600,19 +732,27 @@ std::optional<double> ExpressionPower(double base, double exponent) {
   return result;
 }
 
-std::optional<double> EvaluateExpression(const CompiledExpression& compiled, const ExpressionParents& parents) {
+bool EvaluateExpressionInto(const CompiledExpression& compiled, const ExpressionParents& parents, double& value) {
   try {
-    return Evaluate(compiled, parents, 0);
+    return Evaluate(compiled, parents, 0, value);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return false;
   }
 }
 
-std::optional<double> ApplyFunction(const FunctionRef& function, double argument) {
+bool EvaluateExpressionByTokens(const CompiledExpression& compiled, const ExpressionParents& parents, double& value) {
   try {
-    return Apply(function, argument, 0);
+    return EvaluateTokens(compiled, parents, 0, value);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return false;
+  }
+}
+
+bool ApplyFunctionInto(const FunctionRef& function, double argument, double& value) {
+  try {
+    return Apply(function, argument, 0, value);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

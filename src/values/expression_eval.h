@@ -19,15 +19,34 @@ namespace plinthora {
 // evaluation), or is inconsistent (a dimension), rather than exhausting the stack.
 inline constexpr int kMaxFunctionNesting = 64;
 
-// The value of the compiled program with `parents` as its parent list; none on failure.
-[[nodiscard]] std::optional<double> EvaluateExpression(const CompiledExpression& compiled,
-                                                       const ExpressionParents& parents);
+// The value of the compiled program with `parents` as its parent list, written into `value`; false
+// on failure (`value` unchanged).
+[[nodiscard]] bool EvaluateExpressionInto(const CompiledExpression& compiled, const ExpressionParents& parents,
+                                          double& value);
+// The same, none on failure. (In line, so that the optional is made where it is used: returned from
+// a call, it comes back through memory in a way the processor cannot forward.)
+[[nodiscard]] inline std::optional<double> EvaluateExpression(const CompiledExpression& compiled,
+                                                              const ExpressionParents& parents) {
+  double value = 0;
+  if (!EvaluateExpressionInto(compiled, parents, value)) return std::nullopt;
+  return value;
+}
+
+// The same evaluation run token by token, without the prepared form that evaluation keeps between
+// uses: the reference that form is checked against. Agrees with EvaluateExpressionInto bit for bit.
+[[nodiscard]] bool EvaluateExpressionByTokens(const CompiledExpression& compiled, const ExpressionParents& parents,
+                                              double& value);
 
 // A function applied to an argument with the cache rules: when the cache holds exactly this
 // argument the cached result (or failure) is the answer; otherwise the argument is stored into the
 // function's variable slot (constant entry 0), its expression evaluated on its own parents, and the
 // outcome cached. Fails for a reference that is not a function.
-[[nodiscard]] std::optional<double> ApplyFunction(const FunctionRef& function, double argument);
+[[nodiscard]] bool ApplyFunctionInto(const FunctionRef& function, double argument, double& value);
+[[nodiscard]] inline std::optional<double> ApplyFunction(const FunctionRef& function, double argument) {
+  double value = 0;
+  if (!ApplyFunctionInto(function, argument, value)) return std::nullopt;
+  return value;
+}
 
 // The dimension of the compiled program: `variable` is the dimension of a function's variable
 // (none: dimensionless).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/recompute.h"
+#include "core/sampling.h"
 #include "core/undo.h"
 #include "geometry/locus_chain.h"
 #include "geometry/locus_shapes.h"
@@ -77,6 +79,115 @@ TEST_F(LociTest, MidpointOfASegmentEndOnACircleTracesTheHalfCircleAndPutsEveryth
   RecomputeObject(sketch(), *locus, nullptr, true);
   ExpectOnHalfCircle(*locus, {200, 200}, {100, 500}, 100);
   EXPECT_EQ(At(s.d), (Vec2{300, 200}));
+}
+
+// The samples of a locus as a run that recomputes every object of the chain in full at each
+// sample (screen geometry included) records them.
+struct FullRun {
+  Sketch* sketch;
+  const SketchObject* locus;
+  SketchObject* driver;
+  const SketchObject* traced;
+  SampleRecords* records;
+};
+
+void RecordAfterFullRecompute(void* context, double, double x, double y, int exists) {
+  auto& run = *static_cast<FullRun*>(context);
+  if (exists) {
+    PlaceDriver(*run.driver, x, y);
+  } else {
+    run.driver->exists = 0;
+  }
+  RecomputeLocusChain(*run.sketch, *run.locus);
+  RecordSample(*run.records, *run.traced);
+}
+
+SampleRecords SampledInFull(Sketch& sketch, const SketchObject& locus) {
+  const LocusPayload& payload = *LocusIf(locus.payload);
+  SketchObject& driver = *locus.Parent(kLocusDriver);
+  SampleRecords records;
+  EXPECT_EQ(PrepareSampleRecords(records, payload.records.tracedClass, payload.records.capacity, payload.records.colour,
+                                 payload.records.closed),
+            kOk);
+  BeginSampling(records);
+  const DriverState saved = SaveDriver(driver);
+  {
+    SamplingScope scope;
+    FullRun run{&sketch, &locus, &driver, locus.Parent(kLocusTraced), &records};
+    EXPECT_TRUE(SamplePath(*locus.Parent(kLocusPath), payload.sampleCount, payload.rangeLow, payload.rangeHigh,
+                           RecordAfterFullRecompute, &run));
+    FinishSampling(records);
+    RestoreDriver(driver, saved);
+    RecomputeLocusChain(sketch, locus);
+  }
+  return records;
+}
+
+// Sampling leaves the screen geometry of the chain's inner objects as it was at each sample: the
+// samples (points, bounds, joins, shapes) are exactly those of a run that recomputes everything,
+// and afterwards every object, its bounds included, is as it was.
+TEST_F(LociTest, SamplesMatchARunThatRecomputesEveryChainObjectInFull) {
+  MidpointSketch s = BuildMidpointSketch();
+  // A circle about the midpoint through F, the perpendicular to the segment at the midpoint, and
+  // where that perpendicular meets a fixed line: chains through circles and lines.
+  SketchObject* around = Make(C::kCircleByCentreAndPoint, {s.m, s.f});
+  SketchObject* perpendicular = Make(C::kPerpendicular, {s.m, s.segment});
+  SketchObject* fixed = Make(C::kSegment, {Point(-3000, 600), Point(3000, 650)});
+  SketchObject* meet = Make(C::kIntersectStraights, {perpendicular, fixed});
+  ASSERT_TRUE(meet->Exists());
+  struct Bounds {
+    Rect16 bounds, extent;
+    bool operator==(const Bounds&) const = default;
+  };
+  auto boundsOf = [this] {
+    std::vector<Bounds> all;
+    for (const SketchObject* o : sketch().Objects()) all.push_back({o->bounds, o->extentBounds});
+    return all;
+  };
+  for (SketchObject* traced : {s.m, s.segment, around, perpendicular, meet}) {
+    SCOPED_TRACE(static_cast<int>(traced->objectClass));
+    const std::vector<test::ObjectState> before = test::Snapshot(sketch());
+    const std::vector<Bounds> boundsBefore = boundsOf();
+    SketchObject* locus = Locus(traced, s.circle, s.d);
+    ASSERT_NE(locus, nullptr);
+    ASSERT_TRUE(locus->Exists());
+    const SampleRecords& records = LocusIf(locus->payload)->records;
+    EXPECT_GT(records.count, 10u);
+    EXPECT_TRUE(SampledInFull(sketch(), *locus) == records);
+    std::vector<test::ObjectState> after = test::Snapshot(sketch());
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    std::vector<Bounds> boundsAfter = boundsOf();
+    boundsAfter.pop_back();
+    EXPECT_EQ(boundsAfter, boundsBefore);
+    // Resampled after a move of the fixed end, still the same.
+    MovePoint(s.f, 380, 430);
+    EXPECT_TRUE(SampledInFull(sketch(), *locus) == records);
+    MovePoint(s.f, 400, 400);
+  }
+
+  // A locus whose chain holds another locus and a point on it: at every sample the other locus
+  // samples its own chain, and the point runs that chain once more and puts it back in full.
+  SketchObject* spare = Make(C::kCircleByCentreAndPoint, {Point(500, 300), Point(540, 300)});
+  SketchObject* e = PointOn(spare, 1);
+  SketchObject* innerTraced = Make(C::kMidpoint, {Make(C::kSegment, {s.d, e})});
+  SketchObject* inner = Locus(innerTraced, s.circle, s.d);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(SetLocusSampleCount(sketch(), *inner, 40), kOk);
+  SketchObject* onInner = Make(C::kPointOnPath, {inner}, EncodeParameter(kPathCurve, PathParameter{0.25, 0, 1, 0}));
+  SketchObject* traced = Make(C::kMidpoint, {Make(C::kSegment, {onInner, e})});
+  ASSERT_TRUE(traced->Exists());
+  const std::vector<test::ObjectState> before = test::Snapshot(sketch());
+  const std::vector<Bounds> boundsBefore = boundsOf();
+  SketchObject* outer = Locus(traced, spare, e);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_TRUE(SampledInFull(sketch(), *outer) == LocusIf(outer->payload)->records);
+  std::vector<test::ObjectState> after = test::Snapshot(sketch());
+  after.pop_back();
+  EXPECT_EQ(after, before);
+  std::vector<Bounds> boundsAfter = boundsOf();
+  boundsAfter.pop_back();
+  EXPECT_EQ(boundsAfter, boundsBefore);
 }
 
 TEST_F(LociTest, SelectionsThatDoNotDefineALocusAreRefused) {

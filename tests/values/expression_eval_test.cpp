@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -81,6 +83,78 @@ TEST_F(Evaluating, AgreesWithStraightforwardEvaluation) {
   EXPECT_GT(defined, 4000);
   EXPECT_GT(undefined, 100);  // the undefined outcomes are compared too
   EXPECT_GT(infinite, 20);    // and infinite values
+}
+
+// Evaluation keeps programs in a prepared form whose steps combine operators with their operands;
+// it must agree with the token by token evaluation of the same program to the bit: the same value,
+// the same failures, the same function applications in the same order (the function's cache ends
+// the same). Random formulas, then one case for each way steps combine.
+TEST_F(Evaluating, PreparedFormAgreesWithTokenByTokenToTheBit) {
+  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
+  FunctionCache cache;
+  const NoParents none;
+  TestParents parents({{.name = "a", .value = 2.75},
+                       {.name = "b", .value = -41.5},
+                       {.name = "c", .value = 0.125},
+                       {.name = "f", .function = &cube, .functionParents = &none, .cache = &cache}});
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  auto agree = [&](const CompiledExpression& compiled, const ExpressionParents& p) {
+    cache.Clear();
+    double prepared = 0;
+    const bool preparedOk = EvaluateExpressionInto(compiled, p, prepared);
+    const FunctionCache afterPrepared = cache;
+    cache.Clear();
+    double stepwise = 0;
+    const bool stepwiseOk = EvaluateExpressionByTokens(compiled, p, stepwise);
+    ASSERT_EQ(preparedOk, stepwiseOk) << prepared << " against " << stepwise;
+    if (preparedOk) {
+      EXPECT_EQ(bits(prepared), bits(stepwise)) << prepared << " against " << stepwise;
+    }
+    EXPECT_EQ(afterPrepared.valid, cache.valid);
+    EXPECT_EQ(bits(afterPrepared.argument), bits(cache.argument));
+    EXPECT_EQ(afterPrepared.resultValid, cache.resultValid);
+    EXPECT_EQ(bits(afterPrepared.result), bits(cache.result));
+  };
+  std::mt19937 random(57);
+  std::uniform_int_distribution<int> unitChoice(0, 2);
+  constexpr int kAngleUnits[] = {kUnitRadians, kUnitDegrees, kUnitDirectedDegrees};
+  constexpr int kDistanceUnits[] = {kUnitPixels, kUnitCentimetres, kUnitInches};
+  for (int round = 0; round < 6000; ++round) {
+    const auto formula = test::RandomFormula(random, {.parentCount = 3, .functionParents = {3}, .units = true});
+    const auto tokens = test::FormulaTokens(*formula, round % 2 == 0, &random);
+    SCOPED_TRACE(::testing::Message() << "round " << round << ": "
+                                      << ExpressionToPlainText(tokens, ExpressionKind::kCalculation, &parents));
+    Options().angleUnit = kAngleUnits[unitChoice(random)];
+    Options().distanceUnit = kDistanceUnits[unitChoice(random)];
+    const CompileOutput output = CompileExpression(tokens, ExpressionKind::kCalculation, parents);
+    ASSERT_EQ(output.result, CompileResult::kOk);
+    agree(output.compiled, test::RemappedParents(parents, output.parents));
+  }
+  const char* const spellings[] = {
+      "#0 + #1",                           // operator between two operands
+      "#0 - #1 * #2 / #0",                 // operators with an operand
+      "#2 - ( #0 + #1 )",                  // an operand with a computed right-hand side
+      "( #0 + #1 ) * ( #1 - #2 ) / ( #2 - #0 )",  // both sides computed
+      "#0 ^ 2 + #1 ^ 2 - #2 ^ 3",          // powers of operands
+      "#0 / #1 ^ #2 * 3 ^ #0",
+      "#1 ^ ( 1 / 3 ) + #1 ^ ( 2 / 5 )",   // negative bases, odd roots
+      "#0 + #1 ^ 0.5",                     // a negative base without an odd root fails
+      "2 ^ 3 ^ 2 - #0 ^ #2 ^ #0",
+      "#1 ^ - 2 * ( #0 - 2.75 ) ^ - 1",    // zero to a negative power
+      "@3( #0 ) + @3( #1 ) - @3( #0 )",    // applications, in the program's order
+      "#0 - @3( 2 ) ^ 2 + 3 * @3( #2 )",
+      "sqrt( #1 ) + @3( 1 )",              // a failure before an application
+      "1 / 0 - 1 / 0",                     // infinities to not-a-number
+      "( 1 / 0 ) * #2 + #0 / 0",
+      "30 deg + #0 - 5 cm * #2",           // unit constants
+      "neg ( #0 - #1 ) + abs( #1 ) - sgn( #2 ) * ln( #0 ) + round( #1 )",
+  };
+  for (const char* spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    const CompileOutput output = test::Compile(spelling, parents);
+    ASSERT_EQ(output.result, CompileResult::kOk);
+    agree(output.compiled, test::RemappedParents(parents, output.parents));
+  }
 }
 
 TEST_F(Evaluating, RulesWherePlainFloatingPointDiffers) {
