@@ -150,8 +150,7 @@ std::optional<ScreenPoint> SearchFrom(const Sketch& sketch, int left, int top, c
     const Rect16 box = BoxAt(left, top, rule);
     const SketchObject* blocking = nullptr;
     for (const SketchObject* o = sketch.lastObject; o != nullptr && blocking == nullptr; o = o->prevInSketch)
-      if (o->IsShown() && ClassInfo(o->objectClass).category != kCategoryButton && RectsIntersect(o->bounds, box) &&
-          !CoversView(o->bounds, visible))
+      if (o->IsShown() && RectsIntersect(o->bounds, box) && !CoversView(o->bounds, visible))
         blocking = o;
     if (blocking == nullptr) return ScreenPoint{Clamp16(left), Clamp16(top)};
     left = std::max(left, static_cast<int>(blocking->bounds.left));

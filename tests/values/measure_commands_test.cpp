@@ -12,6 +12,7 @@
 #include "core/undo.h"
 #include "geometry/transform_commands.h"
 #include "geometry/value_parents.h"
+#include "presentation/buttons.h"
 #include "support/sketch_fixture.h"
 #include "text/mfs_write.h"
 #include "text/text_objects.h"
@@ -201,6 +202,23 @@ TEST_F(Placing, NewTextsGoBelowTheTextsInViewAndThenIntoTheNextColumn) {
                      static_cast<std::int16_t>(fourth->bounds.top + 15)};
     EXPECT_FALSE(RectsIntersect(other->bounds, box));
   }
+  sketch().window = nullptr;
+}
+
+// Buttons and texts both start from the top left corner: whichever comes second goes below the
+// other instead of on top of it.
+TEST_F(Placing, ButtonsAndTextsDoNotCoverEachOther) {
+  RecordingWindow window;
+  sketch().window = &window;
+  sketch().visibleArea = {0, 0, 600, 400};
+  SketchObject* button = nullptr;
+  ASSERT_EQ(CreateButton(sketch(), ButtonSubtype::kHide, std::vector<SketchObject*>{s1}, true, false, &button), kOk);
+  const SketchObject* text = MeasureLength(s2);
+  EXPECT_FALSE(RectsIntersect(text->bounds, button->bounds));
+  SketchObject* second = nullptr;
+  ASSERT_EQ(CreateButton(sketch(), ButtonSubtype::kHide, std::vector<SketchObject*>{s2}, true, false, &second), kOk);
+  for (const SketchObject* other : {static_cast<const SketchObject*>(button), text})
+    EXPECT_FALSE(RectsIntersect(second->bounds, other->bounds));
   sketch().window = nullptr;
 }
 
