@@ -204,9 +204,10 @@ void RecomputeTextOnPoint(Sketch&, SketchObject& object, std::span<SketchObject*
     RefreshMergedTree(object, parents, 1);
   } catch (const std::bad_alloc&) {
   }
+  // A point without a place (a damaged document can hold one) leaves the text where it was.
   const PointPayload& point = parents[0]->point();
-  MoveTextTo(object, static_cast<int>(std::floor(point.x + 0.5)) + kTextOnPointOffsetX,
-             static_cast<int>(std::floor(point.y + 0.5)) + kTextOnPointOffsetY);
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
+  MoveTextTo(object, ToScreen(point.x) + kTextOnPointOffsetX, ToScreen(point.y) + kTextOnPointOffsetY);
 }
 
 Result MergeTexts(Sketch& sketch, std::span<SketchObject* const> parts) {

@@ -16,6 +16,7 @@
 #include "geometry/path_types.h"
 #include "shell/string_lists.h"
 #include "support/sketch_fixture.h"
+#include "text/captions.h"
 #include "text/labels.h"
 #include "text/mfs_normalize.h"
 #include "text/mfs_write.h"
@@ -457,3 +458,32 @@ TEST_F(Labels, ObjectsWithoutASketchShowTheirTextOrKind) {
 
 }  // namespace
 }  // namespace plinthora::test
+
+namespace plinthora {
+namespace {
+
+// A text merged to a point follows it; a point without a place (NaN, as a damaged document can
+// give) leaves the text where it was, and a point far off keeps the text at the screen's limit.
+class TextOnPoint : public test::SketchTest {};
+
+TEST_F(TextOnPoint, FollowsOnlyAPointThatHasAPlace) {
+  SketchObject* point = Point(100, 100);
+  SketchObject* text = nullptr;
+  ASSERT_EQ(ConstructCaption(sketch(), "apex", {40, 460}, &text), kOk);
+  ASSERT_EQ(MergeTextToPoint(sketch(), *text, *point), kOk);
+  SketchObject* merged = sketch().lastObject;
+  SketchObject* parents[] = {point, text};
+  const Rect16 placed = merged->bounds;
+
+  point->point().x = std::nan("");
+  RecomputeTextOnPoint(sketch(), *merged, parents);
+  EXPECT_EQ(merged->bounds, placed);
+
+  point->point().x = 1e300;
+  RecomputeTextOnPoint(sketch(), *merged, parents);
+  EXPECT_GT(merged->bounds.left, placed.left);
+  EXPECT_LE(merged->bounds.left, kScreenLimit + 100);
+}
+
+}  // namespace
+}  // namespace plinthora
