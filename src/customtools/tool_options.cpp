@@ -1,6 +1,7 @@
 #include "customtools/tool_options.h"
 
 #include <new>
+#include <string>
 #include <utility>
 
 #include "core/undo.h"
@@ -21,11 +22,14 @@ const std::vector<StoredRecord>& RecordsOf(ToolPlace place, std::size_t index) {
   return place.Folder() ? ToolFolderTools()[index].records : place.document->tools[index];
 }
 
+std::string NameAt(ToolPlace place, std::size_t index) {
+  return place.Folder() ? ToolFolderTools()[index].name : ToolRecordsName(place.document->tools[index]);
+}
+
 // Another tool of the place has the name.
 bool NameTaken(ToolPlace place, std::string_view name, std::size_t except) {
-  const std::vector<std::string> names = ToolNames(place);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (i != except && names[i] == name) return true;
+  for (std::size_t i = 0; i < ToolCount(place); ++i)
+    if (i != except && NameAt(place, i) == name) return true;
   return false;
 }
 
@@ -51,18 +55,13 @@ Result Rewrite(ToolPlace place, std::size_t index, const CustomTool& tool) {
 
 std::vector<std::string> ToolNames(ToolPlace place) {
   std::vector<std::string> names;
-  if (place.Folder()) {
-    for (const ToolFolderTool& entry : ToolFolderTools()) names.push_back(entry.name);
-  } else {
-    for (const std::vector<StoredRecord>& records : place.document->tools) names.push_back(ToolRecordsName(records));
-  }
+  for (std::size_t i = 0; i < ToolCount(place); ++i) names.push_back(NameAt(place, i));
   return names;
 }
 
 int FindTool(ToolPlace place, std::string_view name) {
-  const std::vector<std::string> names = ToolNames(place);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<int>(i);
+  for (std::size_t i = 0; i < ToolCount(place); ++i)
+    if (NameAt(place, i) == name) return static_cast<int>(i);
   return -1;
 }
 
