@@ -13,14 +13,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/properties_dialog.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/tool_options_dialog.h"
@@ -31,10 +36,14 @@
 #include "customtools/script_view.h"
 #include "customtools/tool_apply.h"
 #include "customtools/tool_stepping.h"
+#include "display/command_ids.h"
+#include "display/enable_functions.h"
 #include "display/tool_clicks.h"
 #include "display/tracking.h"
 #include "shell/alerts.h"
+#include "shell/caret_templates.h"
 #include "shell/string_lists.h"
+#include "text/descriptions.h"
 #include "text/labels.h"
 
 namespace plinthora {
@@ -53,6 +62,8 @@ constexpr int kItemProperties = 34;
 constexpr int kItemToolOptions = 35;
 constexpr int kItemTrace = 36;
 constexpr int kItemApplyNextStep = 124;
+constexpr int kItemScriptPageSetup = 23;  // menu items
+constexpr int kItemScriptPrint = 25;
 constexpr int kItemOtherColour = 61;     // menu items
 constexpr int kItemFirstLineStyle = 139;
 constexpr int kItemLineWidthTitle = 11;  // menu titles
@@ -122,6 +133,26 @@ class CScriptStepListBox final : public QListWidget {
         !tools_.GivensMovable())
       return;
     QListWidget::startDrag(actions);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) tools_.PressLine(indexAt(event->position().toPoint()).row());
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    tools_.ReleaseLine();
+    QListWidget::mouseReleaseEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    const int row = indexAt(event->position().toPoint()).row();
+    if (event->button() != Qt::LeftButton || tools_.LineObject(row) == nullptr) {
+      QListWidget::mouseDoubleClickEvent(event);
+      return;
+    }
+    // After the double click has ended: the dialog is modal.
+    QTimer::singleShot(0, this, [this, row] {
+      const Result result = tools_.EditLineProperties(row);
+      if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
+    });
   }
   void dropEvent(QDropEvent* event) override {
     const int from = currentRow();
@@ -513,8 +544,122 @@ void CCustomToolsUi::LineMenu(const QPoint& position) {
       connect(trace, &QAction::triggered, this, [this, object](bool on) { ChangeStep(*object, ToolObjectChange::kTrace, on ? 1 : 0); });
     }
   }
-  menu.addAction(Misc(kItemProperties))->setEnabled(false);
+  connect(menu.addAction(Misc(kItemProperties)), &QAction::triggered, this, [this, row] {
+    const Result result = EditLineProperties(row);
+    if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
+  });
+  menu.addSeparator();
+  connect(menu.addAction(MenuItemText(kItemScriptPageSetup)), &QAction::triggered, this, &CCustomToolsUi::PageSetup);
+  connect(menu.addAction(MenuItemText(kItemScriptPrint)), &QAction::triggered, this, &CCustomToolsUi::Print);
   menu.exec(lines_->mapToGlobal(position));
+}
+
+SketchObject* CCustomToolsUi::LineObject(int row) const {
+  if (!tool_ || row < 0) return nullptr;
+  ScriptViewState state;
+  const std::vector<ScriptLine> lines = ScriptLines(*tool_, state);
+  if (static_cast<std::size_t>(row) >= lines.size()) return nullptr;
+  const ScriptLine& line = lines[static_cast<std::size_t>(row)];
+  return line.kind == ScriptLineKind::kGiven || line.kind == ScriptLineKind::kStep ? line.object : nullptr;
+}
+
+Result CCustomToolsUi::EditLineProperties(int row) {
+  SketchObject* object = LineObject(row);
+  if (object == nullptr) return kErrInvalid;
+  Sketch& sketch = *tool_->sketch;
+  SetCurrentSketch(&sketch);
+  CaretTextResolver resolver([&](CaretCode code) -> std::string {
+    return code.Code() == 'A' ? ObjectNameWithKind(sketch, *object, 0) : std::string();
+  });
+  const std::string title = FormatListString(kListMenuItems, kTextPropertiesOf, resolver).value_or(std::string());
+  Result result = kErrCancelled;
+  {
+    QString dialogTitle = QString::fromStdString(WithoutMnemonic(title));
+    if (dialogTitle.endsWith(QStringLiteral("..."))) dialogTitle.chop(3);
+    CPropertiesDialog dialog(sketch, *object, dialogTitle, &frame_);
+    if (dialog.exec() == QDialog::Accepted) result = dialog.Apply();
+  }
+  // The tool sketch's changes are the tool's, written back where it lives.
+  DeselectAll(sketch);
+  if (CZYLView* view = frame_.ActiveView()) view->MakeCurrent();
+  if (result == kOk) StoreTool(true);
+  Refresh();
+  return result;
+}
+
+void CCustomToolsUi::PressLine(int row) {
+  ReleaseLine();
+  if (!stepping_->Active()) return;
+  SketchObject* object = LineObject(row);
+  if (object == nullptr) return;
+  SketchObject* standing = stepping_->Application()->Mapped(*object);
+  CZYLView* view = frame_.ActiveView();
+  if (standing == nullptr || view == nullptr || &view->Page() != &stepping_->Application()->Target()) return;
+  pointingView_ = view;
+  view->HoldPointOut({standing});
+}
+
+void CCustomToolsUi::ReleaseLine() {
+  if (pointingView_) pointingView_->ReleasePointOut();
+  pointingView_ = nullptr;
+}
+
+void CCustomToolsUi::PageSetup() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  QPageSetupDialog dialog(&printer, &frame_);
+  if (dialog.exec() == QDialog::Accepted) pageLayout_ = printer.pageLayout();
+}
+
+void CCustomToolsUi::Print() {
+  if (!tool_) return;
+  QPrinter printer(QPrinter::HighResolution);
+  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  printer.setDocName(QString::fromStdString(ScriptViewTitle(tool_.get())));
+  QPrintDialog dialog(&printer, &frame_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const Result result = PrintScript(printer);
+  if (IsFailure(result)) ReportResult(result);
+}
+
+Result CCustomToolsUi::PrintScript(QPrinter& printer) const {
+  if (!tool_) return kErrInvalid;
+  ScriptViewState state;
+  state.prompt = ToolPrompt(*tool_->sketch, *tool_, 0, false);
+  std::vector<ScriptLine> lines = ScriptLines(*tool_, state);
+  // What the window shows, prompt and stepping marks included, when it shows this tool.
+  QStringList shown = ScriptText();
+  QPainter painter;
+  if (!painter.begin(&printer)) return kErrPrintFailed;
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  QFont font(QStringLiteral("DejaVu Sans"), 11);
+  QFont bold = font;
+  bold.setBold(true);
+  QFont title = bold;
+  title.setPointSize(14);
+  double y = 0;
+  auto put = [&](const QString& text, const QFont& lineFont) {
+    painter.setFont(lineFont);
+    const QFontMetricsF metrics(lineFont, &printer);
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, page.width(), 1e6), Qt::TextWordWrap, text);
+    const double height = std::max(box.height(), metrics.lineSpacing());
+    if (y > 0 && y + height > page.height()) {
+      printer.newPage();
+      y = 0;
+    }
+    painter.drawText(QRectF(0, y, page.width(), height), Qt::TextWordWrap, text);
+    y += height;
+  };
+  put(QString::fromStdString(ScriptViewTitle(tool_.get())), title);
+  put(QString(), font);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ScriptLine& line = lines[i];
+    QString text = QString::fromStdString(line.text);
+    if (line.kind == ScriptLineKind::kComment) text = QString::fromStdString(ToolCommentText(*tool_));
+    else if (line.kind == ScriptLineKind::kPrompt && static_cast<int>(i) < shown.size()) text = shown[static_cast<int>(i)];
+    put(text, line.kind == ScriptLineKind::kHeading ? bold : font);
+  }
+  return painter.end() ? kOk : kErrPrintFailed;
 }
 
 QStringList CCustomToolsUi::ScriptText() const {

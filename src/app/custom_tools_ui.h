@@ -4,7 +4,8 @@
 // copying tools), the current custom tool applied by clicks in the sketch (prompts in the status
 // bar) or step by step, and the Script View dock (comment field, the lines of the tool's script,
 // "Apply next step", given lines dragged to a new place, a context menu on given and step lines
-// that changes a step's line width, colour and trace).
+// that changes a step's line width, colour and trace and opens the line's Properties, printing the
+// script, and the sketch object of a line pointed out while the line is held down in stepping).
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include <QObject>
+#include <QPageLayout>
+#include <QPointer>
 #include <QString>
 
 #include "core/geometry_types.h"
@@ -22,6 +25,7 @@
 class QDockWidget;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 
 namespace plinthora {
@@ -89,6 +93,21 @@ class CCustomToolsUi : public QObject {
   // applied by selection or stepped).
   [[nodiscard]] bool GivensMovable() const;
 
+  // The tool object of a Script View line (a given or a step line), or null.
+  [[nodiscard]] SketchObject* LineObject(int row) const;
+  // Properties... of a given or step line (also its double click): the object's pages in the tool
+  // sketch. What changes is written back where the tool lives and marks it changed.
+  Result EditLineProperties(int row);
+  // While stepping, holding a line down points out the sketch object that stands for the line's
+  // object (a given matched, a step made) until it is let go.
+  void PressLine(int row);
+  void ReleaseLine();
+  // Page Setup... and Print... of the Script View. PrintScript prints the title and the script's
+  // lines (the comment first) down the printer's pages; 414 when the printer cannot be used.
+  void PageSetup();
+  void Print();
+  [[nodiscard]] Result PrintScript(QPrinter& printer) const;
+
  private:
   void EndApplication();
   void CommentEdited();
@@ -110,6 +129,8 @@ class CCustomToolsUi : public QObject {
   QLineEdit* comment_ = nullptr;
   CScriptStepListBox* lines_ = nullptr;
   QPushButton* next_ = nullptr;
+  QPageLayout pageLayout_;             // as Page Setup... left it (invalid: the printer's own)
+  QPointer<CZYLView> pointingView_;    // the view pointing out a held line's object
 };
 
 }  // namespace plinthora

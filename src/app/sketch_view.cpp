@@ -224,6 +224,20 @@ void CZYLView::PointOut(std::vector<SketchObject*> objects) {
   viewport()->update();
 }
 
+void CZYLView::HoldPointOut(std::vector<SketchObject*> objects) {
+  if (pointOutTimer_ != nullptr) pointOutTimer_->stop();
+  pointedOut_ = std::move(objects);
+  pointOutPhase_ = 1;
+  viewport()->update();
+}
+
+void CZYLView::ReleasePointOut() {
+  if (pointOutTimer_ != nullptr) pointOutTimer_->stop();
+  pointedOut_.clear();
+  pointOutPhase_ = 0;
+  viewport()->update();
+}
+
 void CZYLView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollRange();

@@ -45,6 +45,11 @@ class CZYLView : public QAbstractScrollArea, public SketchListener, public Track
   void HoverAtCursor();
   // Flashes the objects' highlights three times (what a Mark command marked).
   void PointOut(std::vector<SketchObject*> objects);
+  // Shows the objects' highlights steadily until ReleasePointOut (a script line held down).
+  void HoldPointOut(std::vector<SketchObject*> objects);
+  void ReleasePointOut();
+  // What is highlighted now, flashing or held.
+  [[nodiscard]] const std::vector<SketchObject*>& PointedOut() const { return pointedOut_; }
   // The hint the tracker shows now.
   [[nodiscard]] QString Hint() const;
 

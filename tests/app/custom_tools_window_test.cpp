@@ -1,8 +1,9 @@
 // Custom tools in the desktop program: Create New Tool... from a selection adds the tool to the
 // Work menu, choosing it and clicking twice in an empty sketch builds it, the Script View shows its
 // steps, and one undo takes the application back; Tool Options... renames, copies and deletes
-// tools, the Script View's edits mark the document as they should, and stepping stops when what
-// it builds on is deleted.
+// tools, the Script View's edits mark the document as they should, a line's Properties change the
+// tool where it lives, the script prints, a line held down while stepping points out its sketch
+// object, and stepping stops when what it builds on is deleted.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +23,7 @@
 #include "app/child_frame.h"
 #include "app/custom_tools_ui.h"
 #include "app/main_frame.h"
+#include "app/properties_dialog.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/tool_options_dialog.h"
@@ -99,6 +105,13 @@ class CustomToolsWindow : public ::testing::Test {
     });
     frame_.CustomTools().OpenToolOptions();
     EXPECT_TRUE(used) << "the dialog was shown";
+  }
+
+  // The Script View row that shows the tool object.
+  int RowOf(const SketchObject* object) {
+    for (int row = 0; row < frame_.CustomTools().ScriptText().size(); ++row)
+      if (frame_.CustomTools().LineObject(row) == object) return row;
+    return -1;
   }
 
   ~CustomToolsWindow() override {
@@ -244,6 +257,84 @@ TEST_F(CustomToolsWindow, ScriptViewEditsMarkTheDocumentAsTheyShould) {
   ASSERT_EQ(LoadTool(ToolPlace{&child_->Document().Doc()}, 0, stored), kOk);
   EXPECT_EQ(stored->Steps()[0]->lineStyle, 2);
   EXPECT_EQ(stored->Steps()[0]->traced, 1) << "the unmarked change is kept too";
+}
+
+TEST_F(CustomToolsWindow, ALinesPropertiesChangeTheToolWhereItLives) {
+  CreateHalve();
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  Sketch& page = child_->View().Page();
+  const int row = RowOf(frame_.CustomTools().Tool()->Steps()[1]);
+  ASSERT_GE(row, 0);
+  // Hidden ticked and OK (or the dialog cancelled) in the line's Properties.
+  auto answer = [&](bool hide) {
+    QTimer::singleShot(0, [hide] {
+      auto* dialog = qobject_cast<CPropertiesDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("&Hidden")) box->setChecked(true);
+      if (hide) {
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    });
+  };
+  MarkSaved(page);
+  answer(false);
+  EXPECT_EQ(frame_.CustomTools().EditLineProperties(row), kErrCancelled);
+  EXPECT_FALSE(child_->Document().IsModified());
+  answer(true);
+  ASSERT_EQ(frame_.CustomTools().EditLineProperties(row), kOk);
+  EXPECT_TRUE(child_->Document().IsModified()) << "the changed tool is the document's";
+  EXPECT_TRUE(frame_.CustomTools().ScriptText()[row].endsWith(QStringLiteral(" (hidden)."))) << frame_.CustomTools().ScriptText()[row].toStdString();
+  std::unique_ptr<CustomTool> stored;
+  ASSERT_EQ(LoadTool(ToolPlace{&child_->Document().Doc()}, 0, stored), kOk);
+  EXPECT_FALSE(stored->Steps()[1]->IsShown()) << "the document's tool has the hidden step";
+  EXPECT_EQ(frame_.CustomTools().EditLineProperties(RowOf(nullptr)), kErrInvalid) << "a heading has no Properties";
+}
+
+TEST_F(CustomToolsWindow, TheScriptPrintsOnePageForAShortTool) {
+  CreateHalve();
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("script.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  ASSERT_EQ(frame_.CustomTools().PrintScript(printer), kOk);
+  QFile pdf(path);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "the title and nine lines fit one page";
+}
+
+TEST_F(CustomToolsWindow, HoldingALineWhileSteppingPointsOutItsSketchObject) {
+  CreateHalve();
+  ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
+  Sketch& page = child_->View().Page();
+  SketchObject* c = Construct(page, ConstructRequest{}).object;
+  SketchObject* d = Construct(page, ConstructRequest{}).object;
+  c->point() = {50, 200};
+  d->point() = {250, 200};
+  RecomputeAll(page, false);
+  const CustomTool& tool = *frame_.CustomTools().Tool();
+  frame_.CustomTools().PressLine(RowOf(tool.Givens()[0]));
+  EXPECT_TRUE(child_->View().PointedOut().empty()) << "only while stepping";
+  DeselectAll(page);
+  Select(page, *c);
+  Select(page, *d);
+  frame_.CustomTools().ApplyNextStep();
+  ASSERT_NE(RunningToolStepping(), nullptr);
+  SketchObject* segment = page.firstSelected;
+  frame_.CustomTools().PressLine(RowOf(tool.Givens()[1]));
+  EXPECT_EQ(child_->View().PointedOut(), std::vector<SketchObject*>{d});
+  frame_.CustomTools().PressLine(RowOf(tool.Steps()[0]));
+  EXPECT_EQ(child_->View().PointedOut(), std::vector<SketchObject*>{segment}) << "a step made";
+  frame_.CustomTools().ReleaseLine();
+  EXPECT_TRUE(child_->View().PointedOut().empty());
+  frame_.CustomTools().PressLine(RowOf(tool.Steps()[1]));
+  EXPECT_TRUE(child_->View().PointedOut().empty()) << "a step not made yet has nothing to point out";
 }
 
 TEST_F(CustomToolsWindow, DeletingWhatSteppingBuildsOnAsksAndStopsStepping) {
