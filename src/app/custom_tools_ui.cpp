@@ -58,12 +58,12 @@ constexpr int kItemThisDocument = 26;
 constexpr int kItemOtherDocuments = 27;
 constexpr int kItemToolFolder = 31;
 constexpr int kItemNoTools = 32;
-constexpr int kItemProperties = 34;
 constexpr int kItemToolOptions = 35;
 constexpr int kItemTrace = 36;
 constexpr int kItemApplyNextStep = 124;
-constexpr int kItemScriptPageSetup = 23;  // menu items
-constexpr int kItemScriptPrint = 25;
+constexpr int kItemLineProperties = 37;
+constexpr int kItemScriptPageSetup = 38;
+constexpr int kItemScriptPrint = 39;
 constexpr int kItemOtherColour = 61;     // menu items
 constexpr int kItemFirstLineStyle = 139;
 constexpr int kItemLineWidthTitle = 11;  // menu titles
@@ -544,13 +544,13 @@ void CCustomToolsUi::LineMenu(const QPoint& position) {
       connect(trace, &QAction::triggered, this, [this, object](bool on) { ChangeStep(*object, ToolObjectChange::kTrace, on ? 1 : 0); });
     }
   }
-  connect(menu.addAction(Misc(kItemProperties)), &QAction::triggered, this, [this, row] {
+  connect(menu.addAction(Misc(kItemLineProperties)), &QAction::triggered, this, [this, row] {
     const Result result = EditLineProperties(row);
     if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
   });
   menu.addSeparator();
-  connect(menu.addAction(MenuItemText(kItemScriptPageSetup)), &QAction::triggered, this, &CCustomToolsUi::PageSetup);
-  connect(menu.addAction(MenuItemText(kItemScriptPrint)), &QAction::triggered, this, &CCustomToolsUi::Print);
+  connect(menu.addAction(Misc(kItemScriptPageSetup)), &QAction::triggered, this, &CCustomToolsUi::PageSetup);
+  connect(menu.addAction(Misc(kItemScriptPrint)), &QAction::triggered, this, &CCustomToolsUi::Print);
   menu.exec(lines_->mapToGlobal(position));
 }
 
@@ -568,21 +568,33 @@ Result CCustomToolsUi::EditLineProperties(int row) {
   if (object == nullptr) return kErrInvalid;
   Sketch& sketch = *tool_->sketch;
   SetCurrentSketch(&sketch);
-  CaretTextResolver resolver([&](CaretCode code) -> std::string {
-    return code.Code() == 'A' ? ObjectNameWithKind(sketch, *object, 0) : std::string();
-  });
-  const std::string title = FormatListString(kListMenuItems, kTextPropertiesOf, resolver).value_or(std::string());
   Result result = kErrCancelled;
-  {
-    QString dialogTitle = QString::fromStdString(WithoutMnemonic(title));
-    if (dialogTitle.endsWith(QStringLiteral("..."))) dialogTitle.chop(3);
-    CPropertiesDialog dialog(sketch, *object, dialogTitle, &frame_);
-    if (dialog.exec() == QDialog::Accepted) result = dialog.Apply();
+  bool changed = false;
+  // Parents and children open in turn, each after the pages before them were applied.
+  while (object != nullptr) {
+    CaretTextResolver resolver([&](CaretCode code) -> std::string {
+      return code.Code() == 'A' ? ObjectNameWithKind(sketch, *object, 0) : std::string();
+    });
+    QString title = QString::fromStdString(
+        WithoutMnemonic(FormatListString(kListMenuItems, kTextPropertiesOf, resolver).value_or(std::string())));
+    if (title.endsWith(QStringLiteral("..."))) title.chop(3);
+    CPropertiesDialog dialog(sketch, *object, title, &frame_);
+    if (dialog.exec() != QDialog::Accepted) break;
+    const Result applied = dialog.Apply();
+    if (IsFailure(applied) && applied != kErrCancelled) {
+      result = applied;
+      break;
+    }
+    if (applied == kOk) {
+      result = kOk;
+      changed = true;
+    }
+    object = dialog.GoTo();
   }
   // The tool sketch's changes are the tool's, written back where it lives.
   DeselectAll(sketch);
   if (CZYLView* view = frame_.ActiveView()) view->MakeCurrent();
-  if (result == kOk) StoreTool(true);
+  if (changed) StoreTool(true);
   Refresh();
   return result;
 }
