@@ -58,6 +58,7 @@ constexpr int kItemThisDocument = 26;
 constexpr int kItemOtherDocuments = 27;
 constexpr int kItemToolFolder = 31;
 constexpr int kItemNoTools = 32;
+constexpr int kItemMissing = 33;
 constexpr int kItemToolOptions = 35;
 constexpr int kItemTrace = 36;
 constexpr int kItemApplyNextStep = 124;
@@ -215,8 +216,13 @@ void CCustomToolsUi::FillToolList(QMenu* menu) {
   auto heading = [&](int item) { menu->addAction(Misc(item))->setEnabled(false); };
   // A tool is chosen from its own place: a document's tool and a folder tool may share a name.
   auto toolItems = [&](ToolPlace place) {
-    for (const std::string& name : ToolNames(place)) {
-      QAction* action = menu->addAction(QString::fromStdString(name));
+    const std::vector<std::string> names = ToolNames(place);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      const std::string& name = names[index];
+      // A tool whose records can no longer be made into a tool is listed as missing.
+      std::unique_ptr<CustomTool> probe;
+      const bool readable = !IsFailure(LoadTool(place, index, probe)) && probe != nullptr;
+      QAction* action = menu->addAction(readable ? QString::fromStdString(name) : Misc(kItemMissing));
       action->setCheckable(true);
       action->setChecked(tool_ != nullptr && toolName_ == name && ToolPlace{toolDocument_} == place);
       const QString chosen = QString::fromStdString(name);
@@ -317,6 +323,8 @@ Result CCustomToolsUi::ChooseTool(const QString& name, std::optional<ToolPlace> 
     const int index = FindTool(place, wanted);
     if (index < 0) continue;
     result = LoadTool(place, static_cast<std::size_t>(index), tool);
+    // Records that no longer make a tool: the tool is not available.
+    if (IsFailure(result) && result != kErrNoMemory) result = kErrToolMissing;
     holder = place.document;
     break;
   }

@@ -293,6 +293,20 @@ TEST_F(CustomToolsWindow, ALinesPropertiesChangeTheToolWhereItLives) {
   EXPECT_EQ(frame_.CustomTools().EditLineProperties(RowOf(nullptr)), kErrInvalid) << "a heading has no Properties";
 }
 
+TEST_F(CustomToolsWindow, AToolWhoseRecordsNoLongerMakeAToolIsListedAsMissing) {
+  CreateHalve();
+  Document& document = child_->Document().Doc();
+  ASSERT_EQ(document.tools.size(), 1U);
+  // Every object record cut short; the title record still names the tool.
+  for (StoredRecord& record : document.tools[0])
+    if (ToolRecordsName({record}).empty() && record.payload.size() > 2) record.payload.resize(2);
+  ASSERT_EQ(ToolNames(ToolPlace{&document}), std::vector<std::string>{"Halve"});
+  EXPECT_TRUE(WorkMenuTexts().contains(QStringLiteral("(Missing)")));
+  EXPECT_FALSE(WorkMenuTexts().contains(QStringLiteral("Halve")));
+  EXPECT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kErrToolMissing);
+  EXPECT_FALSE(frame_.CustomTools().Active());
+}
+
 TEST_F(CustomToolsWindow, TheScriptPrintsOnePageForAShortTool) {
   CreateHalve();
   ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
