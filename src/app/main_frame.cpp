@@ -24,7 +24,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,6 +45,8 @@
 #include "app/text_measuring.h"
 #include "app/motion_driver.h"
 #include "app/page_render.h"
+#include "app/printing.h"
+#include "shell/page_picture.h"
 #include "app/properties_dialog.h"
 #include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
@@ -166,8 +172,10 @@ class CMainFrame::WindowCommands final : public CommandHost {
     switch (code) {
       case CommandCode::kSave: return variant <= 1;
       case CommandCode::kWindowCommand:
-        for (Command command : {Command::kNewSketch, Command::kOpen, Command::kClose, Command::kQuit})
+        for (Command command : {Command::kNewSketch, Command::kOpen, Command::kClose, Command::kQuit, Command::kPageSetup})
           if (variant == static_cast<std::uint32_t>(NumberOf(command))) return true;
+        for (Command command : {Command::kPrintPreview, Command::kPrint})
+          if (variant == static_cast<std::uint32_t>(NumberOf(command))) return frame_.ActiveChild() != nullptr;
         // File > Document Options...: the document's custom tools (the Tool Options dialog).
         return variant == static_cast<std::uint32_t>(NumberOf(Command::kDocumentOptions)) && frame_.ActiveChild() != nullptr;
       case CommandCode::kToolbox:
@@ -220,6 +228,9 @@ class CMainFrame::WindowCommands final : public CommandHost {
         break;
       case Command::kQuit: QTimer::singleShot(0, &frame_, [this] { frame_.close(); }); break;
       case Command::kDocumentOptions: QTimer::singleShot(0, &frame_, [this] { frame_.CustomTools().OpenToolOptions(); }); break;
+      case Command::kPageSetup: frame_.PageSetup(); break;
+      case Command::kPrintPreview: return child != nullptr ? frame_.PrintPreview(*child) : kErrCancelled;
+      case Command::kPrint: return child != nullptr ? frame_.Print(*child) : kErrCancelled;
       default: break;
     }
     return kOk;
@@ -334,6 +345,48 @@ Result CMainFrame::EditProperties(CChildFrame& child) {
   }
   child.View().FlushDirty();
   return result == kErrCancelled ? kOk : result;
+}
+
+void CMainFrame::PageSetup() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  QPageSetupDialog dialog(&printer, this);
+  StartModalTimer();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  StopModalTimer();
+  if (accepted) pageLayout_ = printer.pageLayout();
+}
+
+Result CMainFrame::PrintPreview(CChildFrame& child) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  printer.setDocName(QString::fromStdString(child.Document().Title()));
+  Result result = kOk;
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [&](QPrinter* target) { result = PrintDocumentPages(child.Document().Doc(), *target); });
+  StartModalTimer();
+  dialog.exec();
+  StopModalTimer();
+  // The preview keeps the paper the user chose there.
+  pageLayout_ = printer.pageLayout();
+  return result;
+}
+
+Result CMainFrame::Print(CChildFrame& child) {
+  Document& document = child.Document().Doc();
+  bool printable = false;
+  for (const std::unique_ptr<Sketch>& page : document.pages) printable = printable || HasPrintableObjects(*page);
+  if (!printable) return kErrNothingToPrint;
+  QPrinter printer(QPrinter::HighResolution);
+  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  printer.setDocName(QString::fromStdString(child.Document().Title()));
+  QPrintDialog dialog(&printer, this);
+  StartModalTimer();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  StopModalTimer();
+  if (!accepted) return kErrCancelled;
+  return PrintDocumentPages(document, printer);
 }
 
 void CMainFrame::AddColourItems(QMenu* menu) {

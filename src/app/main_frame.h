@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPageLayout>
 
 #include "core/result.h"
 #include "shell/alerts.h"
@@ -76,7 +77,11 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
   // clicks images in the sketch.
   Result Iterate(CChildFrame& child, std::uint32_t variant);
-  // Writes a picture of the shown page; true on success.
+  // File > Page Setup... (the paper and margins printing uses in this run), Print Preview... and
+  // Print... of the child's document.
+  void PageSetup();
+  Result PrintPreview(CChildFrame& child);
+  Result Print(CChildFrame& child);
   // Writes a picture of the child's shown page; a PNG at `scale` times the page's size, asked for
   // (with the window's pixel ratio as default) when none is given.
   bool ExportPicture(CChildFrame& child, const QString& path, std::optional<double> scale = std::nullopt);
@@ -196,6 +201,7 @@ class CMainFrame : public QMainWindow, public AlertHost {
   QMenu* contextMenu_ = nullptr;
   CCustomToolsUi* customTools_ = nullptr;
   QMenu* workMenu_ = nullptr;
+  QPageLayout pageLayout_;  // as Page Setup... left it (invalid: the printer's own)
   QMenu* ownWorkMenu_ = nullptr;
   std::vector<QAction*> workActions_;  // the custom tool items added to the Work menu
   QMetaObject::Connection workConnection_;

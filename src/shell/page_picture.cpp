@@ -48,4 +48,24 @@ PicturePlacement PlacePicture(const Rect16& frame, int width, int height) {
   return placement;
 }
 
+bool HasPrintableObjects(const Sketch& sketch) {
+  for (const SketchObject* o : sketch.Objects())
+    if (o->Exists() && o->IsShown() && ObjectLayer(*o) != 0) return true;
+  return false;
+}
+
+PicturePlacement PlaceOnPaper(const Rect16& frame, double paperWidth, double paperHeight, double dotsPerPixel) {
+  PicturePlacement placement;
+  placement.width = static_cast<int>(std::max(1.0, std::floor(paperWidth)));
+  placement.height = static_cast<int>(std::max(1.0, std::floor(paperHeight)));
+  const double frameWidth = std::max(1, frame.right - frame.left);
+  const double frameHeight = std::max(1, frame.bottom - frame.top);
+  const double natural = dotsPerPixel > 0 ? dotsPerPixel : 1.0;
+  const double scale = std::min({natural, placement.width / frameWidth, placement.height / frameHeight});
+  placement.transform.scale = scale;
+  placement.transform.offsetX = (placement.width - frameWidth * scale) / 2 - frame.left * scale;
+  placement.transform.offsetY = -frame.top * scale;
+  return placement;
+}
+
 }  // namespace plinthora

@@ -28,4 +28,14 @@ struct PicturePlacement {
 // Sizes are limited to 1..16000 pixels.
 [[nodiscard]] PicturePlacement PlacePicture(const Rect16& frame, int width = 0, int height = 0);
 
+// Whether printing the page puts anything on paper: an existing, shown object that draws.
+[[nodiscard]] bool HasPrintableObjects(const Sketch& sketch);
+
+// A page printed on paper of `paperWidth` by `paperHeight` device dots, where one sketch pixel at
+// its natural size is `dotsPerPixel` dots: the frame keeps its natural size when it fits and is
+// scaled down uniformly to fit otherwise; it is centred across the paper and starts at the top.
+// The placement's size is the paper's.
+[[nodiscard]] PicturePlacement PlaceOnPaper(const Rect16& frame, double paperWidth, double paperHeight,
+                                            double dotsPerPixel);
+
 }  // namespace plinthora

@@ -69,5 +69,34 @@ TEST(PlacePicture, FitsAndCentresTheFrame) {
   EXPECT_LE(huge.width, 16000) << "sizes are limited";
 }
 
+TEST(PlaceOnPaper, KeepsTheNaturalSizeWhenItFitsAndShrinksToFitOtherwise) {
+  const Rect16 frame{100, 50, 300, 150};  // 200 x 100 sketch pixels
+  struct Case {
+    double paperWidth, paperHeight, dotsPerPixel;
+    double scale;
+  };
+  // 12.5 dots a pixel is 1200 dpi; an A4 sheet there is about 9900 x 14000 dots.
+  const Case cases[] = {{9900, 14000, 12.5, 12.5}, {1000, 14000, 12.5, 5}, {9900, 600, 12.5, 6}, {50, 50, 1, 0.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.paperWidth) + "x" + std::to_string(c.paperHeight));
+    const PicturePlacement placed = PlaceOnPaper(frame, c.paperWidth, c.paperHeight, c.dotsPerPixel);
+    EXPECT_DOUBLE_EQ(placed.transform.scale, c.scale);
+    const Vec2 topLeft = placed.transform.Apply({100, 50});
+    const Vec2 bottomRight = placed.transform.Apply({300, 150});
+    EXPECT_DOUBLE_EQ(topLeft.y, 0) << "the picture starts at the top of the paper";
+    EXPECT_DOUBLE_EQ(topLeft.x + bottomRight.x, placed.width) << "and is centred across it";
+    EXPECT_LE(bottomRight.y, c.paperHeight + 1e-9);
+    EXPECT_GE(topLeft.x, -1e-9);
+  }
+}
+
+TEST_F(PagePicture, OnlyShownObjectsArePrintable) {
+  EXPECT_FALSE(HasPrintableObjects(sketch()));
+  SketchObject* a = Point(100, 100);
+  EXPECT_TRUE(HasPrintableObjects(sketch()));
+  a->visibility = 1;
+  EXPECT_FALSE(HasPrintableObjects(sketch())) << "a hidden point prints nothing";
+}
+
 }  // namespace
 }  // namespace plinthora
