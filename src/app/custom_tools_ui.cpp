@@ -20,12 +20,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/properties_dialog.h"
+#include "app/qt_draw_surface.h"
 #include "app/scribble_doc.h"
 #include "app/sketch_view.h"
 #include "app/tool_options_dialog.h"
@@ -45,6 +47,7 @@
 #include "shell/string_lists.h"
 #include "text/descriptions.h"
 #include "text/labels.h"
+#include "text/mfs_layout.h"
 
 namespace plinthora {
 namespace {
@@ -113,6 +116,60 @@ bool AskToolName(QWidget* parent, const Document& document, QString& name, bool&
 }
 
 }  // namespace
+
+// Draws the Script View's lines as formatted text (labels with their decorations, bold headings);
+// steps already made while stepping are drawn faded and the next one underlined. Rows without
+// formatted text (the prompt) are drawn as plain text.
+class ScriptLineDelegate final : public QStyledItemDelegate {
+ public:
+  ScriptLineDelegate(const CCustomToolsUi& tools, QObject* parent) : QStyledItemDelegate(parent), tools_(tools) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const ScriptLine* line = tools_.ShownLine(index.row());
+    if (line == nullptr || line->tree == nullptr) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    painter->save();
+    if ((option.state & QStyle::State_Selected) != 0) {
+      // A light highlight: the formatted text keeps its own colours.
+      QColor highlight = option.palette.highlight().color();
+      highlight.setAlpha(70);
+      painter->fillRect(option.rect, highlight);
+    }
+    if (line->applied) painter->setOpacity(0.45);
+    MfsNode* tree = line->tree.get();
+    const int x = option.rect.left() + kPadding;
+    const int baseline = option.rect.top() + kPadding / 2 + tree->metrics.boxAscent;
+    {
+      QtDrawSurface surface(*painter);
+      MfsDrawContext context;
+      context.device = &surface;
+      context.style = LineStyle(option.font);
+      context.penX = static_cast<std::int16_t>(x);
+      context.penY = static_cast<std::int16_t>(baseline);
+      MfsDraw(tree, context);
+    }
+    if (line->next) {
+      painter->setPen(QPen(option.palette.text().color(), 1));
+      const int y = baseline + tree->metrics.descent;
+      painter->drawLine(x, y, x + tree->metrics.width, y);
+    }
+    painter->restore();
+  }
+
+  // The style lines are laid out in: the list's font size.
+  static MfsStyle LineStyle(const QFont& font) {
+    MfsStyle style;
+    const int pixels = QFontInfo(font).pixelSize();
+    style[MfsStyle::kSize] = static_cast<std::int16_t>(pixels > 0 ? pixels : kMfsDefaultSize);
+    return style;
+  }
+  static constexpr int kPadding = 4;
+
+ private:
+  const CCustomToolsUi& tools_;
+};
 
 // The Script View's lines. Given lines can be dragged within the list; a drop moves the given
 // towards the line it was dropped on (the list itself is rebuilt from the tool afterwards).
@@ -199,6 +256,7 @@ void CCustomToolsUi::CreateScriptView(QDockWidget* dock) {
   lines_->setObjectName(QStringLiteral("scriptLines"));
   lines_->setContextMenuPolicy(Qt::CustomContextMenu);
   lines_->setMinimumWidth(260);
+  lines_->setItemDelegate(new ScriptLineDelegate(*this, lines_));
   next_ = new QPushButton(Step(kItemApplyNextStep), widget);
   next_->setObjectName(QStringLiteral("applyNextStep"));
   layout->addWidget(comment_);
@@ -341,6 +399,7 @@ Result CCustomToolsUi::ChooseTool(const QString& name, std::optional<ToolPlace> 
 void CCustomToolsUi::Leave() {
   if (!tool_) return;
   EndApplication();
+  shownLines_.clear();  // their texts were made from the tool's objects
   tool_.reset();
   toolName_.clear();
   toolDocument_ = nullptr;
@@ -682,6 +741,11 @@ Result CCustomToolsUi::PrintScript(QPrinter& printer) const {
   return painter.end() ? kOk : kErrPrintFailed;
 }
 
+const ScriptLine* CCustomToolsUi::ShownLine(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= shownLines_.size()) return nullptr;
+  return &shownLines_[static_cast<std::size_t>(row)];
+}
+
 QStringList CCustomToolsUi::ScriptText() const {
   QStringList text;
   if (lines_ == nullptr) return text;
@@ -697,6 +761,7 @@ void CCustomToolsUi::Refresh() {
     lines_->clear();
     lines_->givenOfRow.clear();
   }
+  shownLines_.clear();
   if (comment_ != nullptr) {
     comment_->setEnabled(tool_ != nullptr && !tool_->fromFolder);
     comment_->setText(tool_ ? QString::fromStdString(ToolCommentText(*tool_)) : QString());
@@ -726,7 +791,15 @@ void CCustomToolsUi::Refresh() {
   state.prompt = prompt;
   if (lines_ != nullptr) {
     const std::vector<SketchObject*>& givens = tool_->Givens();
-    for (const ScriptLine& line : ScriptLines(*tool_, state)) {
+    shownLines_ = ScriptLines(*tool_, state);
+    // Rows are as large as their formatted text, measured in the list's font size.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter measurer(&scratch);
+    QtDrawSurface surface(measurer);
+    MfsDrawContext context;
+    context.device = &surface;
+    context.style = ScriptLineDelegate::LineStyle(lines_->font());
+    for (const ScriptLine& line : shownLines_) {
       auto* item = new QListWidgetItem(QString::fromStdString(line.text), lines_);
       QFont font = item->font();
       if (line.kind == ScriptLineKind::kHeading) font.setBold(true);
@@ -734,6 +807,14 @@ void CCustomToolsUi::Refresh() {
       item->setFont(font);
       if (line.applied) item->setForeground(Qt::gray);
       if (line.kind == ScriptLineKind::kComment) item->setHidden(true);  // shown in the comment field
+      if (line.tree != nullptr) {
+        MfsMarkDirty(line.tree.get());
+        MfsMeasure(line.tree.get(), context);
+        const MfsMetrics& metrics = line.tree->metrics;
+        constexpr int kPadding = ScriptLineDelegate::kPadding;
+        item->setSizeHint(QSize(metrics.width + metrics.italicOverhang + 2 * kPadding,
+                                metrics.boxAscent + metrics.descent + kPadding));
+      }
       int given = -1;
       if (line.kind == ScriptLineKind::kGiven) {
         for (std::size_t i = 0; i < givens.size(); ++i)

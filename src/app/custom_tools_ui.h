@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QPageLayout>
@@ -75,6 +76,8 @@ class CCustomToolsUi : public QObject {
   void Refresh();
   // The Script View's lines as plain text (tests).
   [[nodiscard]] QStringList ScriptText() const;
+  // The script line a row of the Script View shows (its formatted text is drawn), or null.
+  [[nodiscard]] const ScriptLine* ShownLine(int row) const;
 
   // Tool Options...: the dialog over this document's tools, the other open documents' and the
   // tool folder's.
@@ -128,6 +131,7 @@ class CCustomToolsUi : public QObject {
   QDockWidget* dock_ = nullptr;
   QLineEdit* comment_ = nullptr;
   CScriptStepListBox* lines_ = nullptr;
+  std::vector<ScriptLine> shownLines_;  // what the rows of lines_ show
   QPushButton* next_ = nullptr;
   QPageLayout pageLayout_;             // as Page Setup... left it (invalid: the printer's own)
   QPointer<CZYLView> pointingView_;    // the view pointing out a held line's object
