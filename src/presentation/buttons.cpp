@@ -547,6 +547,20 @@ std::string DefaultButtonName(const Sketch& sketch, const SketchObject& button) 
   return std::string(item(kNameLink));
 }
 
+void RemapPageLinks(Document& document, std::span<const int> newIndex) {
+  for (const std::unique_ptr<Sketch>& page : document.pages) {
+    if (!page) continue;
+    for (SketchObject* o : page->Objects()) {
+      if (!IsActionButton(*o) || SubtypeOf(*o) != ButtonSubtype::kPageLink) continue;
+      ButtonPayload& b = Data(*o);
+      if (b.target < 0 || static_cast<std::size_t>(b.target) >= newIndex.size()) continue;
+      b.target = newIndex[static_cast<std::size_t>(b.target)];
+      // Pressed on arrival: a button of a page that is gone is none.
+      if (b.target < 0) b.time = 0;
+    }
+  }
+}
+
 void RenameButton(Sketch& sketch, SketchObject& button) {
   if (button.label.source < kLabelUser) {
     const std::string name = DefaultButtonName(sketch, button);

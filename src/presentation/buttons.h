@@ -87,6 +87,10 @@ void SetButtonHost(ButtonHost* host);
 [[nodiscard]] Result CreateUrlButton(Sketch& sketch, std::string_view url, bool withUndo, bool select,
                                      SketchObject** made = nullptr);
 
+// Page links follow a change of their document's pages: a link to page i goes to page
+// `newIndex[i]`, and one to a page that is gone (-1) is left broken (pressing it gives 400).
+void RemapPageLinks(Document& document, std::span<const int> newIndex);
+
 // The settings the Properties pages edit.
 struct ButtonSettings {
   std::int32_t subtype = 0;
