@@ -1,6 +1,6 @@
 #pragma once
 // A document window: the child window of the main window that owns one open document and shows
-// its current page in a sketch view. Its title is the document's title with a mark while the
+// its current page in a sketch view, with a tab for each page below it when there are several. Its title is the document's title with a mark while the
 // document is modified; closing a modified document asks whether to save it first.
 
 #include <functional>
@@ -8,6 +8,9 @@
 #include <optional>
 
 #include <QMdiSubWindow>
+#include <QStringList>
+
+class QTabBar;
 
 #include "app/scribble_doc.h"
 
@@ -38,7 +41,15 @@ class CChildFrame : public QMdiSubWindow {
   // Shows page `index` of the document: the document shows it from now on and a new view on it
   // takes the old one's place (the old view is deleted once control returns to the event loop,
   // so a view may ask for this while it handles a click). False when there is no such page.
-  bool ShowPage(std::size_t index);
+  // `now`: the old view goes at once (when no view is handling an event, and before a page it
+  // shows is destroyed).
+  bool ShowPage(std::size_t index, bool now = false);
+  // Changes the document's pages (`change`, which may destroy the page shown): the view goes
+  // first and a new one shows the document's shown page afterwards; the tabs follow.
+  Result ChangePages(const std::function<Result()>& change);
+  // The page tabs brought up to date with the document's pages.
+  void RefreshPageTabs();
+  [[nodiscard]] QStringList PageTabTexts() const;
 
  signals:
   // A new view shows the window's page (after ShowPage).
@@ -54,6 +65,8 @@ class CChildFrame : public QMdiSubWindow {
  private:
   std::unique_ptr<CScribbleDoc> document_;
   CZYLView* view_ = nullptr;
+  QWidget* content_ = nullptr;    // the view above the page tabs
+  QTabBar* tabs_ = nullptr;
   std::function<bool(CChildFrame&)> save_;
   bool skipQuestion_ = false;
   bool answered_ = false;  // MayClose was answered: the close that follows does not ask again

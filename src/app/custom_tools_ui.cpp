@@ -562,6 +562,16 @@ void CCustomToolsUi::DocumentClosing(const Document& document) {
   }
 }
 
+void CCustomToolsUi::PagesChanging(const Document& document) {
+  ReleaseLine();
+  if (application_ && applicationSketch_ != nullptr && applicationSketch_->owner == &document) {
+    application_.reset();
+    applicationSketch_ = nullptr;
+  }
+  if (stepping_->Active() && stepping_->Application()->Target().owner == &document) stepping_->End();
+  Refresh();
+}
+
 void CCustomToolsUi::LineMenu(const QPoint& position) {
   if (!tool_ || lines_ == nullptr) return;
   QListWidgetItem* item = lines_->itemAt(position);

@@ -86,6 +86,9 @@ class CCustomToolsUi : public QObject {
   void ToolChanged(ToolPlace place, const std::string& oldName, const std::string& newName);
   // A document is about to close: its tools, and an application in its pages, end with it.
   void DocumentClosing(const Document& document);
+  // The document's pages are about to change (some may go): an application or stepping in its
+  // pages ends.
+  void PagesChanging(const Document& document);
 
   // The Script View's edits of the current tool (the drag of a given line, the context menu):
   // moves the given to the script line, or changes a step's appearance; written back where the

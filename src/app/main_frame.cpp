@@ -45,6 +45,7 @@
 #include "app/text_measuring.h"
 #include "app/motion_driver.h"
 #include "app/page_render.h"
+#include "app/document_options_dialog.h"
 #include "app/printing.h"
 #include "shell/page_picture.h"
 #include "app/properties_dialog.h"
@@ -227,7 +228,16 @@ class CMainFrame::WindowCommands final : public CommandHost {
         if (child != nullptr) QTimer::singleShot(0, child, [child] { child->close(); });
         break;
       case Command::kQuit: QTimer::singleShot(0, &frame_, [this] { frame_.close(); }); break;
-      case Command::kDocumentOptions: QTimer::singleShot(0, &frame_, [this] { frame_.CustomTools().OpenToolOptions(); }); break;
+      case Command::kDocumentOptions:
+        if (child != nullptr) {
+          QPointer<CChildFrame> target(child);
+          QTimer::singleShot(0, &frame_, [this, target] {
+            if (!target) return;
+            const Result result = frame_.DocumentOptions(*target);
+            if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
+          });
+        }
+        break;
       case Command::kPageSetup: frame_.PageSetup(); break;
       case Command::kPrintPreview: return child != nullptr ? frame_.PrintPreview(*child) : kErrCancelled;
       case Command::kPrint: return child != nullptr ? frame_.Print(*child) : kErrCancelled;
@@ -345,6 +355,22 @@ Result CMainFrame::EditProperties(CChildFrame& child) {
   }
   child.View().FlushDirty();
   return result == kErrCancelled ? kOk : result;
+}
+
+Result CMainFrame::DocumentOptions(CChildFrame& child) {
+  Document& document = child.Document().Doc();
+  CDocumentOptionsDialog dialog(document, [this] { customTools_->OpenToolOptions(); }, this);
+  StartModalTimer();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  StopModalTimer();
+  const PageListEdit& edit = dialog.Edit();
+  if (!accepted || !edit.Changed()) return kOk;
+  if (edit.RemovesPages() && !AskResult(kQuestionPagesRemoved, true)) return kErrCancelled;
+  if (edit.BreaksLinks() && !AskResult(kQuestionBrokenLinks, true)) return kErrCancelled;
+  customTools_->PagesChanging(document);
+  const Result result = child.ChangePages([&] { return edit.Apply(document); });
+  RefreshCommands();
+  return result;
 }
 
 void CMainFrame::PageSetup() {

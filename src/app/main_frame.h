@@ -77,6 +77,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
   // clicks images in the sketch.
   Result Iterate(CChildFrame& child, std::uint32_t variant);
+  // File > Document Options...: the document's pages (removing pages asks first) and, from
+  // there, its custom tools.
+  Result DocumentOptions(CChildFrame& child);
   // File > Page Setup... (the paper and margins printing uses in this run), Print Preview... and
   // Print... of the child's document.
   void PageSetup();

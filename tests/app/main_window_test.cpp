@@ -24,6 +24,7 @@
 
 #include "app/calculator_dialog.h"
 #include "app/child_frame.h"
+#include "app/document_options_dialog.h"
 #include "app/help_pages.h"
 #include "app/main_frame.h"
 #include "app/qt_draw_surface.h"
@@ -828,6 +829,53 @@ TEST_F(MainWindow, APageLinkShowsItsPageAndPressesTheArrivalButton) {
   QApplication::processEvents();
   Click(Middle(hide));
   QTRY_VERIFY(p->IsShown() && !ButtonRunning(*hide));
+}
+
+// Runs Document Options with `use` acting on the dialog while it is open, then OK.
+Result WithDocumentOptions(CMainFrame& frame, CChildFrame& child, const std::function<void(CDocumentOptionsDialog&)>& use) {
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CDocumentOptionsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    use(*dialog);
+    dialog->accept();
+  });
+  return frame.DocumentOptions(child);
+}
+
+TEST_F(MainWindow, DocumentOptionsAddsNamesAndRemovesPagesWithTheirTabs) {
+  Document& document = child_->Document().Doc();
+  Sketch* first = &Page();
+  EXPECT_TRUE(child_->PageTabTexts() == QStringList{QStringLiteral("1")});
+  ASSERT_EQ(WithDocumentOptions(frame_, *child_, [](CDocumentOptionsDialog& dialog) {
+              dialog.NewPage();
+              dialog.NamePage(QStringLiteral("Proof"));
+            }),
+            kOk);
+  ASSERT_EQ(document.pages.size(), 2U);
+  EXPECT_EQ(&View().Page(), first) << "the page shown stays shown";
+  EXPECT_EQ(child_->PageTabTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2. Proof")}));
+  EXPECT_TRUE(child_->Document().IsModified());
+  EXPECT_TRUE(frame_.CollectedAlerts().empty()) << "adding a page asks nothing";
+
+  ASSERT_TRUE(child_->ShowPage(1));
+  Sketch* second = &View().Page();
+  SetCurrentSketch(second);
+  test::FreePoint(*second, 100, 100);
+  // The page shown goes: the window shows the one left, and the tabs go with the second page.
+  ASSERT_EQ(WithDocumentOptions(frame_, *child_, [](CDocumentOptionsDialog& dialog) {
+              EXPECT_EQ(dialog.PageTexts(), (QStringList{QStringLiteral("1"), QStringLiteral("2. Proof")}));
+              dialog.SelectRow(1);
+              dialog.RemovePage();
+            }),
+            kOk);
+  EXPECT_EQ(frame_.CollectedAlerts(), std::vector<Result>{kQuestionPagesRemoved});
+  ASSERT_EQ(document.pages.size(), 1U);
+  EXPECT_EQ(&View().Page(), first);
+  EXPECT_EQ(child_->PageTabTexts(), QStringList{QStringLiteral("1")});
+  // The new view takes clicks.
+  frame_.ChooseTool(kToolPoint);
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_EQ(test::Order(*first).size(), 1U);
 }
 
 }  // namespace
