@@ -86,6 +86,8 @@ class ScriptRunner {
   // Name lookup: the objects a name is bound to that are still in the sketch.
   [[nodiscard]] std::vector<SketchObject*> Lookup(std::string_view name);
   void Bind(const std::string& name, const std::vector<SketchObject*>& objects);
+  // The document's pages changed (some may be gone): names are looked up afresh.
+  void PagesChanged() { indexedSketch_ = nullptr; }
   [[nodiscard]] const ObjectIdentity& Identity(const SketchObject& object);
 
   // One JSON line describing the object.

@@ -8,6 +8,7 @@
 
 #include "core/recompute.h"
 #include "presentation/buttons.h"
+#include "presentation/page_list.h"
 
 namespace plinthora::cli {
 
@@ -186,6 +187,76 @@ bool CommandPage(ScriptContext& ctx, std::span<const ScriptValue> args) {
     return false;
   }
   document.shownPage = static_cast<std::size_t>(*number) - 1;
+  return true;
+}
+
+namespace {
+
+// The page a statement names (from 1); nullopt with the error set when there is none.
+std::optional<std::size_t> PageArg(ScriptContext& ctx, const ScriptValue& arg) {
+  const std::optional<double> number = ArgNumber(ctx, arg);
+  if (!number) return std::nullopt;
+  const Document& document = ctx.runner.CurrentDocument();
+  if (*number < 1 || *number > static_cast<double>(document.pages.size()) || *number != std::floor(*number)) {
+    ctx.error = "the document has no page " + JsonNumber(*number);
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(*number) - 1;
+}
+
+}  // namespace
+
+bool CommandPageRemove(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 1) {
+    ctx.error = "expected page remove N";
+    return false;
+  }
+  const std::optional<std::size_t> page = PageArg(ctx, args[0]);
+  if (!page) return false;
+  Document& document = ctx.runner.CurrentDocument();
+  PageListEdit edit(document);
+  if (!edit.Remove(*page)) {
+    ctx.error = "a document keeps one page";
+    return false;
+  }
+  const Result result = edit.Apply(document);
+  ctx.runner.PagesChanged();
+  return !Failed(ctx, result);
+}
+
+bool CommandPageName(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (args.size() != 2 || args[1].type != ScriptValue::Type::kText) {
+    ctx.error = "expected page name N \"NAME\"";
+    return false;
+  }
+  const std::optional<std::size_t> page = PageArg(ctx, args[0]);
+  if (!page) return false;
+  Document& document = ctx.runner.CurrentDocument();
+  PageListEdit edit(document);
+  edit.Rename(*page, args[1].text);
+  const Result result = edit.Apply(document);
+  ctx.runner.PagesChanged();
+  return !Failed(ctx, result);
+}
+
+bool CommandPages(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!args.empty()) {
+    ctx.error = "pages takes no arguments";
+    return false;
+  }
+  const Document& document = ctx.runner.CurrentDocument();
+  for (std::size_t i = 0; i < document.pages.size(); ++i) {
+    const Sketch& page = *document.pages[i];
+    std::size_t objects = 0;
+    std::size_t links = 0;
+    for (const SketchObject* o : page.Objects()) {
+      ++objects;
+      if (IsActionButton(*o) && SubtypeOf(*o) == ButtonSubtype::kPageLink) ++links;
+    }
+    ctx.out << "{\"page\": " << i + 1 << ", \"name\": " << (page.hasName ? "\"" + JsonEscaped(page.name) + "\"" : std::string("null"))
+            << ", \"objects\": " << objects << ", \"links\": " << links << ", \"shown\": "
+            << (i == document.shownPage ? "true" : "false") << "}\n";
+  }
   return true;
 }
 

@@ -18,5 +18,8 @@ bool MakeButton(ScriptContext& ctx, std::span<const ScriptValue> args, std::vect
 bool CommandPress(ScriptContext& ctx, std::span<const ScriptValue> args);
 bool CommandPageNew(ScriptContext& ctx, std::span<const ScriptValue> args);
 bool CommandPage(ScriptContext& ctx, std::span<const ScriptValue> args);
+bool CommandPageRemove(ScriptContext& ctx, std::span<const ScriptValue> args);
+bool CommandPageName(ScriptContext& ctx, std::span<const ScriptValue> args);
+bool CommandPages(ScriptContext& ctx, std::span<const ScriptValue> args);
 
 }  // namespace plinthora::cli

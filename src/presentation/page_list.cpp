@@ -6,6 +6,7 @@
 
 #include "core/sketch.h"
 #include "core/undo.h"
+#include "customtools/tool_stepping.h"
 #include "presentation/buttons.h"
 
 namespace plinthora {
@@ -114,6 +115,12 @@ Result PageListEdit::Apply(Document& document) const {
     // The engine's current and active sketch may have been one of the removed pages.
     SetCurrentSketch(document.pages[document.shownPage].get());
     MakeCurrentActive();
+    // A tool stepped through on a page that goes stops.
+    if (ToolStepping* running = RunningToolStepping(); running != nullptr && running->Active()) {
+      const Sketch* target = &running->Application()->Target();
+      for (const std::unique_ptr<Sketch>& page : removed)
+        if (page.get() == target) running->End();
+    }
     for (std::unique_ptr<Sketch>& page : removed) DestroySketch(std::move(page));
     // Link buttons name the pages they point at.
     for (const std::unique_ptr<Sketch>& page : document.pages) {

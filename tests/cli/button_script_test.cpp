@@ -1,4 +1,5 @@
-// Buttons and pages through the script language: press, page new, page N.
+// Buttons and pages through the script language: press, page new, page N, page remove, page name,
+// pages.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,22 @@ TEST(ButtonScripts, PagesAndPageLinks) {
     EXPECT_NE(bad.status, 0);
     EXPECT_FALSE(bad.errors.empty());
   }
+}
+
+// Removing a page: links follow the pages they go to, a link to the removed page breaks, names of
+// the removed page's objects no longer resolve, and the last page stays.
+TEST(ButtonScripts, RemovedPagesTakeTheirObjectsAndLinksFollow) {
+  const RunResult run = RunScript(
+      "page new\nB = Point(20, 20)\npage new\nC = Point(30, 30)\npage name 3 \"End\"\npage 1\n"
+      "L = Button(page, 3)\nM = Button(page, 2)\npage remove 2\npages\npress M\npress L\nprint C\n"
+      "print B\npage remove 2\npage remove 1\n");
+  ASSERT_EQ(run.lines.size(), 3u) << run.errors;
+  EXPECT_EQ(run.lines[0], "{\"page\": 1, \"name\": null, \"objects\": 2, \"links\": 2, \"shown\": true}");
+  EXPECT_EQ(run.lines[1], "{\"page\": 2, \"name\": \"End\", \"objects\": 1, \"links\": 0, \"shown\": false}");
+  EXPECT_TRUE(Contains(run.lines[2], "\"name\": \"C\"")) << "the link went to the page that was third";
+  EXPECT_TRUE(Contains(run.errors, "result 400")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "unknown name B")) << run.errors;
+  EXPECT_TRUE(Contains(run.errors, "a document keeps one page")) << run.errors;
 }
 
 }  // namespace
