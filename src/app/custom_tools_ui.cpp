@@ -190,6 +190,7 @@ class CScriptStepListBox final : public QListWidget {
     if (row < 0 || row >= static_cast<int>(givenOfRow.size()) || givenOfRow[static_cast<std::size_t>(row)] < 0 ||
         !tools_.GivensMovable())
       return;
+    tools_.ReleaseLine();  // the release goes to the drag
     QListWidget::startDrag(actions);
   }
   void mousePressEvent(QMouseEvent* event) override {
