@@ -384,6 +384,9 @@ void CMainFrame::PageSetup() {
 }
 
 Result CMainFrame::PrintPreview(CChildFrame& child) {
+  bool printable = false;
+  for (const std::unique_ptr<Sketch>& page : child.Document().Doc().pages) printable = printable || HasPrintableObjects(*page);
+  if (!printable) return kErrNothingToPrint;
   QPrinter printer(QPrinter::HighResolution);
   if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
   printer.setDocName(QString::fromStdString(child.Document().Title()));
