@@ -878,5 +878,13 @@ TEST_F(MainWindow, DocumentOptionsAddsNamesAndRemovesPagesWithTheirTabs) {
   EXPECT_EQ(test::Order(*first).size(), 1U);
 }
 
+TEST_F(MainWindow, PrintingAnEmptyDocumentSaysThereIsNothingToPrint) {
+  for (Command command : {Command::kPrint, Command::kPrintPreview}) {
+    frame_.RunCommand(command);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(frame_.CollectedAlerts(), (std::vector<Result>{kErrNothingToPrint, kErrNothingToPrint}));
+}
+
 }  // namespace
 }  // namespace plinthora
