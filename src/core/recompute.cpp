@@ -50,6 +50,47 @@ void RecomputeAtSample(Sketch& sketch, std::span<SketchObject* const> objects, c
   deferred = was;
 }
 
+void PrepareSampleChain(std::span<SketchObject* const> objects, const SketchObject* recorded,
+                        std::vector<SampleChainEntry>& chain) {
+  chain.clear();
+  chain.reserve(objects.size());
+  for (SketchObject* object : objects) {
+    if (object->toolSlot != -1) continue;
+    const ConstructionInfo& info = ConstructionInfoOf(*object);
+    SampleChainEntry entry;
+    entry.object = object;
+    entry.recompute = info.recompute;
+    entry.needsParents = (info.flags & kFlagNeedsParents) != 0;
+    entry.deferred = object != recorded && !object->label.shown && ClassInfo(object->objectClass).shape != kShapeNone;
+    entry.placesLabel = object->label.shown;
+    chain.push_back(entry);
+  }
+}
+
+void RecomputeSampleChain(Sketch& sketch, std::span<const SampleChainEntry> chain) {
+  bool& deferred = ScreenGeometryDeferred();
+  const bool was = deferred;
+  for (const SampleChainEntry& entry : chain) {
+    SketchObject& object = *entry.object;
+    deferred = entry.deferred;
+    ++object.recomputeCount;
+    object.exists = 1;
+    if (entry.needsParents) {
+      for (SketchObject* parent : object.parents) {
+        if (!parent->Exists()) {
+          object.exists = 0;
+          break;
+        }
+      }
+    }
+    if (!object.exists) continue;
+    if (entry.recompute) entry.recompute(sketch, object, object.parents.Entries());
+    if (entry.placesLabel && object.exists && object.label.shown && LabelFollowsGeometry(object) && kLabelRoutines.place)
+      kLabelRoutines.place(object);
+  }
+  deferred = was;
+}
+
 void RecomputeAll(Sketch& sketch, bool accumulateOldAreas) {
   Rect16 area = kEmptyRect;
   for (SketchObject* object : sketch.Objects()) {

@@ -28,6 +28,26 @@ void RecomputeObject(Sketch& sketch, SketchObject& object, Rect16* area, bool co
 // geometry as it was; payloads and existence are computed as always.
 void RecomputeAtSample(Sketch& sketch, std::span<SketchObject* const> objects, const SketchObject* recorded);
 
+// A sampling run's objects as RecomputeAtSample treats them, worked out once for the run: what a
+// sample does to each of them stays the same from one sample to the next (its recomputation, whether
+// it needs its parents, whether its screen geometry waits, whether it places a label), so only the
+// recomputation itself is left to a sample. Objects being matched by a custom tool are left out, as
+// RecomputeAtSample leaves them alone.
+struct SampleChainEntry {
+  SketchObject* object = nullptr;
+  void (*recompute)(Sketch&, SketchObject&, std::span<SketchObject* const>) = nullptr;
+  bool needsParents = false;
+  bool deferred = false;     // ScreenGeometryDeferred while it is recomputed
+  bool placesLabel = false;  // shows a label, which may follow its geometry
+};
+
+// Prepares `objects` for RecomputeSampleChain into `chain` (cleared first). Throws std::bad_alloc.
+void PrepareSampleChain(std::span<SketchObject* const> objects, const SketchObject* recorded,
+                        std::vector<SampleChainEntry>& chain);
+
+// Does what RecomputeAtSample does to the objects `chain` was prepared from.
+void RecomputeSampleChain(Sketch& sketch, std::span<const SampleChainEntry> chain);
+
 // Recomputes every object in construction order; with accumulateOldAreas the old areas are
 // invalidated too.
 void RecomputeAll(Sketch& sketch, bool accumulateOldAreas);

@@ -20,20 +20,23 @@ namespace {
 constexpr std::int32_t kLocusMode = 4;
 constexpr std::int32_t kMinimumSamples = 10;
 
-// The recorder of one sampling run.
+// The recorder of one sampling run, with the locus's chain prepared for the run (or, without the
+// memory for that, recomputed as it is at each sample).
 struct SamplingRun {
   Sketch* sketch;
   const SketchObject* locus;
   SketchObject* driver;
   SketchObject* traced;
   SampleRecords* records;
+  const std::vector<SampleChainEntry>* chain;
 };
 
 void RecordAt(void* context, double, double x, double y, int exists) {
   auto& run = *static_cast<SamplingRun*>(context);
   if (exists) PlaceDriver(*run.driver, x, y);
   else run.driver->exists = 0;
-  RecomputeLocusChainAtSample(*run.sketch, *run.locus);
+  if (run.chain) RecomputeSampleChain(*run.sketch, *run.chain);
+  else RecomputeLocusChainAtSample(*run.sketch, *run.locus);
   RecordSample(*run.records, *run.traced);
 }
 
@@ -238,7 +241,14 @@ void SampleLocus(Sketch& sketch, SketchObject& object, std::span<SketchObject* c
   BeginSampling(records);
   {
     SamplingScope scope;
-    SamplingRun run{&sketch, &object, &driver, &traced, &records};
+    std::vector<SampleChainEntry> chain;
+    bool prepared = true;
+    try {
+      PrepareLocusChainAtSample(object, chain);
+    } catch (const std::bad_alloc&) {
+      prepared = false;
+    }
+    SamplingRun run{&sketch, &object, &driver, &traced, &records, prepared ? &chain : nullptr};
     (void)SamplePath(path, static_cast<int>(std::min<std::uint32_t>(records.capacity, static_cast<std::uint32_t>(payload->sampleCount))),
                      payload->rangeLow, payload->rangeHigh, RecordAt, &run);
     FinishSampling(records);

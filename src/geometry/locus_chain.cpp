@@ -22,6 +22,12 @@ void RecomputeLocusChainAtSample(Sketch& sketch, const SketchObject& locus) {
   if (parents.size() > kLocusChainStart) RecomputeAtSample(sketch, parents.subspan(kLocusChainStart), parents[kLocusTraced]);
 }
 
+void PrepareLocusChainAtSample(const SketchObject& locus, std::vector<SampleChainEntry>& chain) {
+  const std::span<SketchObject* const> parents = locus.parents.Entries();
+  chain.clear();
+  if (parents.size() > kLocusChainStart) PrepareSampleChain(parents.subspan(kLocusChainStart), parents[kLocusTraced], chain);
+}
+
 bool IsPointLocus(const SketchObject& object) {
   return object.construction == Construction::kLocus && object.ParentCount() > kLocusChainStart &&
          object.Parent(kLocusTraced)->objectClass == ObjectClass::kPoint &&

@@ -5,7 +5,9 @@
 // more, so that every object is exactly where it was.
 
 #include <cstdint>
+#include <vector>
 
+#include "core/recompute.h"
 #include "core/sketch_object.h"
 
 namespace plinthora {
@@ -41,6 +43,11 @@ void RecomputeLocusChain(Sketch& sketch, const SketchObject& locus);
 // objects of the chain may keep their screen geometry. The run puts everything back with
 // RecomputeLocusChain.
 void RecomputeLocusChainAtSample(Sketch& sketch, const SketchObject& locus);
+
+// The chain of `locus` at a sample prepared once for a sampling run (PrepareSampleChain): running
+// the prepared chain (RecomputeSampleChain) does what RecomputeLocusChainAtSample does. Throws
+// std::bad_alloc.
+void PrepareLocusChainAtSample(const SketchObject& locus, std::vector<SampleChainEntry>& chain);
 
 // Whether `object` is a locus of a point driven along a path (class Locus, construction Locus).
 [[nodiscard]] bool IsPointLocus(const SketchObject& object);

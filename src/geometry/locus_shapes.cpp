@@ -165,7 +165,9 @@ void RecordSample(SampleRecords& records, const SketchObject& traced, std::uint3
   sample.colour = colour;
   sample.bounds = kEmptyRect;
   if (!sample.exists) return;
-  ops->record(records, index, traced);
+  // Points, the commonest traced shape, without the call through the table.
+  if (records.shape == kShapePoint) RecordPoint(records, index, traced);
+  else ops->record(records, index, traced);
   sample.bounds = traced.bounds;
   records.tracedKind = traced.kind;
   UnionRect(records.bounds, traced.bounds);

@@ -18,6 +18,14 @@ void RefreshPoint(SketchObject& object) {
   const PointPayload& p = object.point();
   const int h = ToScreen(p.x), v = ToScreen(p.y);
   const int s = TheEngine().preferences.pointSize;
+  // Screen positions lie within kScreenLimit, so a point size that keeps every side within 16 bits
+  // needs no clamping (the same sides, fewer steps at every sample of a locus).
+  constexpr int kUnclampedSize = 32767 - 1 - kScreenLimit;
+  if (s >= 0 && s <= kUnclampedSize) {
+    object.bounds = {static_cast<std::int16_t>(h - s), static_cast<std::int16_t>(v - s),
+                     static_cast<std::int16_t>(h + s + 1), static_cast<std::int16_t>(v + s + 1)};
+    return;
+  }
   auto clamp = [](int value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); };
   object.bounds = {clamp(h - s), clamp(v - s), clamp(h + s + 1), clamp(v + s + 1)};
 }

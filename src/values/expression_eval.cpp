@@ -184,61 +184,63 @@ bool EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents&
 
 // ---- the decoded form ----
 //
-// A program is decoded once into steps over a frame that holds each referenced parent's value
-// (read once before the steps run) and the program's constants (copied at every run, since a
-// function's variable slot changes with every application and a program may change in place). The
-// postfix program is read back into its tree, and the tree is laid out for a machine that keeps the
-// value being computed in a register and spills it to a stack slot only when both operands of an
-// operator are computed: an operator whose right-hand side is an operand (a parent's value or a
-// constant) or an operand raised to an operand is one step, as is an operator between two operands,
-// and a step that starts a subexpression spills the value it replaces. Operands have no side
-// effects, so the order of function applications (and of their caches) is the program's. Each
-// step does the arithmetic of the token by token path on the same values, so the two agree bit for
-// bit. Decoded programs are kept in a small table per thread, keyed by the program's token buffer
-// and checked against a copy of its tokens at every use, so a program changed or replaced at the
-// same address is decoded again. Programs the steps do not cover (longer than the table holds, more
-// parents than it reads ahead, anything malformed) run token by token.
+// A program is decoded once into steps whose operands point at what they read: each referenced
+// parent's value in the program's frame (read once before the steps run) and the program's constants
+// where the program keeps them, so a constant changed in place, a function's variable slot among
+// them, is read as it is now and nothing is copied at a run. The postfix program is read back into
+// its tree, and the tree is laid out for a machine that keeps the value being computed in a register
+// and spills it to a stack slot only when both operands of an operator are computed: an operator
+// whose right-hand side is an operand (a parent's value or a constant) or an operand raised to an
+// operand is one step, as is an operator between two operands, and a step that starts a
+// subexpression spills the value it replaces. Operands have no side effects, so the order of
+// function applications (and of their caches) is the program's. Each step does the arithmetic of
+// the token by token path on the same values, so the two agree bit for bit.
+//
+// Decoded programs are kept in a small table per thread, keyed by the program's token buffer and
+// constant buffer and checked against a copy of its tokens at every use, so a program changed or
+// replaced at the same address is decoded again. Programs the steps do not cover (longer than the
+// table holds, more parents than it reads ahead, anything malformed), and a program run again under
+// itself (through a function it applies, which would overwrite its frame), run token by token.
 
 constexpr std::size_t kMaxDecodedTokens = 48;
 constexpr std::size_t kMaxDecodedValues = 8;
 constexpr std::size_t kDecodedPrograms = 64;
 constexpr std::uint16_t kScratchSlot = kMaxDecodedTokens;  // where a start with nothing to keep spills
-// Frame entries: the values read ahead, then the constants (at their own entries).
-constexpr std::size_t kFrameConstants = kMaxDecodedValues;
-constexpr std::size_t kFrameSize = kMaxDecodedValues + kMaxDecodedTokens;
 
 // Binary step families are five codes in operator order (kOpPlus .. kOpPower).
 enum StepCode : std::uint8_t {
   // Starts: stack[slot] = top, then top = ...
-  kStepLoad = 0,        // frame[a]
-  kStepLoadAngle = 1,   // frame[a], an angle constant, in the document's unit
-  kStepLoadDistance = 2,  // frame[a], a distance constant, in the document's unit
-  kStepStart = 3,       // frame[a] op frame[b]
-  // top = top op frame[b]
+  kStepLoad = 0,        // *a
+  kStepLoadAngle = 1,   // *a, an angle constant, in the document's unit
+  kStepLoadDistance = 2,  // *a, a distance constant, in the document's unit
+  kStepStart = 3,       // *a op *b
+  // top = top op *b
   kStepWithOperand = kStepStart + 5,
-  // top = frame[a] op top
+  // top = *a op top
   kStepOperandWith = kStepWithOperand + 5,
   // top = stack[slot] op top
   kStepPopping = kStepOperandWith + 5,
-  // top = top op (frame[a] ^ frame[b]), op one of + - x /
+  // top = top op (*a ^ *b), op one of + - x /
   kStepWithPower = kStepPopping + 5,
   kStepNegate = kStepWithPower + 4,
   kStepSquareRoot,   // the two commonest built-in functions, in line
   kStepAbsolute,
-  kStepFunction,     // built-in function a of the top
-  kStepApplication,  // function parent a applied to the top
+  kStepFunction,     // built-in function `argument` of the top
+  kStepApplication,  // function parent `argument` applied to the top
   kStepEnd,          // after the last step
 };
 
 struct Step {
   std::uint8_t code;
   std::uint16_t slot;
-  std::uint16_t a;
-  std::uint16_t b;
+  std::uint16_t argument;
+  const double* a;
+  const double* b;
 };
 
 struct DecodedProgram {
-  const CompiledToken* key;  // the token buffer decoded
+  const CompiledToken* key;     // the token buffer decoded
+  const double* constantsKey;   // the constant buffer the steps read
   std::uint32_t tokenCount;
   std::uint32_t constantCount;
   bool decodable;  // false: the program runs token by token
@@ -247,9 +249,8 @@ struct DecodedProgram {
   std::uint16_t valueCount;
   CompiledToken tokens[kMaxDecodedTokens];
   std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
-  std::uint16_t usedConstantCount;
-  std::uint16_t usedConstants[kMaxDecodedTokens];  // the constant entries the steps read
-  Step steps[kMaxDecodedTokens + 1];  // ending with kStepEnd
+  double frame[kMaxDecodedValues];                // the values read ahead
+  Step steps[kMaxDecodedTokens + 1];              // ending with kStepEnd
 };
 
 thread_local DecodedProgram gDecoded[kDecodedPrograms];
@@ -257,8 +258,9 @@ thread_local DecodedProgram gDecoded[kDecodedPrograms];
 // The program read back into its tree.
 struct Node {
   enum Kind : std::uint8_t { kOperand, kAngle, kDistance, kUnary, kBinary } kind;
-  std::uint8_t code;  // kUnary: its step code; kBinary: its operator
-  std::uint16_t a;    // operands: the frame entry; unary steps: their argument
+  std::uint8_t code;        // kUnary: its step code; kBinary: its operator
+  std::uint16_t argument;   // unary steps: their argument
+  const double* operand;    // operands: what they read
   std::uint8_t left, right;
 };
 
@@ -266,6 +268,7 @@ struct Tree {
   Node nodes[kMaxDecodedTokens];
   std::size_t count = 0;
   [[nodiscard]] bool IsOperand(std::size_t n) const { return nodes[n].kind == Node::kOperand; }
+  [[nodiscard]] const double* Operand(std::size_t n) const { return nodes[n].operand; }
   // An operand raised to an operand.
   [[nodiscard]] bool IsPowerOfOperands(std::size_t n) const {
     const Node& node = nodes[n];
@@ -273,8 +276,9 @@ struct Tree {
   }
 };
 
-void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, std::uint16_t a, std::uint16_t b) {
-  program.steps[program.stepCount++] = Step{code, slot, a, b};
+void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, const double* a, const double* b,
+          std::uint16_t argument = 0) {
+  program.steps[program.stepCount++] = Step{code, slot, argument, a, b};
 }
 
 // Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
@@ -282,48 +286,49 @@ void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, std::u
 void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spill, DecodedProgram& program) {
   const Node& node = tree.nodes[n];
   switch (node.kind) {
-    case Node::kOperand: Emit(program, kStepLoad, spill, node.a, 0); return;
-    case Node::kAngle: Emit(program, kStepLoadAngle, spill, node.a, 0); return;
-    case Node::kDistance: Emit(program, kStepLoadDistance, spill, node.a, 0); return;
+    case Node::kOperand: Emit(program, kStepLoad, spill, node.operand, nullptr); return;
+    case Node::kAngle: Emit(program, kStepLoadAngle, spill, node.operand, nullptr); return;
+    case Node::kDistance: Emit(program, kStepLoadDistance, spill, node.operand, nullptr); return;
     case Node::kUnary:
       Lay(tree, node.left, depth, spill, program);
-      Emit(program, node.code, 0, node.a, 0);
+      Emit(program, node.code, 0, nullptr, nullptr, node.argument);
       return;
     case Node::kBinary: break;
   }
   const std::uint8_t op = node.code;
   if (tree.IsOperand(node.left) && tree.IsOperand(node.right)) {
-    Emit(program, static_cast<std::uint8_t>(kStepStart + op), spill, tree.nodes[node.left].a, tree.nodes[node.right].a);
+    Emit(program, static_cast<std::uint8_t>(kStepStart + op), spill, tree.Operand(node.left), tree.Operand(node.right));
   } else if (tree.IsOperand(node.right)) {
     Lay(tree, node.left, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, 0, tree.nodes[node.right].a);
+    Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, nullptr, tree.Operand(node.right));
   } else if (op != kOpPower && tree.IsPowerOfOperands(node.right)) {
     const Node& power = tree.nodes[node.right];
     Lay(tree, node.left, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepWithPower + op), 0, tree.nodes[power.left].a,
-         tree.nodes[power.right].a);
+    Emit(program, static_cast<std::uint8_t>(kStepWithPower + op), 0, tree.Operand(power.left),
+         tree.Operand(power.right));
   } else if (tree.IsOperand(node.left)) {
     // An operand has no side effects: the right-hand side may run first.
     Lay(tree, node.right, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepOperandWith + op), 0, tree.nodes[node.left].a, 0);
+    Emit(program, static_cast<std::uint8_t>(kStepOperandWith + op), 0, tree.Operand(node.left), nullptr);
   } else {
     Lay(tree, node.left, depth, spill, program);
     Lay(tree, node.right, static_cast<std::uint16_t>(depth + 1), depth, program);
-    Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, 0, 0);
+    Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, nullptr, nullptr);
   }
 }
 
-void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
+// Out of line: merged into its caller, it would leave the value being computed no register to stay
+// in.
+[[gnu::noinline]] void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
   const std::size_t count = compiled.tokens.size();
   program.key = compiled.tokens.data();
+  program.constantsKey = compiled.constants.data();
   program.tokenCount = static_cast<std::uint32_t>(count);
   program.constantCount = static_cast<std::uint32_t>(compiled.constants.size());
   std::memcpy(program.tokens, compiled.tokens.data(), count * sizeof(CompiledToken));
   program.decodable = false;
   program.stepCount = 0;
   program.valueCount = 0;
-  program.usedConstantCount = 0;
-  if (compiled.constants.size() > kMaxDecodedTokens) return;
   Tree tree;
   std::uint8_t roots[kMaxDecodedTokens];
   std::size_t depth = 0;
@@ -332,14 +337,11 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
     const int cls = CompiledClassOf(token);
     const int index = CompiledIndexOf(token);
     Node node{};
-    node.a = static_cast<std::uint16_t>(index);
+    node.argument = static_cast<std::uint16_t>(index);
     if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance) {
       if (static_cast<std::size_t>(index) >= compiled.constants.size()) return;
-      std::uint16_t used = 0;
-      while (used < program.usedConstantCount && program.usedConstants[used] != index) ++used;
-      if (used == program.usedConstantCount) program.usedConstants[program.usedConstantCount++] = static_cast<std::uint16_t>(index);
       node.kind = cls == kClassConstant ? Node::kOperand : cls == kClassAngle ? Node::kAngle : Node::kDistance;
-      node.a = static_cast<std::uint16_t>(kFrameConstants + static_cast<std::size_t>(index));
+      node.operand = compiled.constants.data() + index;
     } else if (cls == kClassValue) {
       std::uint16_t entry = 0;
       while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
@@ -348,7 +350,7 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
         program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
       }
       node.kind = Node::kOperand;
-      node.a = entry;
+      node.operand = program.frame + entry;
     } else if (cls == kClassApplication || cls == kClassFunction || (cls == kClassOperator && index == kOpNegate)) {
       if (depth < 1) return;
       node.kind = Node::kUnary;
@@ -373,7 +375,7 @@ void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
   // The compiler leaves one value; anything else runs token by token.
   if (depth != 1) return;
   Lay(tree, roots[0], 0, kScratchSlot, program);
-  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, 0};
+  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, nullptr, nullptr};
   program.decodable = true;
 }
 
@@ -391,118 +393,108 @@ inline Powered PowerStep(double left, double right) {
 }
 
 // Runs decoded steps; the same arithmetic, on the same values, as the token by token path.
-bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled, const ExpressionParents& parents,
-              int nesting, double& value) {
-  double frame[kFrameSize];
+bool RunSteps(DecodedProgram& program, const ExpressionParents& parents, int nesting, double& value) {
   for (std::uint16_t v = 0; v < program.valueCount; ++v) {
-    double read = 0;
-    if (!parents.Value(program.valueParents[v], read)) return false;
-    frame[v] = read;
-  }
-  // Entry by entry (a loop that copies the whole run becomes a library call).
-  const double* constants = compiled.constants.data();
-  for (std::uint16_t c = 0; c < program.usedConstantCount; ++c) {
-    const std::uint16_t entry = program.usedConstants[c];
-    frame[kFrameConstants + entry] = constants[entry];
+    if (!parents.Value(program.valueParents[v], program.frame[v])) return false;
   }
   double stack[kMaxDecodedTokens + 1];
   double top = 0;
-  // The end is a step of its own: each step is followed by the dispatch of the next and nothing else.
-  for (const Step* step = program.steps;; ++step) {
-    const Step s = *step;
-    switch (s.code) {
+  // The end is a step of its own: each step is followed by the dispatch of the next and nothing
+  // else. Each case reads only the fields it uses.
+  for (const Step* s = program.steps;; ++s) {
+    switch (s->code) {
       case kStepLoad:
-        stack[s.slot] = top;
-        top = frame[s.a];
+        stack[s->slot] = top;
+        top = *s->a;
         break;
       case kStepLoadAngle:
-        stack[s.slot] = top;
-        top = ToAngleUnits(frame[s.a], true);
+        stack[s->slot] = top;
+        top = ToAngleUnits(*s->a, true);
         break;
       case kStepLoadDistance:
-        stack[s.slot] = top;
-        top = ToDistanceUnits(frame[s.a]);
+        stack[s->slot] = top;
+        top = ToDistanceUnits(*s->a);
         break;
       case kStepStart + static_cast<int>(kOpPlus):
-        stack[s.slot] = top;
-        top = frame[s.a] + frame[s.b];
+        stack[s->slot] = top;
+        top = *s->a + *s->b;
         break;
       case kStepStart + static_cast<int>(kOpMinus):
-        stack[s.slot] = top;
-        top = frame[s.a] - frame[s.b];
+        stack[s->slot] = top;
+        top = *s->a - *s->b;
         break;
       case kStepStart + static_cast<int>(kOpTimes):
-        stack[s.slot] = top;
-        top = frame[s.a] * frame[s.b];
+        stack[s->slot] = top;
+        top = *s->a * *s->b;
         break;
       case kStepStart + static_cast<int>(kOpDivide):
-        stack[s.slot] = top;
-        top = frame[s.a] / frame[s.b];
+        stack[s->slot] = top;
+        top = *s->a / *s->b;
         break;
       case kStepStart + static_cast<int>(kOpPower):
-        stack[s.slot] = top;
-        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+        stack[s->slot] = top;
+        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
           top = p.value;
         } else {
           return false;
         }
         break;
-      case kStepWithOperand + static_cast<int>(kOpPlus): top = top + frame[s.b]; break;
-      case kStepWithOperand + static_cast<int>(kOpMinus): top = top - frame[s.b]; break;
-      case kStepWithOperand + static_cast<int>(kOpTimes): top = top * frame[s.b]; break;
-      case kStepWithOperand + static_cast<int>(kOpDivide): top = top / frame[s.b]; break;
+      case kStepWithOperand + static_cast<int>(kOpPlus): top = top + *s->b; break;
+      case kStepWithOperand + static_cast<int>(kOpMinus): top = top - *s->b; break;
+      case kStepWithOperand + static_cast<int>(kOpTimes): top = top * *s->b; break;
+      case kStepWithOperand + static_cast<int>(kOpDivide): top = top / *s->b; break;
       case kStepWithOperand + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(top, frame[s.b]); p.ok) {
+        if (const Powered p = PowerStep(top, *s->b); p.ok) {
           top = p.value;
         } else {
           return false;
         }
         break;
-      case kStepOperandWith + static_cast<int>(kOpPlus): top = frame[s.a] + top; break;
-      case kStepOperandWith + static_cast<int>(kOpMinus): top = frame[s.a] - top; break;
-      case kStepOperandWith + static_cast<int>(kOpTimes): top = frame[s.a] * top; break;
-      case kStepOperandWith + static_cast<int>(kOpDivide): top = frame[s.a] / top; break;
+      case kStepOperandWith + static_cast<int>(kOpPlus): top = *s->a + top; break;
+      case kStepOperandWith + static_cast<int>(kOpMinus): top = *s->a - top; break;
+      case kStepOperandWith + static_cast<int>(kOpTimes): top = *s->a * top; break;
+      case kStepOperandWith + static_cast<int>(kOpDivide): top = *s->a / top; break;
       case kStepOperandWith + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(frame[s.a], top); p.ok) {
+        if (const Powered p = PowerStep(*s->a, top); p.ok) {
           top = p.value;
         } else {
           return false;
         }
         break;
-      case kStepPopping + static_cast<int>(kOpPlus): top = stack[s.slot] + top; break;
-      case kStepPopping + static_cast<int>(kOpMinus): top = stack[s.slot] - top; break;
-      case kStepPopping + static_cast<int>(kOpTimes): top = stack[s.slot] * top; break;
-      case kStepPopping + static_cast<int>(kOpDivide): top = stack[s.slot] / top; break;
+      case kStepPopping + static_cast<int>(kOpPlus): top = stack[s->slot] + top; break;
+      case kStepPopping + static_cast<int>(kOpMinus): top = stack[s->slot] - top; break;
+      case kStepPopping + static_cast<int>(kOpTimes): top = stack[s->slot] * top; break;
+      case kStepPopping + static_cast<int>(kOpDivide): top = stack[s->slot] / top; break;
       case kStepPopping + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(stack[s.slot], top); p.ok) {
+        if (const Powered p = PowerStep(stack[s->slot], top); p.ok) {
           top = p.value;
         } else {
           return false;
         }
         break;
       case kStepWithPower + static_cast<int>(kOpPlus):
-        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
           top = top + p.value;
         } else {
           return false;
         }
         break;
       case kStepWithPower + static_cast<int>(kOpMinus):
-        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
           top = top - p.value;
         } else {
           return false;
         }
         break;
       case kStepWithPower + static_cast<int>(kOpTimes):
-        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
           top = top * p.value;
         } else {
           return false;
         }
         break;
       case kStepWithPower + static_cast<int>(kOpDivide):
-        if (const Powered p = PowerStep(frame[s.a], frame[s.b]); p.ok) {
+        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
           top = top / p.value;
         } else {
           return false;
@@ -517,13 +509,13 @@ bool RunSteps(const DecodedProgram& program, const CompiledExpression& compiled,
       case kStepAbsolute: top = std::fabs(top); break;
       case kStepFunction: {
         double x = top;
-        if (!BuiltIn(s.a, x)) return false;
+        if (!BuiltIn(s->argument, x)) return false;
         top = x;
         break;
       }
       case kStepApplication: {
         double applied = 0;
-        if (!Apply(parents.Function(s.a), top, nesting, applied)) return false;
+        if (!Apply(parents.Function(s->argument), top, nesting, applied)) return false;
         top = applied;
         break;
       }
@@ -550,32 +542,38 @@ bool SameTokens(const CompiledToken* kept, const CompiledToken* tokens, std::siz
   return differ == 0;
 }
 
+// Whether `program` holds the decoded form of `compiled`.
+inline bool Holds(const DecodedProgram& program, const CompiledExpression& compiled) {
+  const std::size_t count = compiled.tokens.size();
+  return program.key == compiled.tokens.data() && program.constantsKey == compiled.constants.data() &&
+         program.tokenCount == count && program.constantCount == compiled.constants.size() &&
+         SameTokens(program.tokens, compiled.tokens.data(), count);
+}
+
 // Marks a decoded program as running for as long as it runs.
 class Running {
  public:
-  explicit Running(DecodedProgram& program) : program_(program), was_(program.busy) { program.busy = true; }
-  ~Running() { program_.busy = was_; }
+  explicit Running(DecodedProgram& program) : program_(program) { program.busy = true; }
+  ~Running() { program_.busy = false; }
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
 
  private:
   DecodedProgram& program_;
-  bool was_;
 };
 
 bool Evaluate(const CompiledExpression& compiled, const ExpressionParents& parents, int nesting, double& value) {
   const std::size_t count = compiled.tokens.size();
   if (count == 0 || count > kMaxDecodedTokens) return EvaluateTokens(compiled, parents, nesting, value);
-  const CompiledToken* tokens = compiled.tokens.data();
-  DecodedProgram& program = gDecoded[(reinterpret_cast<std::uintptr_t>(tokens) >> 4) % kDecodedPrograms];
-  if (program.key != tokens || program.tokenCount != count || program.constantCount != compiled.constants.size() ||
-      !SameTokens(program.tokens, tokens, count)) {
-    if (program.busy) return EvaluateTokens(compiled, parents, nesting, value);
-    Decode(compiled, program);
-  }
+  DecodedProgram& program =
+      gDecoded[(reinterpret_cast<std::uintptr_t>(compiled.tokens.data()) >> 4) % kDecodedPrograms];
+  // A running program is neither decoded over nor run again under itself (its frame holds the
+  // values the run underway reads).
+  if (program.busy) return EvaluateTokens(compiled, parents, nesting, value);
+  if (!Holds(program, compiled)) Decode(compiled, program);
   if (!program.decodable) return EvaluateTokens(compiled, parents, nesting, value);
   const Running running(program);
-  return RunSteps(program, compiled, parents, nesting, value);
+  return RunSteps(program, parents, nesting, value);
 }
 
 // ---- dimension ----

@@ -190,6 +190,34 @@ TEST_F(LociTest, SamplesMatchARunThatRecomputesEveryChainObjectInFull) {
   EXPECT_EQ(boundsAfter, boundsBefore);
 }
 
+// A sampling run works out once what each sample does to each object of the chain; what it records
+// is still what a full run records when an object of the chain exists at some samples only (where
+// the moving segment crosses a fixed one, taking its dependents with it) and when one shows a label
+// (its screen geometry is then kept up to date and the label placed at every sample).
+TEST_F(LociTest, ChainsWithObjectsThatComeAndGoOrShowLabelsSampleAsAFullRunDoes) {
+  MidpointSketch s = BuildMidpointSketch();
+  SketchObject* crossing = Make(C::kSegment, {Point(150, 250), Point(450, 250)});
+  SketchObject* cross = Make(C::kIntersectStraights, {s.segment, crossing});
+  ASSERT_TRUE(cross->Exists());
+  SketchObject* traced = Make(C::kMidpoint, {Make(C::kSegment, {cross, s.f})});
+  SketchObject* locus = Locus(traced, s.circle, s.d);
+  ASSERT_NE(locus, nullptr);
+  const SampleRecords& records = LocusIf(locus->payload)->records;
+  for (const bool labelled : {false, true}) {
+    SCOPED_TRACE(labelled);
+    s.segment->label.shown = labelled;
+    cross->label.shown = labelled;
+    const std::vector<test::ObjectState> before = test::Snapshot(sketch());
+    RecomputeObject(sketch(), *locus, nullptr, true);
+    std::uint32_t missing = 0;
+    for (std::uint32_t i = 0; i < records.count; ++i) missing += records.samples[i].exists ? 0 : 1;
+    EXPECT_GT(missing, 10u);
+    EXPECT_LT(missing, records.count - 10);
+    EXPECT_TRUE(SampledInFull(sketch(), *locus) == records);
+    EXPECT_EQ(test::Snapshot(sketch()), before);
+  }
+}
+
 TEST_F(LociTest, SelectionsThatDoNotDefineALocusAreRefused) {
   MidpointSketch s = BuildMidpointSketch();
   SketchObject* loose = Point(10, 10);

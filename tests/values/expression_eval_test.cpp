@@ -157,6 +157,52 @@ TEST_F(Evaluating, PreparedFormAgreesWithTokenByTokenToTheBit) {
   }
 }
 
+// The prepared form reads a program's constants where the program keeps them: a function's variable
+// slot, written before each evaluation, and any other constant changed in place are read as they are
+// now by the same prepared program. Random functions of x (with measured values and a function
+// parent) are each prepared once and evaluated at many arguments, then with a constant changed, and
+// must agree with the token by token evaluation to the bit every time.
+TEST_F(Evaluating, PreparedFunctionsReadTheirVariableAndConstantsAsTheyAreNow) {
+  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
+  FunctionCache cache;
+  const NoParents none;
+  TestParents parents({{.name = "a", .value = 2.75},
+                       {.name = "b", .value = -41.5},
+                       {.name = "f", .function = &cube, .functionParents = &none, .cache = &cache}});
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  std::mt19937 random(83);
+  std::uniform_real_distribution<double> argument(-8, 8);
+  int compared = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const auto formula =
+        test::RandomFormula(random, {.parentCount = 2, .functionParents = {2}, .variable = true, .units = true});
+    const auto tokens = test::FormulaTokens(*formula, round % 2 == 0, &random);
+    SCOPED_TRACE(::testing::Message() << "round " << round << ": "
+                                      << ExpressionToPlainText(tokens, ExpressionKind::kYOfX, &parents));
+    CompileOutput output = CompileExpression(tokens, ExpressionKind::kYOfX, parents);
+    ASSERT_EQ(output.result, CompileResult::kOk);
+    CompiledExpression& compiled = output.compiled;
+    const test::RemappedParents remapped(parents, output.parents);
+    for (int at = 0; at < 6; ++at) {
+      // The last evaluations run with a constant other than the variable changed in place.
+      if (at == 4 && compiled.constants.size() > 1) compiled.constants.back() += 0.5;
+      compiled.constants[0] = at == 0 ? 0.0 : argument(random);
+      cache.Clear();
+      double prepared = 0;
+      const bool preparedOk = EvaluateExpressionInto(compiled, remapped, prepared);
+      cache.Clear();
+      double stepwise = 0;
+      const bool stepwiseOk = EvaluateExpressionByTokens(compiled, remapped, stepwise);
+      ASSERT_EQ(preparedOk, stepwiseOk) << "x = " << compiled.constants[0];
+      if (preparedOk) {
+        EXPECT_EQ(bits(prepared), bits(stepwise)) << "x = " << compiled.constants[0];
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
+}
+
 TEST_F(Evaluating, RulesWherePlainFloatingPointDiffers) {
   struct Case {
     const char* spelling;
