@@ -68,6 +68,7 @@ void ExpressionCalculation(benchmark::State& state) {
   // moves as during a drag.
   double compiledSeconds = 0;
   double plainSeconds = 0;
+  double foldedSeconds = 0;
   for (auto _ : state) {
     constexpr int kRounds = 1'000'000;
     double sum = 0;
@@ -77,20 +78,35 @@ void ExpressionCalculation(benchmark::State& state) {
       sum += EvaluateExpression(output.compiled, parents).value_or(0);
     }
     compiledSeconds += bench::ThreadCpuSeconds() - start;
-    double a = parents.values[0];
+    // The plain function gets its three measured values as the calculation does, read where they
+    // are kept: with two of them written in as constants, the compiler folds half the formula away
+    // and the comparison is no longer with the same formula.
+    double* values = parents.values;
+    benchmark::DoNotOptimize(values);
+    start = bench::ThreadCpuSeconds();
+    for (int r = 0; r < kRounds; ++r) {
+      values[0] += 1e-9;
+      benchmark::ClobberMemory();
+      sum += PlainCalculation(values[0], values[1], values[2]);
+    }
+    plainSeconds += bench::ThreadCpuSeconds() - start;
+    // For comparison with earlier figures: the values b and c written in as constants.
+    double a = values[0];
     start = bench::ThreadCpuSeconds();
     for (int r = 0; r < kRounds; ++r) {
       a += 1e-9;
       benchmark::DoNotOptimize(a);
       sum += PlainCalculation(a, 4.5, 1.75);
     }
-    plainSeconds += bench::ThreadCpuSeconds() - start;
+    foldedSeconds += bench::ThreadCpuSeconds() - start;
     benchmark::DoNotOptimize(sum);
   }
   const double evaluations = 1e6 * static_cast<double>(state.iterations());
   state.counters["ns_per_evaluation"] = compiledSeconds / evaluations * 1e9;
   state.counters["plain_ns_per_evaluation"] = plainSeconds / evaluations * 1e9;
   state.counters["ratio"] = compiledSeconds / plainSeconds;
+  state.counters["folded_plain_ns_per_evaluation"] = foldedSeconds / evaluations * 1e9;
+  state.counters["ratio_to_folded"] = compiledSeconds / foldedSeconds;
   state.counters["compiled_tokens"] = static_cast<double>(output.compiled.tokens.size());
 }
 
