@@ -47,7 +47,6 @@
 #include "app/page_render.h"
 #include "app/document_options_dialog.h"
 #include "app/printing.h"
-#include "shell/page_picture.h"
 #include "app/properties_dialog.h"
 #include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
@@ -384,9 +383,7 @@ void CMainFrame::PageSetup() {
 }
 
 Result CMainFrame::PrintPreview(CChildFrame& child) {
-  bool printable = false;
-  for (const std::unique_ptr<Sketch>& page : child.Document().Doc().pages) printable = printable || HasPrintableObjects(*page);
-  if (!printable) return kErrNothingToPrint;
+  if (!HasPrintablePages(child.Document().Doc())) return kErrNothingToPrint;
   QPrinter printer(QPrinter::HighResolution);
   if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
   printer.setDocName(QString::fromStdString(child.Document().Title()));
@@ -404,9 +401,7 @@ Result CMainFrame::PrintPreview(CChildFrame& child) {
 
 Result CMainFrame::Print(CChildFrame& child) {
   Document& document = child.Document().Doc();
-  bool printable = false;
-  for (const std::unique_ptr<Sketch>& page : document.pages) printable = printable || HasPrintableObjects(*page);
-  if (!printable) return kErrNothingToPrint;
+  if (!HasPrintablePages(document)) return kErrNothingToPrint;
   QPrinter printer(QPrinter::HighResolution);
   if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
   printer.setDocName(QString::fromStdString(child.Document().Title()));

@@ -12,6 +12,12 @@
 
 namespace plinthora {
 
+bool HasPrintablePages(const Document& document) {
+  for (const std::unique_ptr<Sketch>& page : document.pages)
+    if (HasPrintableObjects(*page)) return true;
+  return false;
+}
+
 Result PrintDocumentPages(Document& document, QPrinter& printer) {
   std::vector<Sketch*> pages;
   for (const std::unique_ptr<Sketch>& page : document.pages)

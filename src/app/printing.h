@@ -11,6 +11,8 @@ namespace plinthora {
 
 struct Document;
 
+// Whether any page of the document has something to print.
+[[nodiscard]] bool HasPrintablePages(const Document& document);
 // Prints the document's pages on the printer (a printer, a PDF file, a print preview); 415 when
 // no page has anything to print, 414 when the printer cannot be used.
 [[nodiscard]] Result PrintDocumentPages(Document& document, QPrinter& printer);

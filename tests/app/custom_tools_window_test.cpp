@@ -107,6 +107,17 @@ class CustomToolsWindow : public ::testing::Test {
     EXPECT_TRUE(used) << "the dialog was shown";
   }
 
+  // Two free points for a tool's givens, at (50, 200) and (250, 200).
+  std::pair<SketchObject*, SketchObject*> TwoPoints() {
+    Sketch& page = child_->View().Page();
+    SketchObject* c = Construct(page, ConstructRequest{}).object;
+    SketchObject* d = Construct(page, ConstructRequest{}).object;
+    c->point() = {50, 200};
+    d->point() = {250, 200};
+    RecomputeAll(page, false);
+    return {c, d};
+  }
+
   // The Script View row that shows the tool object.
   int RowOf(const SketchObject* object) {
     for (int row = 0; row < frame_.CustomTools().ScriptText().size(); ++row)
@@ -327,11 +338,7 @@ TEST_F(CustomToolsWindow, HoldingALineWhileSteppingPointsOutItsSketchObject) {
   CreateHalve();
   ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
   Sketch& page = child_->View().Page();
-  SketchObject* c = Construct(page, ConstructRequest{}).object;
-  SketchObject* d = Construct(page, ConstructRequest{}).object;
-  c->point() = {50, 200};
-  d->point() = {250, 200};
-  RecomputeAll(page, false);
+  auto [c, d] = TwoPoints();
   const CustomTool& tool = *frame_.CustomTools().Tool();
   frame_.CustomTools().PressLine(RowOf(tool.Givens()[0]));
   EXPECT_TRUE(child_->View().PointedOut().empty()) << "only while stepping";
@@ -355,11 +362,7 @@ TEST_F(CustomToolsWindow, DeletingWhatSteppingBuildsOnAsksAndStopsStepping) {
   CreateHalve();
   ASSERT_EQ(frame_.CustomTools().ChooseTool(QStringLiteral("Halve")), kOk);
   Sketch& page = child_->View().Page();
-  SketchObject* c = Construct(page, ConstructRequest{}).object;
-  SketchObject* d = Construct(page, ConstructRequest{}).object;
-  c->point() = {50, 200};
-  d->point() = {250, 200};
-  RecomputeAll(page, false);
+  auto [c, d] = TwoPoints();
   DeselectAll(page);
   Select(page, *c);
   Select(page, *d);
