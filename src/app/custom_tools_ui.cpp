@@ -740,15 +740,44 @@ Result CCustomToolsUi::PrintScript(QPrinter& printer) const {
     painter.drawText(QRectF(0, y, page.width(), height), Qt::TextWordWrap, text);
     y += height;
   };
+  // Givens, steps and headings print as the window draws them, in formatted text at the
+  // printer's scale (a sketch pixel is a pixel of a 96-dot-per-inch screen).
+  const double scale = printer.resolution() / 96.0;
+  ResetDrawingMetrics();
+  ScaleDrawingMetrics(scale);
+  QtDrawSurface surface(painter);
+  MfsDrawContext context;
+  context.device = &surface;
+  context.style[MfsStyle::kSize] = 14;
+  context.printScale = scale;
+  auto putFormatted = [&](MfsNode* tree) {
+    context.fontSelected = false;  // plain lines set the painter's font in between
+    MfsMarkDirty(tree);
+    MfsMeasure(tree, context);
+    const double height = (tree->metrics.boxAscent + tree->metrics.descent) * 1.15;
+    if (y > 0 && y + height > page.height()) {
+      printer.newPage();
+      y = 0;
+    }
+    context.penX = 0;
+    context.penY = static_cast<std::int16_t>(std::min(y + tree->metrics.boxAscent, 32000.0));
+    MfsDraw(tree, context);
+    y += height;
+  };
   put(QString::fromStdString(ScriptViewTitle(tool_.get())), title);
   put(QString(), font);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const ScriptLine& line = lines[i];
+    if (line.tree != nullptr && line.kind != ScriptLineKind::kComment && line.kind != ScriptLineKind::kPrompt) {
+      putFormatted(line.tree.get());
+      continue;
+    }
     QString text = QString::fromStdString(line.text);
     if (line.kind == ScriptLineKind::kComment) text = QString::fromStdString(ToolCommentText(*tool_));
     else if (line.kind == ScriptLineKind::kPrompt && static_cast<int>(i) < shown.size()) text = shown[static_cast<int>(i)];
     put(text, line.kind == ScriptLineKind::kHeading ? bold : font);
   }
+  ResetDrawingMetrics();
   return painter.end() ? kOk : kErrPrintFailed;
 }
 
