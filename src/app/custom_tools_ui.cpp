@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -694,17 +693,12 @@ void CCustomToolsUi::ReleaseLine() {
   pointingView_ = nullptr;
 }
 
-void CCustomToolsUi::PageSetup() {
-  QPrinter printer(QPrinter::HighResolution);
-  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
-  QPageSetupDialog dialog(&printer, &frame_);
-  if (dialog.exec() == QDialog::Accepted) pageLayout_ = printer.pageLayout();
-}
+void CCustomToolsUi::PageSetup() { frame_.PageSetup(); }
 
 void CCustomToolsUi::Print() {
   if (!tool_) return;
   QPrinter printer(QPrinter::HighResolution);
-  if (pageLayout_.isValid()) printer.setPageLayout(pageLayout_);
+  if (frame_.PrinterPageLayout().isValid()) printer.setPageLayout(frame_.PrinterPageLayout());
   printer.setDocName(QString::fromStdString(ScriptViewTitle(tool_.get())));
   QPrintDialog dialog(&printer, &frame_);
   if (dialog.exec() != QDialog::Accepted) return;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <QObject>
-#include <QPageLayout>
 #include <QPointer>
 #include <QString>
 
@@ -136,7 +135,6 @@ class CCustomToolsUi : public QObject {
   CScriptStepListBox* lines_ = nullptr;
   std::vector<ScriptLine> shownLines_;  // what the rows of lines_ show
   QPushButton* next_ = nullptr;
-  QPageLayout pageLayout_;             // as Page Setup... left it (invalid: the printer's own)
   QPointer<CZYLView> pointingView_;    // the view pointing out a held line's object
 };
 

@@ -176,7 +176,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
           if (variant == static_cast<std::uint32_t>(NumberOf(command))) return true;
         for (Command command : {Command::kPrintPreview, Command::kPrint})
           if (variant == static_cast<std::uint32_t>(NumberOf(command))) return frame_.ActiveChild() != nullptr;
-        // File > Document Options...: the document's custom tools (the Tool Options dialog).
+        // File > Document Options...: the document's pages, and its custom tools from there.
         return variant == static_cast<std::uint32_t>(NumberOf(Command::kDocumentOptions)) && frame_.ActiveChild() != nullptr;
       case CommandCode::kToolbox:
       case CommandCode::kTextPalette:

@@ -83,6 +83,9 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // File > Page Setup... (the paper and margins printing uses in this run), Print Preview... and
   // Print... of the child's document.
   void PageSetup();
+  // The paper and margins printing uses in this run (invalid until Page Setup... sets them: the
+  // printer's own), shared by the document and the Script View.
+  [[nodiscard]] QPageLayout& PrinterPageLayout() { return pageLayout_; }
   Result PrintPreview(CChildFrame& child);
   Result Print(CChildFrame& child);
   // Writes a picture of the child's shown page; a PNG at `scale` times the page's size, asked for
