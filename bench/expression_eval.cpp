@@ -69,6 +69,8 @@ void ExpressionCalculation(benchmark::State& state) {
   double compiledSeconds = 0;
   double plainSeconds = 0;
   double foldedSeconds = 0;
+  double chainedSeconds = 0;
+  double chainedPlainSeconds = 0;
   for (auto _ : state) {
     constexpr int kRounds = 1'000'000;
     double sum = 0;
@@ -99,6 +101,24 @@ void ExpressionCalculation(benchmark::State& state) {
       sum += PlainCalculation(a, 4.5, 1.75);
     }
     foldedSeconds += bench::ThreadCpuSeconds() - start;
+    // One evaluation at a time: each one's value feeds the next one's input (by a term too small
+    // to change it), so neither form overlaps successive evaluations and each takes its whole
+    // chain of dependent operations.
+    double chained = 0;
+    start = bench::ThreadCpuSeconds();
+    for (int r = 0; r < kRounds; ++r) {
+      values[0] += 1e-9 + chained * 1e-300;
+      chained = EvaluateExpression(output.compiled, parents).value_or(0);
+    }
+    chainedSeconds += bench::ThreadCpuSeconds() - start;
+    start = bench::ThreadCpuSeconds();
+    for (int r = 0; r < kRounds; ++r) {
+      values[0] += 1e-9 + chained * 1e-300;
+      benchmark::ClobberMemory();
+      chained = PlainCalculation(values[0], values[1], values[2]);
+    }
+    chainedPlainSeconds += bench::ThreadCpuSeconds() - start;
+    sum += chained;
     benchmark::DoNotOptimize(sum);
   }
   const double evaluations = 1e6 * static_cast<double>(state.iterations());
@@ -107,6 +127,9 @@ void ExpressionCalculation(benchmark::State& state) {
   state.counters["ratio"] = compiledSeconds / plainSeconds;
   state.counters["folded_plain_ns_per_evaluation"] = foldedSeconds / evaluations * 1e9;
   state.counters["ratio_to_folded"] = compiledSeconds / foldedSeconds;
+  state.counters["chained_ns_per_evaluation"] = chainedSeconds / evaluations * 1e9;
+  state.counters["chained_plain_ns_per_evaluation"] = chainedPlainSeconds / evaluations * 1e9;
+  state.counters["chained_ratio"] = chainedSeconds / chainedPlainSeconds;
   state.counters["compiled_tokens"] = static_cast<double>(output.compiled.tokens.size());
 }
 
