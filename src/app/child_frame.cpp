@@ -39,6 +39,9 @@ CChildFrame::CChildFrame(std::unique_ptr<CScribbleDoc> document, std::function<b
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 0) ShowPage(static_cast<std::size_t>(index));
   });
+  connect(tabs_, &QTabBar::tabBarDoubleClicked, this, [this](int index) {
+    if (index >= 0) emit pagesWanted();
+  });
   RefreshPageTabs();
   const plinthora::Document& doc = document_->Doc();
   resize(std::clamp(doc.windowWidth, 200, 4000), std::clamp(doc.windowHeight, 150, 3000));

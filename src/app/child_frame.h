@@ -54,6 +54,8 @@ class CChildFrame : public QMdiSubWindow {
  signals:
   // A new view shows the window's page (after ShowPage).
   void viewReplaced(CZYLView* view);
+  // A page tab was double-clicked: the pages are to be edited (Document Options).
+  void pagesWanted();
 
  signals:
   // The window is going: its document is still there.

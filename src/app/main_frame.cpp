@@ -1013,6 +1013,12 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CScribbleDoc> document) {
     if (motion_) motion_->Wake();
   });
   connect(child, &CChildFrame::Closing, this, [this](CChildFrame* closing) { customTools_->DocumentClosing(closing->Document().Doc()); });
+  connect(child, &CChildFrame::pagesWanted, this, [this, child] {
+    QTimer::singleShot(0, child, [this, child] {
+      const Result result = DocumentOptions(*child);
+      if (IsFailure(result) && result != kErrCancelled) ReportResult(result);
+    });
+  });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &CMainFrame::RefreshCommands); });
   CZYLView* view = &child->View();
   view->SetTool(currentTool_ == kToolCustomApplied ? kToolTranslateArrow : currentTool_);
