@@ -93,32 +93,6 @@ bool Qualifies(const Selection& s, const SketchObject& object) {
   return std::all_of(object.parents.begin(), object.parents.end(), [&](const SketchObject* p) { return s.In(p); });
 }
 
-// A given of the tool: a free object of the source object's class, of its kind, with its state.
-ObjectPtr MakeGiven(const SketchObject& source) {
-  ObjectTemplate objectTemplate;
-  objectTemplate.construction = Construction::kFree;
-  objectTemplate.kind = source.kind;
-  objectTemplate.lineStyle = source.lineStyle;
-  objectTemplate.colour = source.colour;
-  ObjectPtr given = AllocateObject(source.objectClass, objectTemplate);
-  given->kind = source.kind;
-  const ClassOps& ops = ClassInfo(source.objectClass).ops;
-  PayloadArguments arguments;
-  if (const PolygonPayload* polygon = PolygonIf(source.payload))
-    arguments.vertexCount = static_cast<int>(polygon->vertices.size());
-  if (ops.initPayload && !ops.initPayload(given.get(), &arguments)) throw std::bad_alloc();
-  if (ops.copyState) ops.copyState(source, *given);
-  given->textStyle = source.textStyle;
-  given->exists = 0;
-  // The label goes with the given when the user gave it or it came from a letter sequence.
-  if (source.label.source >= kLabelSequence) {
-    given->label.text = source.label.text;
-    given->label.source = source.label.source;
-    given->label.subscriptStart = -1;
-  }
-  given->label.setting = source.label.setting & static_cast<std::uint16_t>(~kLabelSettingUseLabel);
-  return given;
-}
 
 // Gives the object the next letter of its class's sequence that `used` does not hold yet.
 void GiveUnusedLetter(Sketch& toolSketch, SketchObject& object, std::set<std::string>& used) {
@@ -171,6 +145,32 @@ void LetterSteps(Sketch& toolSketch) {
 }
 
 }  // namespace
+
+ObjectPtr MakeGiven(const SketchObject& source) {
+  ObjectTemplate objectTemplate;
+  objectTemplate.construction = Construction::kFree;
+  objectTemplate.kind = source.kind;
+  objectTemplate.lineStyle = source.lineStyle;
+  objectTemplate.colour = source.colour;
+  ObjectPtr given = AllocateObject(source.objectClass, objectTemplate);
+  given->kind = source.kind;
+  const ClassOps& ops = ClassInfo(source.objectClass).ops;
+  PayloadArguments arguments;
+  if (const PolygonPayload* polygon = PolygonIf(source.payload))
+    arguments.vertexCount = static_cast<int>(polygon->vertices.size());
+  if (ops.initPayload && !ops.initPayload(given.get(), &arguments)) throw std::bad_alloc();
+  if (ops.copyState) ops.copyState(source, *given);
+  given->textStyle = source.textStyle;
+  given->exists = 0;
+  // The label goes with the given when the user gave it or it came from a letter sequence.
+  if (source.label.source >= kLabelSequence) {
+    given->label.text = source.label.text;
+    given->label.source = source.label.source;
+    given->label.subscriptStart = -1;
+  }
+  given->label.setting = source.label.setting & static_cast<std::uint16_t>(~kLabelSettingUseLabel);
+  return given;
+}
 
 Result DefineToolFromSelection(Sketch& source, const std::string& name, std::unique_ptr<CustomTool>& tool,
                                const ToolDefinitionOptions& options) {

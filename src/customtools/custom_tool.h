@@ -60,6 +60,10 @@ struct ToolDefinitionOptions {
 [[nodiscard]] Result DefineToolFromSelection(Sketch& source, const std::string& name, std::unique_ptr<CustomTool>& tool,
                                              const ToolDefinitionOptions& options = {});
 
+// A given of a tool made from an object: a free object of its class and kind with the object's
+// state (its place), style and (user or letter-sequence) label, without existence of its own.
+[[nodiscard]] ObjectPtr MakeGiven(const SketchObject& source);
+
 // The payload a step carries from its tool object: the class's copy operation, else (values and
 // measurements, whose settings live in the payload) the payload itself.
 void CopyToolPayload(const SketchObject& from, SketchObject& to);

@@ -213,7 +213,8 @@ Result ToolApplication::CommitPending() {
     committedShown_ = shown_.size();
     LabelNewPoints(sketch_, made);
     if (made.empty() && shown.empty()) return kOk;
-    auto step = BeginStep(sketch_, made.empty() ? kActionShow : kActionConstruct, kNameFromSelection);
+    auto step = made.empty() ? BeginStep(sketch_, kActionShow, kNameFromSelection)
+                             : BeginStep(sketch_, undoAction_ >= 0 ? undoAction_ : kActionConstruct, undoName_);
     if (!made.empty()) AddEntry(*step, kEntryConstructed, made);
     if (!shown.empty()) AddEntry(*step, kEntryShowed, shown);
     AddEntry(*step, kEntryPriorSelection, prior_);

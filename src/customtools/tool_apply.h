@@ -77,6 +77,12 @@ class ToolApplication {
   [[nodiscard]] bool Stepping() const { return stepping_; }
   // Records what was made or shown since the last record as one undo step.
   [[nodiscard]] Result CommitPending();
+  // The undo action the made objects are recorded under and the name after it (Construct and the
+  // selection's kinds unless set: "Paste" alone).
+  void SetUndoAction(int action, int name) {
+    undoAction_ = action;
+    undoName_ = name;
+  }
 
   // The objects made (new objects, in order) and the objects the steps stand for.
   [[nodiscard]] const std::vector<SketchObject*>& Made() const { return made_; }
@@ -94,6 +100,8 @@ class ToolApplication {
   bool stepping_ = false;
   std::size_t nextStep_ = 0;             // stepping: the position in Steps() of the next step
   bool finished_ = false;
+  int undoAction_ = -1;                  // -1: Construct
+  int undoName_ = -1;                    // kNameFromSelection
   ToolMapEntry none_{};
 };
 
