@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -47,6 +49,7 @@
 #include "app/page_render.h"
 #include "app/document_options_dialog.h"
 #include "app/printing.h"
+#include "persistence/clipboard_script.h"
 #include "app/properties_dialog.h"
 #include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
@@ -181,6 +184,10 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kToolbox:
       case CommandCode::kTextPalette:
       case CommandCode::kMotionController: return true;
+      // Edit > Cut, Copy and Paste of sketch objects (not of text being edited, nor pictures).
+      case CommandCode::kCut:
+      case CommandCode::kCopy: return frame_.ActiveChild() != nullptr && !frame_.Commands().environment.textEditing;
+      case CommandCode::kPaste: return variant == 0 && frame_.ActiveChild() != nullptr;
       // Measure > Calculate..., Graph > New Function... and New Parameter...
       case CommandCode::kCalculate: return variant <= 3 && frame_.ActiveChild() != nullptr;
       // Graph > Plot Points...
@@ -217,6 +224,9 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
       case CommandCode::kPlotFunction: return child != nullptr ? frame_.PlotNewFunction(*child) : kErrCancelled;
       case CommandCode::kIterate: return child != nullptr ? frame_.Iterate(*child, variant) : kErrCancelled;
+      case CommandCode::kCut:
+      case CommandCode::kCopy: return child != nullptr ? frame_.CopySelection(*child, code == CommandCode::kCut) : kErrCancelled;
+      case CommandCode::kPaste: return child != nullptr ? frame_.PasteClipboard(*child) : kErrCancelled;
       default: break;
     }
     // Closing windows waits for the command to finish: the command still refers to their pages.
@@ -354,6 +364,45 @@ Result CMainFrame::EditProperties(CChildFrame& child) {
   }
   child.View().FlushDirty();
   return result == kErrCancelled ? kOk : result;
+}
+
+Result CMainFrame::CopySelection(CChildFrame& child, bool cut) {
+  Sketch& page = child.View().Page();
+  child.View().MakeCurrent();
+  if (page.firstSelected == nullptr) return kOk;
+  std::vector<std::uint8_t> block;
+  const Result result = WriteSelectionScript(page, block);
+  if (IsFailure(result)) return result;
+  std::vector<Sketch*> pages;
+  for (CChildFrame* open : Children())
+    for (const std::unique_ptr<Sketch>& each : open->Document().Doc().pages) pages.push_back(each.get());
+  NotePasteSource(page, pages);
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kSketchScriptMime),
+                QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+  // Other programs get a picture of the copied objects' page part.
+  const QImage picture = RenderSelectionImage(page);
+  if (!picture.isNull()) data->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(data);
+  // Cut: the copied selection goes as Clear takes it (one undo step), within this command.
+  if (cut) return CommandRunNumber(commands_, Command::kClear);
+  return kOk;
+}
+
+Result CMainFrame::PasteClipboard(CChildFrame& child) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString format = QString::fromLatin1(kSketchScriptMime);
+  if (data == nullptr || !data->hasFormat(format)) return kOk;
+  const QByteArray bytes = data->data(format);
+  Sketch& page = child.View().Page();
+  child.View().MakeCurrent();
+  const Result result =
+      PasteScript(page, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                      static_cast<std::size_t>(bytes.size())));
+  child.View().FlushDirty();
+  RefreshCommands();
+  // A block that is not one is passed over, as the clipboard of another program's data would be.
+  return result == kErrInvalid ? kOk : result;
 }
 
 Result CMainFrame::DocumentOptions(CChildFrame& child) {
@@ -548,6 +597,8 @@ Result CMainFrame::Create() {
   toolbox_->setWindowTitle(Text(kToolboxTitleString));
   addToolBar(Qt::LeftToolBarArea, toolbox_);
   connect(toolbox_, &CToolbox::toolChosen, this, &CMainFrame::ChooseTool);
+  // Paste follows what the clipboard holds, whoever put it there.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::RefreshCommands);
 
   hintLabel_ = new QLabel(this);
   hintLabel_->setMinimumWidth(200);
@@ -813,6 +864,8 @@ void CMainFrame::UpdateEnvironment(bool shift) {
   environment.textPaletteShown = docks_.size() > 0 && !docks_[0]->isHidden();
   environment.motionControllerShown = docks_.size() > 1 && !docks_[1]->isHidden();
   environment.host = windowCommands_.get();
+  const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+  environment.clipboard.sketchData = clipboard != nullptr && clipboard->hasFormat(QString::fromLatin1(kSketchScriptMime));
 }
 
 void CMainFrame::UpdateMenusForDocument() {

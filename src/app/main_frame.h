@@ -77,6 +77,13 @@ class CMainFrame : public QMainWindow, public AlertHost {
   // Transform > Iterate... (variant 1: Iterate To Depth...): the dialog stays open while the user
   // clicks images in the sketch.
   Result Iterate(CChildFrame& child, std::uint32_t variant);
+  // Edit > Copy and Cut: the selection as sketch data on the clipboard (with a picture of it for
+  // other programs); Cut then clears it as one undo step. Edit > Paste: sketch data from the
+  // clipboard into the child's page, as one undo step.
+  Result CopySelection(CChildFrame& child, bool cut);
+  Result PasteClipboard(CChildFrame& child);
+  // The clipboard format of sketch data.
+  static constexpr const char* kSketchScriptMime = "application/x-zyl400-script";
   // File > Document Options...: the document's pages (removing pages asks first) and, from
   // there, its custom tools.
   Result DocumentOptions(CChildFrame& child);

@@ -1,5 +1,6 @@
 #include "app/page_render.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include "app/qt_draw_surface.h"
 #include "app/svg_draw_surface.h"
 #include "core/sketch.h"
+#include "display/draw_sketch.h"
 #include "shell/file_types.h"
 
 namespace plinthora {
@@ -43,6 +45,33 @@ QImage RenderPageImage(Sketch& page, const PicturePlacement& placement, bool ant
     QtDrawSurface surface(painter);
     surface.SetAntialiasing(antialias);
     DrawSketch(page, surface, kWholeRect, ScaledOptions(placement));
+  }
+  SetCurrentSketch(previous);
+  return image;
+}
+
+QImage RenderSelectionImage(Sketch& page) {
+  Rect16 frame = kEmptyRect;
+  for (const SketchObject* o : SelectionArray(page))
+    if (o->Exists() && o->IsShown()) UnionRect(frame, DrawingRect(*o));
+  if (frame.IsEmpty()) return {};
+  const Rect16& view = page.visibleArea;
+  frame = Rect16{static_cast<std::int16_t>(std::max(frame.left - 10, static_cast<int>(view.left))),
+                 static_cast<std::int16_t>(std::max(frame.top - 10, static_cast<int>(view.top))),
+                 static_cast<std::int16_t>(std::min(frame.right + 10, static_cast<int>(view.right))),
+                 static_cast<std::int16_t>(std::min(frame.bottom + 10, static_cast<int>(view.bottom)))};
+  if (frame.IsEmpty()) return {};
+  const PicturePlacement placement = PlacePicture(frame);
+  QImage image(placement.width, placement.height, QImage::Format_RGB32);
+  image.fill(QtDrawSurface::ColourOf(Background(page)));
+  Sketch* previous = SetCurrentSketch(&page);
+  {
+    QPainter painter(&image);
+    QtDrawSurface surface(painter);
+    surface.SetAntialiasing(true);
+    DrawOptions options = ScaledOptions(placement);
+    options.mode = DrawMode::kSelection;
+    DrawSketch(page, surface, kWholeRect, options);
   }
   SetCurrentSketch(previous);
   return image;

@@ -25,6 +25,10 @@ enum class PictureFormat { kPng, kSvg };
 // inch times the placement's scale, so an image drawn at twice the size prints at the same size, as
 // a picture for a high-density screen does.
 [[nodiscard]] QImage RenderPageImage(Sketch& page, const PicturePlacement& placement, bool antialias = true);
+// A picture of the selected objects alone (what Copy offers other programs): their drawing
+// rectangles grown by 10 units and cut to the page's visible area, on the page's background; a
+// null image when that leaves nothing.
+[[nodiscard]] QImage RenderSelectionImage(Sketch& page);
 // The page as an SVG document.
 [[nodiscard]] std::string RenderPageSvg(Sketch& page, const PicturePlacement& placement);
 

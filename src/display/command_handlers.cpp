@@ -433,9 +433,9 @@ constexpr std::array<CommandHandler, kCommandCodeCount> kCommandHandlers = {{
     /* 49 plot function           */ Host(),
     /* 50 derivative              */ NotBuilt(),
     /* 51 arc interior            */ OnPage(ArcInteriors, ArcInteriorsOffered),
-    /* 52 cut                     */ NotBuilt(),
-    /* 53 copy                    */ NotBuilt(),
-    /* 54 paste                   */ NotBuilt(),
+    /* 52 cut                     */ Host(),  // the system clipboard is the window layer's
+    /* 53 copy                    */ Host(),
+    /* 54 paste                   */ Host(),
     /* 55                         */ NotBuilt(),
     /* 56                         */ NotBuilt(),
     /* 57                         */ NotBuilt(),

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -32,6 +34,7 @@
 #include "app/toolbox.h"
 #include "core/construct.h"
 #include "core/kind_table.h"
+#include "core/recompute.h"
 #include "core/undo.h"
 #include "core/sketch.h"
 #include "display/menus.h"
@@ -884,6 +887,47 @@ TEST_F(MainWindow, PrintingAnEmptyDocumentSaysThereIsNothingToPrint) {
     QApplication::processEvents();
   }
   EXPECT_EQ(frame_.CollectedAlerts(), (std::vector<Result>{kErrNothingToPrint, kErrNothingToPrint}));
+}
+
+TEST_F(MainWindow, CopyPasteAndCutCarryObjectsBetweenDocuments) {
+  Sketch& source = Page();
+  View().MakeCurrent();
+  SketchObject* a = test::FreePoint(source, 100, 100);
+  SketchObject* b = test::FreePoint(source, 300, 140);
+  SketchObject* s = test::Make(source, Construction::kSegment, {a, b}).object;
+  RecomputeAll(source, false);
+  DeselectAll(source);
+  Select(source, *s);
+  frame_.RunCommand(Command::kCopy);
+  ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(CMainFrame::kSketchScriptMime)));
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull()) << "a picture for other programs";
+
+  CChildFrame* other = frame_.NewDocument();
+  other->showMaximized();
+  QApplication::processEvents();
+  frame_.RunCommand(Command::kPaste);
+  Sketch& target = other->View().Page();
+  const std::vector<SketchObject*> pasted = test::Order(target);
+  ASSERT_EQ(pasted.size(), 3U) << "two free points and the segment between them";
+  EXPECT_EQ(pasted[2]->Parent(0), pasted[0]);
+  EXPECT_TRUE(pasted[2]->IsSelected());
+  EXPECT_EQ(StepMenuText(target, StepMenu::kUndo), "&Undo Paste");
+
+  // Cut: the segment goes from its page (its points stay) and pastes back where it was, moved on.
+  other->SetSkipSaveQuestion(true);
+  other->close();
+  QApplication::processEvents();
+  frame_.MdiArea()->setActiveSubWindow(child_);
+  QApplication::processEvents();
+  DeselectAll(source);
+  Select(source, *s);
+  frame_.RunCommand(Command::kCut);
+  EXPECT_FALSE(s->InSketch());
+  EXPECT_EQ(test::Order(source).size(), 2U);
+  frame_.RunCommand(Command::kPaste);
+  EXPECT_EQ(test::Order(source).size(), 5U);
+  EXPECT_TRUE(frame_.CollectedAlerts().empty());
 }
 
 }  // namespace
