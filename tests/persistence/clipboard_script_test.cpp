@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "core/undo.h"
 #include "support/sketch_fixture.h"
 
@@ -115,6 +119,27 @@ TEST_F(ClipboardScript, WhatIsNotAScriptBlockPastesNothing) {
   EXPECT_EQ(test::Order(sketch()).size(), before);
   DeselectAll(sketch());
   EXPECT_EQ(WriteSelectionScript(sketch(), block), kErrInvalid) << "nothing selected";
+}
+
+// Writes script blocks of a few copies for the clipboard fuzzer (PLINTHORA_SEED_DIR names the folder).
+TEST_F(ClipboardScript, DISABLED_WriteFuzzSeeds) {
+  const char* folder = std::getenv("PLINTHORA_SEED_DIR");
+  ASSERT_NE(folder, nullptr);
+  SketchObject* a = Point(100, 100);
+  SketchObject* b = Point(300, 140);
+  SketchObject* s = Make(C::kSegment, {a, b});
+  SketchObject* m = Make(C::kMidpoint, {s});
+  SketchObject* c = Make(C::kCircleByCentreAndPoint, {m, b});
+  const std::vector<std::vector<SketchObject*>> selections = {{s}, {a, m}, {c}, {a, b, s, m, c}};
+  int n = 0;
+  for (const auto& selection : selections) {
+    DeselectAll(sketch());
+    for (SketchObject* o : selection) Select(sketch(), *o);
+    std::vector<std::uint8_t> block;
+    ASSERT_EQ(WriteSelectionScript(sketch(), block), kOk);
+    std::ofstream out(std::string(folder) + "/copy-" + std::to_string(++n) + ".bin", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+  }
 }
 
 }  // namespace
