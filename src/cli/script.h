@@ -102,6 +102,9 @@ class ScriptRunner {
   // The custom tool being applied step by step (`tool step`), owned by the run so that it ends with
   // it; its type belongs to the tool statements.
   std::shared_ptr<void> toolStepping;
+  // What `copy` and `cut` put on the run's clipboard: a script block, as the desktop's clipboard
+  // holds it.
+  std::vector<std::uint8_t> clipboard;
 
  private:
   void RefreshIndex();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/script.h"
+#include "persistence/clipboard_script.h"
 #include "cli/script_calculations.h"
 #include "cli/script_coords.h"
 #include "cli/script_locus.h"
@@ -455,6 +456,53 @@ bool CommandDelete(ScriptContext& ctx, std::span<const ScriptValue> args) {
   std::vector<SketchObject*> objects;
   if (!ArgObjects(ctx, args, objects)) return false;
   return RunTableCommand(ctx, Command::kDelete, &objects, false, "nothing to delete");
+}
+
+// copy [NAME...] and cut [NAME...]: the objects (or the selection) onto the run's clipboard; a cut
+// then deletes them as Clear does.
+template <bool kCut>
+bool CommandCopy(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!args.empty()) {
+    std::vector<SketchObject*> objects;
+    if (!ArgObjects(ctx, args, objects)) return false;
+    DeselectAll(ctx.sketch);
+    for (SketchObject* object : objects) Select(ctx.sketch, *object);
+  }
+  if (ctx.sketch.firstSelected == nullptr) {
+    ctx.error = kCut ? "nothing to cut" : "nothing to copy";
+    return false;
+  }
+  std::vector<std::uint8_t> block;
+  const Result result = WriteSelectionScript(ctx.sketch, block);
+  if (IsFailure(result)) {
+    ctx.result = result;
+    ctx.error = ResultError(result);
+    return false;
+  }
+  ctx.runner.clipboard = std::move(block);
+  std::vector<Sketch*> pages;
+  for (const std::unique_ptr<Sketch>& page : ctx.runner.CurrentDocument().pages) pages.push_back(page.get());
+  NotePasteSource(ctx.sketch, pages);
+  return !kCut || RunTableCommand(ctx, Command::kClear, nullptr, false, "nothing to cut");
+}
+
+// paste: the run's clipboard into the page shown; `NAME = paste` binds what it made.
+bool CommandPaste(ScriptContext& ctx, std::span<const ScriptValue> args) {
+  if (!args.empty()) {
+    ctx.error = "paste takes no arguments";
+    return false;
+  }
+  if (ctx.runner.clipboard.empty()) {
+    ctx.error = "nothing to paste";
+    return false;
+  }
+  std::vector<SketchObject*> made;
+  const Result result = PasteScript(ctx.sketch, ctx.runner.clipboard, &made);
+  if (ctx.bound) ctx.bound->insert(ctx.bound->end(), made.begin(), made.end());
+  ctx.result = result;
+  if (!IsFailure(result)) return true;
+  ctx.error = ResultError(result);
+  return false;
 }
 
 template <bool kShow>
@@ -957,6 +1005,9 @@ bool CommandShowLabel(ScriptContext& ctx, std::span<const ScriptValue> args) {
 
 constexpr ScriptCommand kCommands[] = {
     {"delete", CommandDelete},
+    {"copy", CommandCopy<false>},
+    {"cut", CommandCopy<true>},
+    {"paste", CommandPaste},
     {"hide", CommandVisibility<false>},
     {"show", CommandVisibility<true>},
     {"select", CommandSelect},

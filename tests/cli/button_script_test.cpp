@@ -62,5 +62,21 @@ TEST(ButtonScripts, RemovedPagesTakeTheirObjectsAndLinksFollow) {
   EXPECT_TRUE(Contains(run.errors, "a document keeps one page")) << run.errors;
 }
 
+// Copy and paste through the script: beside the copy in its page, centred in another, one undo step.
+TEST(ClipboardScripts, CopyPasteAndCut) {
+  const RunResult run = RunScript(
+      "A = Point(100, 100)\nB = Point(300, 140)\ns = Segment(A, B)\ncopy s\nR = paste\nprint R\nprint menu undo\n"
+      "page new\nT = paste\nprint T\npage 1\ncut s\nlist\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // R's three objects, the undo item, T's three, then page 1 without s: A, B and R's three.
+  ASSERT_EQ(run.lines.size(), 3u + 1u + 3u + 5u) << run.errors;
+  EXPECT_TRUE(Contains(run.lines[0], "\"x\": 120, \"y\": 120")) << run.lines[0];
+  EXPECT_EQ(run.lines[3], "&Undo Paste");
+  EXPECT_TRUE(Contains(run.lines[4], "\"x\": 299, \"y\": 279")) << "centred in the new page's window: " << run.lines[4];
+  const RunResult empty = RunScript("paste\n");
+  EXPECT_NE(empty.status, 0);
+  EXPECT_TRUE(Contains(empty.errors, "nothing to paste")) << empty.errors;
+}
+
 }  // namespace
 }  // namespace plinthora::cli
