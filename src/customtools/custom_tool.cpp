@@ -292,8 +292,8 @@ Result CopyStepIntoTool(Sketch& toolSketch, const SketchObject& source,
 
 // Records ------------------------------------------------------------------------------------------
 
-Result ToolToRecords(const CustomTool& tool, std::vector<StoredRecord>& records) {
-  records.clear();
+Result ToolSectionBytes(const CustomTool& tool, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
   StreamHandle stream = 0;
   Result result = StreamOpenMemory(kDefaultMemoryBlock, stream);
   if (result != kOk) return result;
@@ -305,11 +305,16 @@ Result ToolToRecords(const CustomTool& tool, std::vector<StoredRecord>& records)
   }
   std::uint32_t size = 0;
   (void)StreamClose(stream);
-  std::vector<std::uint8_t> bytes = StreamTakeData(stream, size);
+  bytes = StreamTakeData(stream, size);
   bytes.resize(size);
+  return result;
+}
+
+Result SectionRecords(std::vector<std::uint8_t> bytes, std::vector<StoredRecord>& records) {
+  records.clear();
   StreamHandle reader = 0;
-  Result read = StreamOpenMemoryOver(std::move(bytes), reader);
-  if (read != kOk) return read;
+  const Result opened = StreamOpenMemoryOver(std::move(bytes), reader);
+  if (opened != kOk) return opened;
   for (;;) {
     std::uint32_t tag = 0, length = 0;
     const std::uint8_t* data = nullptr;
@@ -317,7 +322,16 @@ Result ToolToRecords(const CustomTool& tool, std::vector<StoredRecord>& records)
     records.push_back(StoredRecord{tag, std::vector<std::uint8_t>(data, data + length)});
   }
   StreamDispose(reader);
-  return result;
+  return kOk;
+}
+
+Result ToolToRecords(const CustomTool& tool, std::vector<StoredRecord>& records) {
+  records.clear();
+  std::vector<std::uint8_t> bytes;
+  const Result result = ToolSectionBytes(tool, bytes);
+  if (IsFailure(result)) return result;
+  const Result read = SectionRecords(std::move(bytes), records);
+  return read != kOk ? read : result;
 }
 
 Result ToolFromRecords(const std::vector<StoredRecord>& records, std::unique_ptr<CustomTool>& tool) {

@@ -76,6 +76,10 @@ void CopyToolPayload(const SketchObject& from, SketchObject& to);
 // The tool section records of a tool, and a tool from such records (the descriptor record, when it
 // leads, is passed over). A damaged section gives 35; a tool without a name gets none.
 [[nodiscard]] Result ToolToRecords(const CustomTool& tool, std::vector<StoredRecord>& records);
+// The tool section as the document writer writes it into memory (records without pad bytes), and
+// the records of such bytes (as many as read whole).
+[[nodiscard]] Result ToolSectionBytes(const CustomTool& tool, std::vector<std::uint8_t>& bytes);
+[[nodiscard]] Result SectionRecords(std::vector<std::uint8_t> bytes, std::vector<StoredRecord>& records);
 [[nodiscard]] Result ToolFromRecords(const std::vector<StoredRecord>& records, std::unique_ptr<CustomTool>& tool);
 
 // The name in a tool section's records (its title record), without building the tool.

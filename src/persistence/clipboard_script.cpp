@@ -15,9 +15,6 @@
 #include "customtools/custom_tool.h"
 #include "customtools/tool_apply.h"
 #include "geometry/point_maps.h"
-#include "persistence/document.h"
-#include "persistence/document_records.h"
-#include "persistence/record_stream.h"
 
 namespace plinthora {
 namespace {
@@ -139,18 +136,9 @@ Result WriteSelectionScript(Sketch& sketch, std::vector<std::uint8_t>& block) {
     NumberToolObjects(toolSketch);
     toolSketch.mode = 0;
 
-    StreamHandle stream = 0;
-    Result result = StreamOpenMemory(kDefaultMemoryBlock, stream);
-    if (result != kOk) return result;
-    result = SectionWrite(stream, toolSketch, *tool->holder, false, WriterFormat(false));
-    if (IsFailure(result)) {
-      StreamDispose(stream);
-      return result;
-    }
-    std::uint32_t size = 0;
-    (void)StreamClose(stream);
-    std::vector<std::uint8_t> section = StreamTakeData(stream, size);
-    section.resize(size);
+    std::vector<std::uint8_t> section;
+    const Result result = ToolSectionBytes(*tool, section);
+    if (IsFailure(result)) return result;
 
     block.reserve(kScriptPrefix + section.size());
     for (int i = 0; i < 4; ++i) block.push_back(static_cast<std::uint8_t>((kScriptHeaderLength >> (8 * i)) & 0xFF));
@@ -189,18 +177,9 @@ Result PasteScript(Sketch& sketch, std::span<const std::uint8_t> block, std::vec
     const Rect16 rect{GetWord16(&block[4]), GetWord16(&block[6]), GetWord16(&block[8]), GetWord16(&block[10])};
 
     // The section's records, then the tool they make.
-    StreamHandle reader = 0;
-    Result result = StreamOpenMemoryOver(std::vector<std::uint8_t>(block.begin() + kScriptPrefix, block.end()), reader);
-    if (result != kOk) return result;
     std::vector<StoredRecord> records;
-    for (;;) {
-      std::uint32_t tag = 0, length = 0;
-      const std::uint8_t* data = nullptr;
-      if (StreamReadRecord(reader, &tag, &length, &data) != kOk) break;
-      records.push_back(StoredRecord{tag, std::vector<std::uint8_t>(data, data + length)});
-      if (tag == kTagToolEnd) break;
-    }
-    StreamDispose(reader);
+    Result result = SectionRecords(std::vector<std::uint8_t>(block.begin() + kScriptPrefix, block.end()), records);
+    if (result != kOk) return result;
     std::unique_ptr<CustomTool> tool;
     result = ToolFromRecords(records, tool);
     if (IsFailure(result)) return result;
