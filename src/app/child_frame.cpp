@@ -105,11 +105,11 @@ Result CChildFrame::ChangePages(const std::function<Result()>& change) {
 
 void CChildFrame::RefreshPageTabs() {
   const plinthora::Document& doc = document_->Doc();
-  const PageListEdit pages(doc);
   const QSignalBlocker quiet(tabs_);
   while (tabs_->count() > static_cast<int>(doc.pages.size())) tabs_->removeTab(tabs_->count() - 1);
   for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-    const QString title = QString::fromStdString(pages.Title(i));
+    const Sketch& page = *doc.pages[i];
+    const QString title = QString::fromStdString(PageTitle(i, page.hasName ? page.name : std::string()));
     if (static_cast<int>(i) < tabs_->count()) tabs_->setTabText(static_cast<int>(i), title);
     else tabs_->addTab(title);
   }

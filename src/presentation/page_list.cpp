@@ -23,12 +23,13 @@ PageListEdit::PageListEdit(const Document& document)
   }
 }
 
-std::string PageListEdit::Title(std::size_t row) const {
-  if (row >= rows_.size()) return {};
-  std::string title = std::to_string(row + 1);
-  if (!rows_[row].name.empty()) title += ". " + rows_[row].name;
+std::string PageTitle(std::size_t index, const std::string& name) {
+  std::string title = std::to_string(index + 1);
+  if (!name.empty()) title += ". " + name;
   return title;
 }
+
+std::string PageListEdit::Title(std::size_t row) const { return row < rows_.size() ? PageTitle(row, rows_[row].name) : std::string(); }
 
 std::size_t PageListEdit::Add(std::size_t row) {
   const std::size_t at = std::min(row + 1, rows_.size());

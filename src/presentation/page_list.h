@@ -15,6 +15,10 @@ namespace plinthora {
 
 struct Document;
 
+// How lists and tabs title a page: its number from 1, and its name (when it has one) after a full
+// stop.
+[[nodiscard]] std::string PageTitle(std::size_t index, const std::string& name);
+
 class PageListEdit {
  public:
   struct Row {

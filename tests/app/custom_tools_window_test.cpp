@@ -71,8 +71,8 @@ class CustomToolsWindow : public ::testing::Test {
     return texts;
   }
 
-  // Points A and B, the segment AB and its midpoint, selected, made into the tool "Halve".
-  void CreateHalve() {
+  // Points A and B, the segment AB and its midpoint, selected.
+  void SelectHalving() {
     Sketch& page = child_->View().Page();
     child_->View().MakeCurrent();
     SketchObject* a = Construct(page, ConstructRequest{}).object;
@@ -89,6 +89,11 @@ class CustomToolsWindow : public ::testing::Test {
     SketchObject* m = Construct(page, midpoint).object;
     RecomputeAll(page, false);
     for (SketchObject* o : {a, b, s, m}) Select(page, *o);
+  }
+
+  // That construction made into the tool "Halve".
+  void CreateHalve() {
+    SelectHalving();
     const QString name = QStringLiteral("Halve");
     ASSERT_EQ(frame_.CustomTools().CreateNewTool(&name, false), kOk);
   }
@@ -138,22 +143,7 @@ class CustomToolsWindow : public ::testing::Test {
 
 TEST_F(CustomToolsWindow, ARecordedToolIsListedAppliedByTwoClicksAndUndoneAtOnce) {
   // A segment with its midpoint, selected with its endpoints.
-  Sketch& page = child_->View().Page();
-  child_->View().MakeCurrent();
-  SketchObject* a = Construct(page, ConstructRequest{}).object;
-  SketchObject* b = Construct(page, ConstructRequest{}).object;
-  a->point() = {50, 50};
-  b->point() = {150, 50};
-  ConstructRequest segment;
-  segment.construction = Construction::kSegment;
-  segment.parents = {a, b};
-  SketchObject* s = Construct(page, segment).object;
-  ConstructRequest midpoint;
-  midpoint.construction = Construction::kMidpoint;
-  midpoint.parents = {s};
-  SketchObject* m = Construct(page, midpoint).object;
-  RecomputeAll(page, false);
-  for (SketchObject* o : {a, b, s, m}) Select(page, *o);
+  SelectHalving();
 
   const QStringList before = WorkMenuTexts();
   EXPECT_TRUE(before.contains(QStringLiteral("Create New Tool...")));

@@ -144,6 +144,15 @@ TEST_F(LociTest, SamplesMatchARunThatRecomputesEveryChainObjectInFull) {
     for (const SketchObject* o : sketch().Objects()) all.push_back({o->bounds, o->extentBounds});
     return all;
   };
+  // Every object but the new locus (the last one) as it was, bounds included.
+  auto expectUnchanged = [&](const std::vector<test::ObjectState>& before, const std::vector<Bounds>& boundsBefore) {
+    std::vector<test::ObjectState> after = test::Snapshot(sketch());
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    std::vector<Bounds> boundsAfter = boundsOf();
+    boundsAfter.pop_back();
+    EXPECT_EQ(boundsAfter, boundsBefore);
+  };
   for (SketchObject* traced : {s.m, s.segment, around, perpendicular, meet}) {
     SCOPED_TRACE(static_cast<int>(traced->objectClass));
     const std::vector<test::ObjectState> before = test::Snapshot(sketch());
@@ -154,12 +163,7 @@ TEST_F(LociTest, SamplesMatchARunThatRecomputesEveryChainObjectInFull) {
     const SampleRecords& records = LocusIf(locus->payload)->records;
     EXPECT_GT(records.count, 10u);
     EXPECT_TRUE(SampledInFull(sketch(), *locus) == records);
-    std::vector<test::ObjectState> after = test::Snapshot(sketch());
-    after.pop_back();
-    EXPECT_EQ(after, before);
-    std::vector<Bounds> boundsAfter = boundsOf();
-    boundsAfter.pop_back();
-    EXPECT_EQ(boundsAfter, boundsBefore);
+    expectUnchanged(before, boundsBefore);
     // Resampled after a move of the fixed end, still the same.
     MovePoint(s.f, 380, 430);
     EXPECT_TRUE(SampledInFull(sketch(), *locus) == records);
@@ -182,12 +186,7 @@ TEST_F(LociTest, SamplesMatchARunThatRecomputesEveryChainObjectInFull) {
   SketchObject* outer = Locus(traced, spare, e);
   ASSERT_NE(outer, nullptr);
   EXPECT_TRUE(SampledInFull(sketch(), *outer) == LocusIf(outer->payload)->records);
-  std::vector<test::ObjectState> after = test::Snapshot(sketch());
-  after.pop_back();
-  EXPECT_EQ(after, before);
-  std::vector<Bounds> boundsAfter = boundsOf();
-  boundsAfter.pop_back();
-  EXPECT_EQ(boundsAfter, boundsBefore);
+  expectUnchanged(before, boundsBefore);
 }
 
 // A sampling run works out once what each sample does to each object of the chain; what it records

@@ -26,19 +26,24 @@ using test::Tokens;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-class Evaluating : public test::ExpressionTest {};
+class Evaluating : public test::ExpressionTest {
+ protected:
+  // The measured values, then the function f(x) = x^3 - 2x as the last parent.
+  TestParents WithCube(std::vector<TestParent> measured) {
+    measured.push_back({.name = "f", .function = &cube, .functionParents = &none, .cache = &cache});
+    return TestParents(std::move(measured));
+  }
+
+  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
+  FunctionCache cache;
+  const NoParents none;
+};
 
 // Random formulas over numbers (some with unit tokens), pi, e, every built-in function, powers,
 // measured values and a function parent, typed with full and with the fewest parentheses, compiled
 // under one choice of document units and evaluated under another.
 TEST_F(Evaluating, AgreesWithStraightforwardEvaluation) {
-  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
-  FunctionCache cache;
-  const NoParents none;
-  TestParents parents({{.name = "a", .value = 2.75},
-                       {.name = "b", .value = -41.5},
-                       {.name = "c", .value = 0.125},
-                       {.name = "f", .function = &cube, .functionParents = &none, .cache = &cache}});
+  TestParents parents = WithCube({{.name = "a", .value = 2.75}, {.name = "b", .value = -41.5}, {.name = "c", .value = 0.125}});
   test::FormulaContext context;
   context.values = {2.75, -41.5, 0.125, std::nullopt};
   context.functions = {nullptr, nullptr, nullptr, [](double x) -> std::optional<double> {
@@ -90,13 +95,7 @@ TEST_F(Evaluating, AgreesWithStraightforwardEvaluation) {
 // the same failures, the same function applications in the same order (the function's cache ends
 // the same). Random formulas, then one case for each way steps combine.
 TEST_F(Evaluating, PreparedFormAgreesWithTokenByTokenToTheBit) {
-  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
-  FunctionCache cache;
-  const NoParents none;
-  TestParents parents({{.name = "a", .value = 2.75},
-                       {.name = "b", .value = -41.5},
-                       {.name = "c", .value = 0.125},
-                       {.name = "f", .function = &cube, .functionParents = &none, .cache = &cache}});
+  TestParents parents = WithCube({{.name = "a", .value = 2.75}, {.name = "b", .value = -41.5}, {.name = "c", .value = 0.125}});
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   auto agree = [&](const CompiledExpression& compiled, const ExpressionParents& p) {
     cache.Clear();
@@ -163,12 +162,7 @@ TEST_F(Evaluating, PreparedFormAgreesWithTokenByTokenToTheBit) {
 // parent) are each prepared once and evaluated at many arguments, then with a constant changed, and
 // must agree with the token by token evaluation to the bit every time.
 TEST_F(Evaluating, PreparedFunctionsReadTheirVariableAndConstantsAsTheyAreNow) {
-  CompiledExpression cube = CompileExpression(Tokens("x ^ 3 - 2 x"), ExpressionKind::kYOfX, IndexedParents(0)).compiled;
-  FunctionCache cache;
-  const NoParents none;
-  TestParents parents({{.name = "a", .value = 2.75},
-                       {.name = "b", .value = -41.5},
-                       {.name = "f", .function = &cube, .functionParents = &none, .cache = &cache}});
+  TestParents parents = WithCube({{.name = "a", .value = 2.75}, {.name = "b", .value = -41.5}});
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   std::mt19937 random(83);
   std::uniform_real_distribution<double> argument(-8, 8);

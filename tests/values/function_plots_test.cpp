@@ -37,6 +37,16 @@ constexpr double kPi = std::numbers::pi;
 
 class FunctionPlots : public test::SketchTest {
  protected:
+  // The page's objects as a document holds them: sampling leaves a function's variable at the end
+  // of the domain, which is no state of the document.
+  std::vector<test::ObjectState> snapshot() {
+    std::vector<test::ObjectState> states = test::Snapshot(sketch());
+    for (test::ObjectState& state : states)
+      if (CalculationPayload* c = CalculationIf(state.payload); c != nullptr && !c->compiled.constants.empty())
+        c->compiled.constants[0] = 0;
+    return states;
+  }
+
   void SetUp() override {
     SetScreenResolution(96);
     SetCurrentSketch(&sketch());
@@ -306,15 +316,6 @@ TEST_F(FunctionPlots, PlotsFollowTheirFunctionsParameters) {
 // Plotting with no system makes one; the whole command is one undo step, and redo brings back
 // the same objects in the same places.
 TEST_F(FunctionPlots, PlottingIsOneUndoStep) {
-  // Sampling leaves the function's variable at the end of the domain; that is no state of the
-  // document.
-  const auto snapshot = [this] {
-    std::vector<test::ObjectState> states = test::Snapshot(sketch());
-    for (test::ObjectState& state : states)
-      if (CalculationPayload* c = CalculationIf(state.payload); c != nullptr && !c->compiled.constants.empty())
-        c->compiled.constants[0] = 0;
-    return states;
-  };
   SketchObject* f = Function("x ^ 2");
   const std::vector<test::ObjectState> before = snapshot();
   SketchObject* plot = Plot(f);
@@ -330,13 +331,6 @@ TEST_F(FunctionPlots, PlottingIsOneUndoStep) {
 // Plot New Function makes the function and its plot (and the system when there is none) as one
 // undo step: one undo takes all of it back, redo restores the same objects in the same places.
 TEST_F(FunctionPlots, PlottingANewFunctionIsOneUndoStep) {
-  const auto snapshot = [this] {
-    std::vector<test::ObjectState> states = test::Snapshot(sketch());
-    for (test::ObjectState& state : states)
-      if (CalculationPayload* c = CalculationIf(state.payload); c != nullptr && !c->compiled.constants.empty())
-        c->compiled.constants[0] = 0;
-    return states;
-  };
   const auto draft = [](std::string_view spelling) {
     ExpressionDraft made;
     made.kind = ExpressionKind::kYOfX;
