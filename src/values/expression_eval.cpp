@@ -191,8 +191,9 @@ bool EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents&
 // its tree, and the tree is laid out for a machine that keeps the value being computed in a register
 // and spills it to a stack slot only when both operands of an operator are computed: an operator
 // whose right-hand side is an operand (a parent's value or a constant) or an operand raised to an
-// operand is one step, as is an operator between two operands, and a step that starts a
-// subexpression spills the value it replaces. Operands have no side effects, so the order of
+// operand is one step, as is an operator between two operands or between an operand and an operand
+// raised to an operand (3 c^2), and a step that starts a subexpression spills the value it replaces.
+// A square is the product in line; every other power goes out of line. Operands have no side effects, so the order of
 // function applications (and of their caches) is the program's. Each step does the arithmetic of
 // the token by token path on the same values, so the two agree bit for bit.
 //
@@ -222,7 +223,9 @@ enum StepCode : std::uint8_t {
   kStepPopping = kStepOperandWith + 5,
   // top = top op (*a ^ *b), op one of + - x /
   kStepWithPower = kStepPopping + 5,
-  kStepNegate = kStepWithPower + 4,
+  // A start: stack[slot] = top, then top = *c op (*a ^ *b), op one of + - x /
+  kStepStartWithPower = kStepWithPower + 4,
+  kStepNegate = kStepStartWithPower + 4,
   kStepSquareRoot,   // the two commonest built-in functions, in line
   kStepAbsolute,
   kStepFunction,     // built-in function `argument` of the top
@@ -236,6 +239,7 @@ struct Step {
   std::uint16_t argument;
   const double* a;
   const double* b;
+  const double* c;
 };
 
 struct DecodedProgram {
@@ -277,8 +281,8 @@ struct Tree {
 };
 
 void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, const double* a, const double* b,
-          std::uint16_t argument = 0) {
-  program.steps[program.stepCount++] = Step{code, slot, argument, a, b};
+          std::uint16_t argument = 0, const double* c = nullptr) {
+  program.steps[program.stepCount++] = Step{code, slot, argument, a, b, c};
 }
 
 // Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
@@ -301,6 +305,10 @@ void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spi
   } else if (tree.IsOperand(node.right)) {
     Lay(tree, node.left, depth, spill, program);
     Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, nullptr, tree.Operand(node.right));
+  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right) && tree.IsOperand(node.left)) {
+    const Node& power = tree.nodes[node.right];
+    Emit(program, static_cast<std::uint8_t>(kStepStartWithPower + op), spill, tree.Operand(power.left),
+         tree.Operand(power.right), 0, tree.Operand(node.left));
   } else if (op != kOpPower && tree.IsPowerOfOperands(node.right)) {
     const Node& power = tree.nodes[node.right];
     Lay(tree, node.left, depth, spill, program);
@@ -375,18 +383,18 @@ void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spi
   // The compiler leaves one value; anything else runs token by token.
   if (depth != 1) return;
   Lay(tree, roots[0], 0, kScratchSlot, program);
-  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, nullptr, nullptr};
+  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, nullptr, nullptr, nullptr};
   program.decodable = true;
 }
 
-// left ^ right as Power takes it, the square in line; `ok` false when it fails. (A value rather
-// than an output argument, which would keep the value being computed in memory.)
+// left ^ right as Power takes it when right is not 2 (the steps square in line); `ok` false when it
+// fails. (A value rather than an output argument, which would keep the value being computed in
+// memory; out of line, so that the square's path stays short.)
 struct Powered {
   double value;
   bool ok;
 };
-inline Powered PowerStep(double left, double right) {
-  if (right == 2) return {left * left, true};
+[[gnu::noinline]] Powered GeneralPower(double left, double right) {
   double result = 0;
   const bool ok = Power(left, right, result);
   return {result, ok};
@@ -431,75 +439,167 @@ bool RunSteps(DecodedProgram& program, const ExpressionParents& parents, int nes
         stack[s->slot] = top;
         top = *s->a / *s->b;
         break;
-      case kStepStart + static_cast<int>(kOpPower):
+      case kStepStart + static_cast<int>(kOpPower): {
         stack[s->slot] = top;
-        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
-          top = p.value;
-        } else {
-          return false;
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = p.value;
         break;
+      }
       case kStepWithOperand + static_cast<int>(kOpPlus): top = top + *s->b; break;
       case kStepWithOperand + static_cast<int>(kOpMinus): top = top - *s->b; break;
       case kStepWithOperand + static_cast<int>(kOpTimes): top = top * *s->b; break;
       case kStepWithOperand + static_cast<int>(kOpDivide): top = top / *s->b; break;
-      case kStepWithOperand + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(top, *s->b); p.ok) {
-          top = p.value;
-        } else {
-          return false;
+      case kStepWithOperand + static_cast<int>(kOpPower): {
+        const double base = top;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = p.value;
         break;
+      }
       case kStepOperandWith + static_cast<int>(kOpPlus): top = *s->a + top; break;
       case kStepOperandWith + static_cast<int>(kOpMinus): top = *s->a - top; break;
       case kStepOperandWith + static_cast<int>(kOpTimes): top = *s->a * top; break;
       case kStepOperandWith + static_cast<int>(kOpDivide): top = *s->a / top; break;
-      case kStepOperandWith + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(*s->a, top); p.ok) {
-          top = p.value;
-        } else {
-          return false;
+      case kStepOperandWith + static_cast<int>(kOpPower): {
+        const double base = *s->a;
+        const double exponent = top;
+        if (exponent == 2) {
+          top = base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = p.value;
         break;
+      }
       case kStepPopping + static_cast<int>(kOpPlus): top = stack[s->slot] + top; break;
       case kStepPopping + static_cast<int>(kOpMinus): top = stack[s->slot] - top; break;
       case kStepPopping + static_cast<int>(kOpTimes): top = stack[s->slot] * top; break;
       case kStepPopping + static_cast<int>(kOpDivide): top = stack[s->slot] / top; break;
-      case kStepPopping + static_cast<int>(kOpPower):
-        if (const Powered p = PowerStep(stack[s->slot], top); p.ok) {
-          top = p.value;
-        } else {
-          return false;
+      case kStepPopping + static_cast<int>(kOpPower): {
+        const double base = stack[s->slot];
+        const double exponent = top;
+        if (exponent == 2) {
+          top = base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = p.value;
         break;
-      case kStepWithPower + static_cast<int>(kOpPlus):
-        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
-          top = top + p.value;
-        } else {
-          return false;
+      }
+      case kStepWithPower + static_cast<int>(kOpPlus): {
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = top + base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = top + p.value;
         break;
-      case kStepWithPower + static_cast<int>(kOpMinus):
-        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
-          top = top - p.value;
-        } else {
-          return false;
+      }
+      case kStepWithPower + static_cast<int>(kOpMinus): {
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = top - base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = top - p.value;
         break;
-      case kStepWithPower + static_cast<int>(kOpTimes):
-        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
-          top = top * p.value;
-        } else {
-          return false;
+      }
+      case kStepWithPower + static_cast<int>(kOpTimes): {
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = top * base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = top * p.value;
         break;
-      case kStepWithPower + static_cast<int>(kOpDivide):
-        if (const Powered p = PowerStep(*s->a, *s->b); p.ok) {
-          top = top / p.value;
-        } else {
-          return false;
+      }
+      case kStepWithPower + static_cast<int>(kOpDivide): {
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = top / base * base;
+          break;
         }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = top / p.value;
         break;
+      }
+      case kStepStartWithPower + static_cast<int>(kOpPlus): {
+        stack[s->slot] = top;
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = *s->c + base * base;
+          break;
+        }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = *s->c + p.value;
+        break;
+      }
+      case kStepStartWithPower + static_cast<int>(kOpMinus): {
+        stack[s->slot] = top;
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = *s->c - base * base;
+          break;
+        }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = *s->c - p.value;
+        break;
+      }
+      case kStepStartWithPower + static_cast<int>(kOpTimes): {
+        stack[s->slot] = top;
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = *s->c * base * base;
+          break;
+        }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = *s->c * p.value;
+        break;
+      }
+      case kStepStartWithPower + static_cast<int>(kOpDivide): {
+        stack[s->slot] = top;
+        const double base = *s->a;
+        const double exponent = *s->b;
+        if (exponent == 2) {
+          top = *s->c / base * base;
+          break;
+        }
+        const Powered p = GeneralPower(base, exponent);
+        if (!p.ok) return false;
+        top = *s->c / p.value;
+        break;
+      }
       case kStepNegate: top = -top; break;
       case kStepSquareRoot:
         // As BuiltIn takes it.
@@ -528,26 +628,12 @@ bool RunSteps(DecodedProgram& program, const ExpressionParents& parents, int nes
   }
 }
 
-// Whether the kept copy holds the program's tokens, compared four at a time.
-bool SameTokens(const CompiledToken* kept, const CompiledToken* tokens, std::size_t count) {
-  std::uint64_t differ = 0;
-  std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, kept + i, sizeof a);
-    std::memcpy(&b, tokens + i, sizeof b);
-    differ |= a ^ b;
-  }
-  for (; i < count; ++i) differ |= static_cast<std::uint64_t>(kept[i] ^ tokens[i]);
-  return differ == 0;
-}
-
 // Whether `program` holds the decoded form of `compiled`.
 inline bool Holds(const DecodedProgram& program, const CompiledExpression& compiled) {
   const std::size_t count = compiled.tokens.size();
   return program.key == compiled.tokens.data() && program.constantsKey == compiled.constants.data() &&
          program.tokenCount == count && program.constantCount == compiled.constants.size() &&
-         SameTokens(program.tokens, compiled.tokens.data(), count);
+         std::memcmp(program.tokens, compiled.tokens.data(), count * sizeof(CompiledToken)) == 0;
 }
 
 // Marks a decoded program as running for as long as it runs.

@@ -138,6 +138,8 @@ TEST_F(Evaluating, PreparedFormAgreesWithTokenByTokenToTheBit) {
       "#0 / #1 ^ #2 * 3 ^ #0",
       "#1 ^ ( 1 / 3 ) + #1 ^ ( 2 / 5 )",   // negative bases, odd roots
       "#0 + #1 ^ 0.5",                     // a negative base without an odd root fails
+      "3 * #2 ^ 2 - 2 / #1 ^ #0 + #0 * #1 ^ 3",  // an operand with a power of operands
+      "( 2 - #1 ^ 0.5 ) + 1",              // the same, failing
       "2 ^ 3 ^ 2 - #0 ^ #2 ^ #0",
       "#1 ^ - 2 * ( #0 - 2.75 ) ^ - 1",    // zero to a negative power
       "@3( #0 ) + @3( #1 ) - @3( #0 )",    // applications, in the program's order
