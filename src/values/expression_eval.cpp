@@ -233,13 +233,27 @@ enum StepCode : std::uint8_t {
   kStepEnd,          // after the last step
 };
 
+struct Step;
+// What a run of the steps shares: the parents applications read, their nesting and where the value
+// goes.
+struct Run {
+  const ExpressionParents& parents;
+  int nesting;
+  double& value;
+};
+// A step's operation: does the step with the value being computed (`top`) and hands over to the next
+// step's operation as its last act, so that each step ends in the dispatch of the next; the end
+// step answers for the run. `stack` holds the spilled values.
+using StepOperation = bool (*)(const Step* s, double top, double* stack, const Run& run);
+
 struct Step {
-  std::uint8_t code;
-  std::uint16_t slot;
-  std::uint16_t argument;
+  StepOperation operation;
   const double* a;
   const double* b;
   const double* c;
+  std::uint16_t slot;
+  std::uint16_t argument;
+  std::uint8_t code;
 };
 
 struct DecodedProgram {
@@ -282,7 +296,7 @@ struct Tree {
 
 void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, const double* a, const double* b,
           std::uint16_t argument = 0, const double* c = nullptr) {
-  program.steps[program.stepCount++] = Step{code, slot, argument, a, b, c};
+  program.steps[program.stepCount++] = Step{nullptr, a, b, c, slot, argument, code};
 }
 
 // Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
@@ -324,6 +338,9 @@ void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spi
     Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, nullptr, nullptr);
   }
 }
+
+// Gives each decoded step its operation.
+void Thread(DecodedProgram& program);
 
 // Out of line: merged into its caller, it would leave the value being computed no register to stay
 // in.
@@ -383,7 +400,8 @@ void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spi
   // The compiler leaves one value; anything else runs token by token.
   if (depth != 1) return;
   Lay(tree, roots[0], 0, kScratchSlot, program);
-  program.steps[program.stepCount] = Step{kStepEnd, 0, 0, nullptr, nullptr, nullptr};
+  program.steps[program.stepCount] = Step{nullptr, nullptr, nullptr, nullptr, 0, 0, kStepEnd};
+  Thread(program);
   program.decodable = true;
 }
 
@@ -400,232 +418,151 @@ struct Powered {
   return {result, ok};
 }
 
-// Runs decoded steps; the same arithmetic, on the same values, as the token by token path.
+// ---- the steps' operations ----
+//
+// Each does the arithmetic of the token by token path on the same values, so the two agree bit for
+// bit, and ends by handing over to the next step's operation (a call the compiler makes a jump, as
+// the last act of a function with the same parameters; without that, a run nests one call per
+// step, at most kMaxDecodedTokens + 1).
+
+[[gnu::always_inline]] inline bool Next(const Step* s, double top, double* stack, const Run& run) {
+  return s[1].operation(s + 1, top, stack, run);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline double Combine(double left, double right) {
+  if constexpr (kOp == kOpPlus) return left + right;
+  if constexpr (kOp == kOpMinus) return left - right;
+  if constexpr (kOp == kOpTimes) return left * right;
+  if constexpr (kOp == kOpDivide) return left / right;
+}
+
+bool LoadStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  return Next(s, *s->a, stack, run);
+}
+bool LoadAngleStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  return Next(s, ToAngleUnits(*s->a, true), stack, run);
+}
+bool LoadDistanceStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  return Next(s, ToDistanceUnits(*s->a), stack, run);
+}
+template <int kOp>
+bool StartStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  return Next(s, Combine<kOp>(*s->a, *s->b), stack, run);
+}
+template <int kOp>
+bool WithOperandStep(const Step* s, double top, double* stack, const Run& run) {
+  return Next(s, Combine<kOp>(top, *s->b), stack, run);
+}
+template <int kOp>
+bool OperandWithStep(const Step* s, double top, double* stack, const Run& run) {
+  return Next(s, Combine<kOp>(*s->a, top), stack, run);
+}
+template <int kOp>
+bool PoppingStep(const Step* s, double top, double* stack, const Run& run) {
+  return Next(s, Combine<kOp>(stack[s->slot], top), stack, run);
+}
+// Powers: a square is the product in line, every other power goes out of line.
+bool StartPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  const double base = *s->a;
+  const double exponent = *s->b;
+  if (exponent == 2) return Next(s, base * base, stack, run);
+  const Powered p = GeneralPower(base, exponent);
+  return p.ok && Next(s, p.value, stack, run);
+}
+bool WithOperandPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  const double exponent = *s->b;
+  if (exponent == 2) return Next(s, top * top, stack, run);
+  const Powered p = GeneralPower(top, exponent);
+  return p.ok && Next(s, p.value, stack, run);
+}
+bool OperandWithPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  const double base = *s->a;
+  if (top == 2) return Next(s, base * base, stack, run);
+  const Powered p = GeneralPower(base, top);
+  return p.ok && Next(s, p.value, stack, run);
+}
+bool PoppingPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  const double base = stack[s->slot];
+  if (top == 2) return Next(s, base * base, stack, run);
+  const Powered p = GeneralPower(base, top);
+  return p.ok && Next(s, p.value, stack, run);
+}
+template <int kOp>
+bool WithPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  const double base = *s->a;
+  const double exponent = *s->b;
+  if (exponent == 2) return Next(s, Combine<kOp>(top, base * base), stack, run);
+  const Powered p = GeneralPower(base, exponent);
+  return p.ok && Next(s, Combine<kOp>(top, p.value), stack, run);
+}
+template <int kOp>
+bool StartWithPowerStep(const Step* s, double top, double* stack, const Run& run) {
+  stack[s->slot] = top;
+  const double base = *s->a;
+  const double exponent = *s->b;
+  if (exponent == 2) return Next(s, Combine<kOp>(*s->c, base * base), stack, run);
+  const Powered p = GeneralPower(base, exponent);
+  return p.ok && Next(s, Combine<kOp>(*s->c, p.value), stack, run);
+}
+bool NegateStep(const Step* s, double top, double* stack, const Run& run) { return Next(s, -top, stack, run); }
+bool SquareRootStep(const Step* s, double top, double* stack, const Run& run) {
+  // As BuiltIn takes it.
+  return !(top < 0) && Next(s, std::sqrt(top), stack, run);
+}
+bool AbsoluteStep(const Step* s, double top, double* stack, const Run& run) {
+  return Next(s, std::fabs(top), stack, run);
+}
+bool FunctionStep(const Step* s, double top, double* stack, const Run& run) {
+  double x = top;
+  if (!BuiltIn(s->argument, x)) return false;
+  return Next(s, x, stack, run);
+}
+bool ApplicationStep(const Step* s, double top, double* stack, const Run& run) {
+  double applied = 0;
+  if (!Apply(run.parents.Function(s->argument), top, run.nesting, applied)) return false;
+  return Next(s, applied, stack, run);
+}
+bool EndStep(const Step*, double top, double*, const Run& run) {
+  if (std::isnan(top)) return false;
+  run.value = top;
+  return true;
+}
+
+// The operation of each step code, in code order.
+constexpr StepOperation kStepOperations[] = {
+    LoadStep, LoadAngleStep, LoadDistanceStep,
+    StartStep<kOpPlus>, StartStep<kOpMinus>, StartStep<kOpTimes>, StartStep<kOpDivide>, StartPowerStep,
+    WithOperandStep<kOpPlus>, WithOperandStep<kOpMinus>, WithOperandStep<kOpTimes>, WithOperandStep<kOpDivide>,
+    WithOperandPowerStep,
+    OperandWithStep<kOpPlus>, OperandWithStep<kOpMinus>, OperandWithStep<kOpTimes>, OperandWithStep<kOpDivide>,
+    OperandWithPowerStep,
+    PoppingStep<kOpPlus>, PoppingStep<kOpMinus>, PoppingStep<kOpTimes>, PoppingStep<kOpDivide>, PoppingPowerStep,
+    WithPowerStep<kOpPlus>, WithPowerStep<kOpMinus>, WithPowerStep<kOpTimes>, WithPowerStep<kOpDivide>,
+    StartWithPowerStep<kOpPlus>, StartWithPowerStep<kOpMinus>, StartWithPowerStep<kOpTimes>,
+    StartWithPowerStep<kOpDivide>,
+    NegateStep, SquareRootStep, AbsoluteStep, FunctionStep, ApplicationStep, EndStep,
+};
+static_assert(std::size(kStepOperations) == kStepEnd + 1);
+static_assert(kOpPlus == 0 && kOpMinus == 1 && kOpTimes == 2 && kOpDivide == 3 && kOpPower == 4);
+
+void Thread(DecodedProgram& program) {
+  for (std::uint16_t i = 0; i <= program.stepCount; ++i) program.steps[i].operation = kStepOperations[program.steps[i].code];
+}
+
+// Runs decoded steps: reads the parents' values into the frame, then hands over to the first step.
 bool RunSteps(DecodedProgram& program, const ExpressionParents& parents, int nesting, double& value) {
   for (std::uint16_t v = 0; v < program.valueCount; ++v) {
     if (!parents.Value(program.valueParents[v], program.frame[v])) return false;
   }
   double stack[kMaxDecodedTokens + 1];
-  double top = 0;
-  // The end is a step of its own: each step is followed by the dispatch of the next and nothing
-  // else. Each case reads only the fields it uses.
-  for (const Step* s = program.steps;; ++s) {
-    switch (s->code) {
-      case kStepLoad:
-        stack[s->slot] = top;
-        top = *s->a;
-        break;
-      case kStepLoadAngle:
-        stack[s->slot] = top;
-        top = ToAngleUnits(*s->a, true);
-        break;
-      case kStepLoadDistance:
-        stack[s->slot] = top;
-        top = ToDistanceUnits(*s->a);
-        break;
-      case kStepStart + static_cast<int>(kOpPlus):
-        stack[s->slot] = top;
-        top = *s->a + *s->b;
-        break;
-      case kStepStart + static_cast<int>(kOpMinus):
-        stack[s->slot] = top;
-        top = *s->a - *s->b;
-        break;
-      case kStepStart + static_cast<int>(kOpTimes):
-        stack[s->slot] = top;
-        top = *s->a * *s->b;
-        break;
-      case kStepStart + static_cast<int>(kOpDivide):
-        stack[s->slot] = top;
-        top = *s->a / *s->b;
-        break;
-      case kStepStart + static_cast<int>(kOpPower): {
-        stack[s->slot] = top;
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = p.value;
-        break;
-      }
-      case kStepWithOperand + static_cast<int>(kOpPlus): top = top + *s->b; break;
-      case kStepWithOperand + static_cast<int>(kOpMinus): top = top - *s->b; break;
-      case kStepWithOperand + static_cast<int>(kOpTimes): top = top * *s->b; break;
-      case kStepWithOperand + static_cast<int>(kOpDivide): top = top / *s->b; break;
-      case kStepWithOperand + static_cast<int>(kOpPower): {
-        const double base = top;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = p.value;
-        break;
-      }
-      case kStepOperandWith + static_cast<int>(kOpPlus): top = *s->a + top; break;
-      case kStepOperandWith + static_cast<int>(kOpMinus): top = *s->a - top; break;
-      case kStepOperandWith + static_cast<int>(kOpTimes): top = *s->a * top; break;
-      case kStepOperandWith + static_cast<int>(kOpDivide): top = *s->a / top; break;
-      case kStepOperandWith + static_cast<int>(kOpPower): {
-        const double base = *s->a;
-        const double exponent = top;
-        if (exponent == 2) {
-          top = base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = p.value;
-        break;
-      }
-      case kStepPopping + static_cast<int>(kOpPlus): top = stack[s->slot] + top; break;
-      case kStepPopping + static_cast<int>(kOpMinus): top = stack[s->slot] - top; break;
-      case kStepPopping + static_cast<int>(kOpTimes): top = stack[s->slot] * top; break;
-      case kStepPopping + static_cast<int>(kOpDivide): top = stack[s->slot] / top; break;
-      case kStepPopping + static_cast<int>(kOpPower): {
-        const double base = stack[s->slot];
-        const double exponent = top;
-        if (exponent == 2) {
-          top = base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = p.value;
-        break;
-      }
-      case kStepWithPower + static_cast<int>(kOpPlus): {
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = top + base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = top + p.value;
-        break;
-      }
-      case kStepWithPower + static_cast<int>(kOpMinus): {
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = top - base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = top - p.value;
-        break;
-      }
-      case kStepWithPower + static_cast<int>(kOpTimes): {
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = top * base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = top * p.value;
-        break;
-      }
-      case kStepWithPower + static_cast<int>(kOpDivide): {
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = top / base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = top / p.value;
-        break;
-      }
-      case kStepStartWithPower + static_cast<int>(kOpPlus): {
-        stack[s->slot] = top;
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = *s->c + base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = *s->c + p.value;
-        break;
-      }
-      case kStepStartWithPower + static_cast<int>(kOpMinus): {
-        stack[s->slot] = top;
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = *s->c - base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = *s->c - p.value;
-        break;
-      }
-      case kStepStartWithPower + static_cast<int>(kOpTimes): {
-        stack[s->slot] = top;
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = *s->c * base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = *s->c * p.value;
-        break;
-      }
-      case kStepStartWithPower + static_cast<int>(kOpDivide): {
-        stack[s->slot] = top;
-        const double base = *s->a;
-        const double exponent = *s->b;
-        if (exponent == 2) {
-          top = *s->c / base * base;
-          break;
-        }
-        const Powered p = GeneralPower(base, exponent);
-        if (!p.ok) return false;
-        top = *s->c / p.value;
-        break;
-      }
-      case kStepNegate: top = -top; break;
-      case kStepSquareRoot:
-        // As BuiltIn takes it.
-        if (top < 0) return false;
-        top = std::sqrt(top);
-        break;
-      case kStepAbsolute: top = std::fabs(top); break;
-      case kStepFunction: {
-        double x = top;
-        if (!BuiltIn(s->argument, x)) return false;
-        top = x;
-        break;
-      }
-      case kStepApplication: {
-        double applied = 0;
-        if (!Apply(parents.Function(s->argument), top, nesting, applied)) return false;
-        top = applied;
-        break;
-      }
-      case kStepEnd:
-        if (std::isnan(top)) return false;
-        value = top;
-        return true;
-      default: __builtin_unreachable();  // decoding writes only the codes above
-    }
-  }
+  const Run run{parents, nesting, value};
+  return program.steps[0].operation(program.steps, 0.0, stack, run);
 }
 
 // Whether `program` holds the decoded form of `compiled`.
