@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "values/expression_support.h"
@@ -407,29 +408,36 @@ TEST_F(FunctionCacheTest, ApplicationsOfWhatIsNoFunction) {
 }
 
 // Functions applying functions, deeper than evaluation follows: the application fails instead of
-// exhausting the stack.
+// exhausting the stack. The chain is made twice: with the application first in each function, and
+// with it last in a long program, so that every level applies the next from the middle of its run.
 TEST_F(Evaluating, NestingThroughFunctionsIsBounded) {
   constexpr int kChain = kMaxFunctionNesting + 10;
-  std::vector<CompiledExpression> functions(kChain);
-  std::vector<FunctionCache> caches(kChain);
-  std::vector<TestParents> lists(kChain);
-  const NoParents none;
-  functions[0] = CompileExpression(Tokens("x + 1"), ExpressionKind::kYOfX, none).compiled;
-  for (int i = 1; i < kChain; ++i) {
-    const auto previous = static_cast<std::size_t>(i - 1);
-    lists[static_cast<std::size_t>(i)] = TestParents({{.name = "g", .function = &functions[previous],
-                                                        .functionParents = i == 1 ? static_cast<const ExpressionParents*>(&none)
-                                                                                  : &lists[previous],
-                                                        .cache = &caches[previous]}});
-    functions[static_cast<std::size_t>(i)] =
-        CompileExpression(Tokens("@0( x ) + 1"), ExpressionKind::kYOfX, lists[static_cast<std::size_t>(i)]).compiled;
+  std::string longBody;
+  for (int i = 0; i < 20; ++i) longBody += "1 + ";
+  longBody += "@0( x )";
+  for (const auto& [body, step] : {std::pair<std::string, double>{"@0( x ) + 1", 1}, {longBody, 20}}) {
+    SCOPED_TRACE(body);
+    std::vector<CompiledExpression> functions(kChain);
+    std::vector<FunctionCache> caches(kChain);
+    std::vector<TestParents> lists(kChain);
+    const NoParents none;
+    functions[0] = CompileExpression(Tokens("x + 1"), ExpressionKind::kYOfX, none).compiled;
+    for (int i = 1; i < kChain; ++i) {
+      const auto previous = static_cast<std::size_t>(i - 1);
+      lists[static_cast<std::size_t>(i)] =
+          TestParents({{.name = "g", .function = &functions[previous],
+                        .functionParents = i == 1 ? static_cast<const ExpressionParents*>(&none) : &lists[previous],
+                        .cache = &caches[previous]}});
+      functions[static_cast<std::size_t>(i)] =
+          CompileExpression(Tokens(body), ExpressionKind::kYOfX, lists[static_cast<std::size_t>(i)]).compiled;
+    }
+    // Ten levels: fine.
+    EXPECT_EQ(ApplyFunction({&functions[9], &lists[9], &caches[9]}, 0), 1 + 9 * step);
+    for (auto& cache : caches) cache.Clear();
+    EXPECT_EQ(ApplyFunction({&functions[kChain - 1], &lists[kChain - 1], &caches[kChain - 1]}, 0), std::nullopt);
+    EXPECT_TRUE(ExpressionDimension(functions[kChain - 1], lists[kChain - 1], Dimension{}).inconsistent);
+    EXPECT_FALSE(ExpressionDimension(functions[9], lists[9], Dimension{}).inconsistent);
   }
-  // Ten levels: fine.
-  EXPECT_EQ(ApplyFunction({&functions[9], &lists[9], &caches[9]}, 0), 10.0);
-  for (auto& cache : caches) cache.Clear();
-  EXPECT_EQ(ApplyFunction({&functions[kChain - 1], &lists[kChain - 1], &caches[kChain - 1]}, 0), std::nullopt);
-  EXPECT_TRUE(ExpressionDimension(functions[kChain - 1], lists[kChain - 1], Dimension{}).inconsistent);
-  EXPECT_FALSE(ExpressionDimension(functions[9], lists[9], Dimension{}).inconsistent);
 }
 
 // Programs that the compiler never makes still evaluate safely.
