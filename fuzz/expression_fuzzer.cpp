@@ -1,14 +1,15 @@
-// Fuzzes the expression language. The first byte picks the expression kind, the second the
-// document units; every further byte is one editable token from an alphabet of every kind of code
-// (byte 50 takes the next two bytes as a raw code). Any sequence must compile to a result code with
-// a position inside it, the check-only compile must agree, and whatever compiles must evaluate,
-// find its dimension, typeset at every level, print, write back as tokens and compile again without
-// fault. The whole input also goes to TextToValue as typed text, and to the calculator's token
-// editor as keystrokes (bytes from 0xF0 are editor commands, 0xE0 places the caret at the next
-// byte, 0xE1 inserts the next byte's token). A broken invariant aborts; the sanitizers catch the
-// rest.
+// Fuzzes the expression language. The first byte picks the expression kind, the second the document
+// units; every further byte is one editable token from an alphabet of every kind of code (byte 50
+// takes the next two bytes as a raw code). Any sequence must compile to a result code with a
+// position inside it, the check-only compile must agree, and whatever compiles must evaluate, find
+// its dimension, typeset at every level, print, write back as tokens and compile again without
+// fault, its prepared form agreeing with the token by token run. The whole input also goes to
+// TextToValue as typed text, and to the calculator's token editor as keystrokes (bytes from 0xF0
+// are editor commands, 0xE0 places the caret at the next byte, 0xE1 inserts the next byte's token).
+// A broken invariant aborts; the sanitizers catch the rest.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -119,7 +120,15 @@ void Exercise(const CompiledExpression& compiled, const ExpressionParents& paren
   CompiledExpression program = compiled;
   for (double x : {0.0, -1.5, 2.0}) {
     if (IsFunctionKind(program.kind) && !program.constants.empty()) program.constants[0] = x;
-    (void)EvaluateExpression(program, parents);
+    // The prepared form and the token by token run agree to the bit, failures included.
+    double prepared = 0;
+    double stepwise = 0;
+    const bool preparedOk = EvaluateExpressionInto(program, parents, prepared);
+    const bool stepwiseOk = EvaluateExpressionByTokens(program, parents, stepwise);
+    if (preparedOk != stepwiseOk ||
+        (preparedOk && std::bit_cast<std::uint64_t>(prepared) != std::bit_cast<std::uint64_t>(stepwise))) {
+      Fail("the prepared form and the token by token run disagree");
+    }
   }
   (void)ExpressionDimension(program, parents, Dimension{1, 0, false});
   for (int level : {0, 1, 3}) {
