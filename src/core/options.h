@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/mfs_style.h"
 
@@ -61,6 +62,13 @@ struct OptionsBlock {
   friend bool operator==(const OptionsBlock&, const OptionsBlock&) = default;
 };
 
+// The colour chooser's custom colours when no list was ever stored or the preferences were reset.
+inline constexpr std::array<Colour, 16> kDefaultCustomColours = {
+    Rgb(0, 0, 0),       Rgb(255, 0, 0),     Rgb(255, 128, 0), Rgb(255, 255, 0), Rgb(0, 255, 0),     Rgb(0, 255, 255),
+    Rgb(0, 0, 255),     Rgb(255, 0, 255),   Rgb(138, 102, 217), Rgb(128, 0, 128), Rgb(0, 128, 0), Rgb(0, 0, 128),
+    Rgb(128, 0, 0),     Rgb(192, 133, 74),  Rgb(192, 192, 192), Rgb(128, 128, 128)};
+inline constexpr std::size_t kMaxCustomColours = 16;
+
 // Application-wide settings besides the options block.
 struct AppPreferences {
   OptionsBlock options;
@@ -80,7 +88,10 @@ struct AppPreferences {
   std::int32_t exportArrowheads = 1;
   std::int32_t exportQuality = 5;
   std::int32_t clipboardScale = 1;
-  std::int32_t antiAliasing = 0;
+  std::int32_t antiAliasing = 0;         // 0 never, 1 when speed permits, 2 always
+  // The colour chooser's custom colours (at most kMaxCustomColours; empty: no list).
+  std::vector<Colour> customColours{kDefaultCustomColours.begin(), kDefaultCustomColours.end()};
+  std::string mathSymbolFont = "Symbol";  // at most 255 bytes
   std::int32_t lineStyle = 1;            // current line style for new objects with a line style
   std::int32_t pointSize = 3;            // half-size of a drawn point, in pixels
 };

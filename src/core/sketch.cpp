@@ -7,18 +7,24 @@
 
 namespace plinthora {
 
+std::array<MfsStyle, 5> DefaultCategoryTextStyles() {
+  std::array<MfsStyle, 5> styles{};
+  for (std::size_t category = 0; category < styles.size(); ++category) {
+    MfsStyle& style = styles[category];
+    style[MfsStyle::kFont] = 1;
+    style[MfsStyle::kSize] = category == kCategoryTable ? 10 : 12;
+    style[MfsStyle::kWeight] = 1;
+    style[MfsStyle::kSlant] = 1;
+    style[MfsStyle::kUnderline] = 1;
+    style[MfsStyle::kWidth] = 1;
+  }
+  return styles;
+}
+
 Engine& TheEngine() {
   static Engine engine = [] {
     Engine e;
-    for (std::size_t category = 0; category < e.preferences.categoryTextStyles.size(); ++category) {
-      MfsStyle& style = e.preferences.categoryTextStyles[category];
-      style[MfsStyle::kFont] = 1;
-      style[MfsStyle::kSize] = category == kCategoryTable ? 10 : 12;
-      style[MfsStyle::kWeight] = 1;
-      style[MfsStyle::kSlant] = 1;
-      style[MfsStyle::kUnderline] = 1;
-      style[MfsStyle::kWidth] = 1;
-    }
+    e.preferences.categoryTextStyles = DefaultCategoryTextStyles();
     return e;
   }();
   return engine;

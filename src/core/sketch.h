@@ -195,6 +195,8 @@ struct Engine {
 };
 
 [[nodiscard]] Engine& TheEngine();
+// The default text style of each object category (font 1, size 12, size 10 for tables, plain).
+[[nodiscard]] std::array<MfsStyle, 5> DefaultCategoryTextStyles();
 
 // The engine's random generator: seed = seed * 1103515245 + 12345 (32-bit); the result is the 15
 // bits above the lowest 16 of the new seed.
