@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/class_table.h"
+#include "core/sketch.h"
+#include "values/measurements.h"
 #include "values/units.h"
 
 namespace plinthora {
@@ -112,8 +115,23 @@ Result SetEnteredSymbolFont(PreferencesEdit& edit, const std::string& name) {
   return kNoticeRestartForSymbolFont;
 }
 
-PreferencesApplied ApplyPreferences(const PreferencesEdit& edit, AppPreferences& application,
-                                    OptionsBlock* sketchOptions) {
+namespace {
+
+// Objects wearing the old default colour of their class's slot take the new one.
+void Recolour(Sketch& sketch, const OptionsBlock& old, const OptionsBlock& now) {
+  for (SketchObject* object : sketch.Objects()) {
+    const int slot = ClassInfo(object->objectClass).colourSlot;
+    if (slot < 0 || slot >= kColourSlotCount) continue;
+    const auto index = static_cast<std::size_t>(slot);
+    if (old.colours[index] != now.colours[index] && object->colour == old.colours[index]) {
+      object->colour = now.colours[index];
+    }
+  }
+}
+
+}  // namespace
+
+PreferencesApplied ApplyPreferences(const PreferencesEdit& edit, AppPreferences& application, Sketch* sketch) {
   PreferencesApplied applied;
   applied.antiAliasingChanged = edit.working.antiAliasing != application.antiAliasing;
   if (edit.applyTo != ApplyTo::kThisSketch) {
@@ -126,13 +144,20 @@ PreferencesApplied ApplyPreferences(const PreferencesEdit& edit, AppPreferences&
   } else {
     applied.antiAliasingChanged = false;
   }
-  if (sketchOptions == nullptr) return applied;
-  const OptionsBlock old = *sketchOptions;
+  if (sketch == nullptr) return applied;
+  const OptionsBlock old = sketch->options;
   const OptionsBlock& now = edit.working.options;
   applied.startFading = now.traceFading != old.traceFading && old.traceFading <= 0;
   applied.selectionOrBackground = now.colours[kSlotSelection] != old.colours[kSlotSelection] ||
                                   now.colours[kSlotBackground] != old.colours[kSlotBackground];
-  *sketchOptions = now;
+  sketch->options = now;
+  sketch->options.distanceUnit = old.distanceUnit;
+  sketch->options.angleUnit = old.angleUnit;
+  if (now.recolourExisting != 0) Recolour(*sketch, old, now);
+  if (now.distanceUnit != old.distanceUnit || now.angleUnit != old.angleUnit) {
+    ChangeUnits(*sketch, now.distanceUnit, now.angleUnit);
+  }
+  sketch->dirtyRect = kWholeRect;
   applied.sketchChanged = true;
   return applied;
 }

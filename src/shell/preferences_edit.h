@@ -13,6 +13,8 @@
 
 namespace plinthora {
 
+struct Sketch;
+
 // Where the options block goes on OK: "This Sketch" only, "New Sketches" only, or both.
 enum class ApplyTo : int { kThisSketch = 0, kNewSketches = 1, kBoth = 2 };
 
@@ -79,17 +81,19 @@ void ResetPreferences(PreferencesEdit& edit, const AppPreferences& defaults);
 
 // What OK changed, for the window to act on.
 struct PreferencesApplied {
-  bool sketchChanged = false;      // the current sketch took the options block: redraw, mark modified
-  bool startFading = false;        // fading was switched on: start trace fading in every open sketch
+  bool sketchChanged = false;          // the current sketch took the options block: redraw, mark modified
+  bool startFading = false;            // the fading rate changed from off: start trace fading in every open sketch
   bool selectionOrBackground = false;  // slot 6 or 7 changed: refresh the colours derived from them
   bool antiAliasingChanged = false;    // redraw every window
 };
 
 // OK: by the "Apply To" state, the working copy goes to the application's preferences (whole for
 // "New Sketches" or both; for "This Sketch" with all pages, everything but their options block) and
-// its options block to the current sketch (for "This Sketch" or both; `sketchOptions` may be null
-// when no sketch is open).
+// its options block to the current sketch (for "This Sketch" or both; `sketch` may be null when no
+// sketch is open). A sketch whose units change is recomputed, so that values and measurement texts
+// follow; with "Update Automatically When Applying New Colors" ticked, its objects that wear the
+// old default colour of their class take the new one.
 [[nodiscard]] PreferencesApplied ApplyPreferences(const PreferencesEdit& edit, AppPreferences& application,
-                                                  OptionsBlock* sketchOptions);
+                                                  Sketch* sketch);
 
 }  // namespace plinthora

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "support/measurement_sketch.h"
+#include "support/sketch_fixture.h"
+#include "values/measurements.h"
 
 namespace plinthora {
 namespace {
@@ -100,13 +105,14 @@ TEST(PreferencesApplyTo, BoxesAndStates) {
 class ApplyingPreferences : public ::testing::Test {
  protected:
   ApplyingPreferences() {
-    sketch.distanceUnit = kUnitCentimetres;
-    edit = BeginPreferences(application, &sketch, true);
+    sketch.options.distanceUnit = kUnitCentimetres;
+    edit = BeginPreferences(application, &sketch.options, true);
     edit.working.options.distanceUnit = kUnitInches;
     edit.working.plotSamples = 800;
   }
+  test::TestDocument document;
+  Sketch& sketch = document.sketch();
   AppPreferences application;
-  OptionsBlock sketch;
   PreferencesEdit edit;
 };
 
@@ -114,7 +120,7 @@ TEST_F(ApplyingPreferences, NewSketchesAloneLeavesTheCurrentSketch) {
   edit.applyTo = ApplyTo::kNewSketches;
   const PreferencesApplied applied = ApplyPreferences(edit, application, &sketch);
   EXPECT_FALSE(applied.sketchChanged);
-  EXPECT_EQ(sketch.distanceUnit, kUnitCentimetres);
+  EXPECT_EQ(sketch.options.distanceUnit, kUnitCentimetres);
   EXPECT_EQ(application.options.distanceUnit, kUnitInches);
   EXPECT_EQ(application.plotSamples, 800);
 }
@@ -123,7 +129,7 @@ TEST_F(ApplyingPreferences, ThisSketchKeepsTheApplicationsOptionsBlock) {
   edit.applyTo = ApplyTo::kThisSketch;
   const PreferencesApplied applied = ApplyPreferences(edit, application, &sketch);
   EXPECT_TRUE(applied.sketchChanged);
-  EXPECT_EQ(sketch.distanceUnit, kUnitInches);
+  EXPECT_EQ(sketch.options.distanceUnit, kUnitInches);
   EXPECT_EQ(application.options.distanceUnit, kUnitCentimetres);
   EXPECT_EQ(application.plotSamples, 800);  // the other pages' settings still go to the application
 }
@@ -133,7 +139,7 @@ TEST_F(ApplyingPreferences, ThisSketchWithoutTheOtherPagesLeavesTheApplication) 
   edit.applyTo = ApplyTo::kThisSketch;
   const AppPreferences before = application;
   (void)ApplyPreferences(edit, application, &sketch);
-  EXPECT_EQ(sketch.distanceUnit, kUnitInches);
+  EXPECT_EQ(sketch.options.distanceUnit, kUnitInches);
   EXPECT_EQ(application.options, before.options);
   EXPECT_EQ(application.plotSamples, before.plotSamples);
 }
@@ -146,14 +152,33 @@ TEST_F(ApplyingPreferences, BothAndWhatTheWindowMustDo) {
   EXPECT_TRUE(applied.sketchChanged);
   EXPECT_TRUE(applied.startFading);
   EXPECT_TRUE(applied.selectionOrBackground);
-  EXPECT_EQ(sketch, edit.working.options);
+  EXPECT_EQ(sketch.options, edit.working.options);
   EXPECT_EQ(application.options, edit.working.options);
   // Without a sketch open, the application still takes it all.
-  OptionsBlock untouched;
   edit.working.options.angleUnit = kUnitRadians;
   (void)ApplyPreferences(edit, application, nullptr);
   EXPECT_EQ(application.options.angleUnit, kUnitRadians);
-  EXPECT_EQ(untouched, OptionsBlock{});
+  EXPECT_NE(sketch.options.angleUnit, kUnitRadians);
+}
+
+// The sketch's measurements follow a change of units at once, and with "Update Automatically" its
+// objects in the old default colour of their class take the new one; others keep theirs.
+TEST_F(ApplyingPreferences, TheSketchFollowsNewUnitsAndColours) {
+  const std::vector<SketchObject*> measurements = test::BuildMeasurementSketch(sketch);
+  SketchObject* distance = measurements.at(1);  // a length, in centimetres
+  const double centimetres = MeasurementValue(*distance).value;
+  const std::vector<SketchObject*> order = test::Order(sketch);
+  SketchObject* point = order.at(0);    // A
+  SketchObject* painted = order.at(1);  // B
+  ASSERT_EQ(point->colour, sketch.options.colours[kSlotPoints]);
+  painted->colour = Rgb(1, 2, 3);
+  edit.working.options.colours[kSlotPoints] = Rgb(0, 0, 255);
+  edit.applyTo = ApplyTo::kThisSketch;
+  (void)ApplyPreferences(edit, application, &sketch);
+  EXPECT_NEAR(MeasurementValue(*distance).value, centimetres / 2.54, 1e-9);
+  EXPECT_EQ(point->colour, Rgb(0, 0, 255));
+  EXPECT_EQ(painted->colour, Rgb(1, 2, 3));
+  test::CheckStructure(sketch);
 }
 
 TEST_F(ApplyingPreferences, ResetGivesTheDefaultsForBoth) {
