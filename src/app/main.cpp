@@ -29,6 +29,7 @@
 #include "app/sketch_view.h"
 #include "app/tool_icons.h"
 #include "core/sketch.h"
+#include "persistence/preferences_file.h"
 #include "shell/command_line.h"
 #include "shell/alerts.h"
 #include "shell/string_lists.h"
@@ -127,16 +128,20 @@ int main(int argc, char** argv) {
   // The engine: its random generator from the clock, anti-aliased drawing on the screen.
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch();
   SeedRandom(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ticks).count()));
-  TheEngine().preferences.antiAliasing = 1;
-  CZYLView::SetAntialiasing(TheEngine().preferences.antiAliasing != 0);
+  // The preferences: the defaults at the primary screen's logical horizontal resolution, then the
+  // preferences file over them (a resolution chosen there holds for the run: centimetres and inches
+  // follow it), and one more start counted. On the desktop drawing is anti-aliased unless the file
+  // says otherwise.
+  AppPreferences& preferences = TheEngine().preferences;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  PrefsSetDefaults(preferences, true, screen != nullptr ? qRound(screen->logicalDotsPerInchX()) : 96);
+  preferences.antiAliasing = 1;
+  (void)PrefsRead(settings.preferencesPath, preferences);
+  ++preferences.startCount;
+  CZYLView::SetAntialiasing(preferences.antiAliasing != 0);
   // Numbers shown in the windows take the session's decimal separator (the C locale above stays,
-  // so files keep the point); centimetres and inches follow the primary screen's logical
-  // horizontal resolution, fixed for the run.
-  TheEngine().preferences.decimalSeparator = QLocale::system().decimalPoint().toStdString();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    SetScreenResolution(qRound(screen->logicalDotsPerInchX()));
-    TheEngine().preferences.screenResolution = TheEngine().preferences.resolutionInEffect;
-  }
+  // so files keep the point).
+  preferences.decimalSeparator = QLocale::system().decimalPoint().toStdString();
 
   // 7: the main window, which shows the engine's alerts from here on; a toolbox definition that
   // cannot be loaded ends the program.

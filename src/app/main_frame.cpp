@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QAction>
 #include <QColorDialog>
@@ -49,7 +50,9 @@
 #include "app/page_render.h"
 #include "app/document_options_dialog.h"
 #include "app/printing.h"
+#include "core/undo.h"
 #include "persistence/clipboard_script.h"
+#include "app/preferences_dialog.h"
 #include "app/properties_dialog.h"
 #include "app/plot_points_dialog.h"
 #include "app/scribble_doc.h"
@@ -63,9 +66,11 @@
 #include "display/enable_functions.h"
 #include "display/tracking.h"
 #include "persistence/document.h"
+#include "persistence/preferences_file.h"
 #include "persistence/record_stream.h"
 #include "shell/caret_templates.h"
 #include "shell/idle_work.h"
+#include "shell/preferences_edit.h"
 #include "shell/string_lists.h"
 #include "text/labels.h"
 #include "shell/toolbox_palette.h"
@@ -201,6 +206,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kTextStyle:
       case CommandCode::kProperties: return frame_.ActiveChild() != nullptr;
       case CommandCode::kIterate: return variant <= 1 && frame_.ActiveChild() != nullptr;
+      case CommandCode::kPreferences: return variant <= 1;
       default: return false;
     }
   }
@@ -224,6 +230,7 @@ class CMainFrame::WindowCommands final : public CommandHost {
       case CommandCode::kPlotPoints: return child != nullptr ? frame_.PlotPoints(*child, nullptr) : kErrCancelled;
       case CommandCode::kPlotFunction: return child != nullptr ? frame_.PlotNewFunction(*child) : kErrCancelled;
       case CommandCode::kIterate: return child != nullptr ? frame_.Iterate(*child, variant) : kErrCancelled;
+      case CommandCode::kPreferences: return frame_.EditPreferences(variant == 1);
       case CommandCode::kCut:
       case CommandCode::kCopy: return child != nullptr ? frame_.CopySelection(*child, code == CommandCode::kCut) : kErrCancelled;
       case CommandCode::kPaste: return child != nullptr ? frame_.PasteClipboard(*child) : kErrCancelled;
@@ -313,6 +320,44 @@ Result CMainFrame::ChooseOtherColour(CChildFrame& child) {
   const Result result = SetSelectionColour(page, Rgb(chosen.red(), chosen.green(), chosen.blue()));
   child.View().FlushDirty();
   return result == kErrCancelled ? kOk : result;
+}
+
+Result CMainFrame::EditPreferences(bool allPages) {
+  CChildFrame* child = ActiveChild();
+  Sketch* page = child != nullptr ? &child->Document().ShownPage() : nullptr;
+  if (page != nullptr) SetCurrentSketch(page);
+  AppPreferences& application = TheEngine().preferences;
+  const auto defaults = [&application] {
+    AppPreferences d = application;
+    PrefsSetDefaults(d, false, application.resolutionInEffect);
+    return d;
+  };
+  CPreferencesDialog dialog(BeginPreferences(application, page != nullptr ? &page->options : nullptr, allPages),
+                            defaults, this);
+  StartModalTimer();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  StopModalTimer();
+  if (!accepted) return kErrCancelled;
+  const PreferencesApplied applied = ApplyPreferences(dialog.Edit(), application, page);
+  if (applied.sketchChanged && page != nullptr) {
+    MarkChangedOutsideSteps(*page);
+    child->View().FlushDirty();
+    child->View().update();
+  }
+  if (applied.antiAliasingChanged) {
+    CZYLView::SetAntialiasing(application.antiAliasing != 0);
+    for (CChildFrame* each : Children()) each->View().update();
+  }
+  for (const Result notice : dialog.Notices()) ReportResult(notice);
+  return kOk;
+}
+
+void CMainFrame::WritePreferences() {
+  if (settings_.preferencesPath.empty()) return;
+  const std::filesystem::path folder = std::filesystem::path(settings_.preferencesPath).parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  (void)PrefsWrite(settings_.preferencesPath, TheEngine().preferences);
 }
 
 Result CMainFrame::EditTextStyle(CChildFrame& child) {
@@ -1422,6 +1467,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  WritePreferences();
   Shutdown();
   event->accept();
 }

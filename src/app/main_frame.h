@@ -84,6 +84,13 @@ class CMainFrame : public QMainWindow, public AlertHost {
   Result PasteClipboard(CChildFrame& child);
   // The clipboard format of sketch data.
   static constexpr const char* kSketchScriptMime = "application/x-zyl400-script";
+  // Edit > Preferences... (allPages false) and Advanced Preferences... (true): the dialog over the
+  // application's preferences and the active page's options; OK applies them by "Apply To" and
+  // shows the restart notices.
+  Result EditPreferences(bool allPages);
+  // Writes the application's preferences to the preferences file of the start-up settings (none
+  // without one); the program does so when it quits.
+  void WritePreferences();
   // File > Document Options...: the document's pages (removing pages asks first) and, from
   // there, its custom tools.
   Result DocumentOptions(CChildFrame& child);

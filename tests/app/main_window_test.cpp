@@ -20,6 +20,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QMenu>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "app/child_frame.h"
 #include "app/document_options_dialog.h"
 #include "app/help_pages.h"
+#include "app/preferences_dialog.h"
 #include "app/main_frame.h"
 #include "app/qt_draw_surface.h"
 #include "app/sketch_view.h"
@@ -879,6 +883,65 @@ TEST_F(MainWindow, DocumentOptionsAddsNamesAndRemovesPagesWithTheirTabs) {
   frame_.ChooseTool(kToolPoint);
   QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
   EXPECT_EQ(test::Order(*first).size(), 1U);
+}
+
+// Runs Advanced Preferences... with `use` acting on the dialog while it is open, then OK.
+Result WithPreferences(CMainFrame& frame, const std::function<void(CPreferencesDialog&)>& use) {
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<CPreferencesDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    use(*dialog);
+    dialog->TakeControls();
+    dialog->accept();
+  });
+  return frame.EditPreferences(true);
+}
+
+// Preferences: inches for this sketch and new ones reach the page (marked modified) and the
+// application's options; an untouched speed field keeps the speed exactly; a new screen resolution
+// says that a restart is needed and leaves the one in effect; Cancel changes nothing.
+TEST_F(MainWindow, PreferencesSetTheUnitsOfThePageAndOfNewSketches) {
+  const AppPreferences saved = TheEngine().preferences;
+  const double speed = saved.motionBaseSpeed;
+  ASSERT_EQ(WithPreferences(frame_, [](CPreferencesDialog& dialog) {
+              EXPECT_EQ(dialog.Pages()->count(), 6);
+              dialog.findChild<QComboBox*>(QStringLiteral("distanceUnit"))->setCurrentIndex(kUnitInches);
+              for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+                if (box->text() == QStringLiteral("New Sketches")) {
+                  box->click();
+                  break;
+                }
+              }
+            }),
+            kOk);
+  EXPECT_EQ(Page().options.distanceUnit, kUnitInches);
+  EXPECT_EQ(TheEngine().preferences.options.distanceUnit, kUnitInches);
+  EXPECT_EQ(TheEngine().preferences.motionBaseSpeed, speed);
+  EXPECT_TRUE(child_->Document().IsModified());
+  EXPECT_TRUE(frame_.CollectedAlerts().empty());
+
+  const int inEffect = TheEngine().preferences.resolutionInEffect;
+  ASSERT_EQ(WithPreferences(frame_, [inEffect](CPreferencesDialog& dialog) {
+              // The page is in inches now: the field shows pixels per inch.
+              auto* fields = dialog.findChildren<QDoubleSpinBox*>();
+              for (QDoubleSpinBox* field : fields) {
+                if (field->suffix() == QStringLiteral(" pix/in")) field->setValue(inEffect + 20);
+              }
+            }),
+            kOk);
+  EXPECT_EQ(frame_.CollectedAlerts(), std::vector<Result>{kNoticeRestartForResolution});
+  EXPECT_EQ(TheEngine().preferences.screenResolution, inEffect + 20);
+  EXPECT_EQ(TheEngine().preferences.resolutionInEffect, inEffect);
+
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<CPreferencesDialog*>(QApplication::activeModalWidget())) {
+      dialog->findChild<QComboBox*>(QStringLiteral("distanceUnit"))->setCurrentIndex(kUnitPixels);
+      dialog->reject();
+    }
+  });
+  EXPECT_EQ(frame_.EditPreferences(false), kErrCancelled);
+  EXPECT_EQ(Page().options.distanceUnit, kUnitInches);
+  TheEngine().preferences = saved;
 }
 
 TEST_F(MainWindow, PrintingAnEmptyDocumentSaysThereIsNothingToPrint) {
