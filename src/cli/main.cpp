@@ -11,6 +11,7 @@
 
 #include "cli/alert_printer.h"
 #include "cli/mfs_command.h"
+#include "cli/prefs_command.h"
 #include "cli/script.h"
 #include "customtools/custom_tool.h"
 #include "persistence/document.h"
@@ -27,7 +28,8 @@ int Usage() {
   std::cerr << "usage: plinthora-cli [--tools DIR] run SCRIPT    (SCRIPT a file, or - for standard input)\n"
                "       plinthora-cli info DOCUMENT\n"
                "       plinthora-cli mfs [--render OUT.png] [--size PIXELS]    (markup lines on standard input)\n"
-               "       plinthora-cli render DOCUMENT -o OUT.png|OUT.svg [--page N] [--width W] [--height H]\n";
+               "       plinthora-cli render DOCUMENT -o OUT.png|OUT.svg [--page N] [--width W] [--height H]\n"
+               "       plinthora-cli prefs FILE [--write-defaults]\n";
   return 1;
 }
 
@@ -189,5 +191,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "info") == 0 && argc == 3) return Info(argv[2]);
   if (std::strcmp(argv[1], "mfs") == 0) return RunMfs(argc, argv);
   if (std::strcmp(argv[1], "render") == 0) return Render(argc, argv);
+  if (std::strcmp(argv[1], "prefs") == 0 && argc == 3) return plinthora::cli::RunPrefs(argv[2], false, std::cout, std::cerr);
+  if (std::strcmp(argv[1], "prefs") == 0 && argc == 4 && std::strcmp(argv[3], "--write-defaults") == 0)
+    return plinthora::cli::RunPrefs(argv[2], true, std::cout, std::cerr);
   return Usage();
 }

@@ -94,6 +94,7 @@ struct AppPreferences {
   std::string mathSymbolFont = "Symbol";  // at most 255 bytes
   std::int32_t lineStyle = 1;            // current line style for new objects with a line style
   std::int32_t pointSize = 3;            // half-size of a drawn point, in pixels
+  friend bool operator==(const AppPreferences&, const AppPreferences&) = default;
 };
 
 }  // namespace plinthora
