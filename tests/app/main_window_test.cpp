@@ -923,7 +923,7 @@ TEST_F(MainWindow, PreferencesSetTheUnitsOfThePageAndOfNewSketches) {
   const int inEffect = TheEngine().preferences.resolutionInEffect;
   ASSERT_EQ(WithPreferences(frame_, [inEffect](CPreferencesDialog& dialog) {
               // The page is in inches now: the field shows pixels per inch.
-              auto* fields = dialog.findChildren<QDoubleSpinBox*>();
+              const auto fields = dialog.findChildren<QDoubleSpinBox*>();
               for (QDoubleSpinBox* field : fields) {
                 if (field->suffix() == QStringLiteral(" pix/in")) field->setValue(inEffect + 20);
               }
