@@ -52,7 +52,7 @@ fuzz:
 	@scripts/setup.sh build fuzz
 	cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DPLINTHORA_SANITIZE=ON -DPLINTHORA_FUZZ=ON -DPLINTHORA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer document_fuzzer menu_fuzzer expression_fuzzer clipboard_fuzzer
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target mfs_fuzzer document_fuzzer menu_fuzzer expression_fuzzer clipboard_fuzzer preferences_fuzzer
 	rm -rf $(FUZZ_DIR)/seeds/mfs_fuzzer && mkdir -p $(FUZZ_DIR)/seeds/mfs_fuzzer
 	grep -v '^#' tests/data/mfs/corpus.txt | awk '{ f = sprintf("$(FUZZ_DIR)/seeds/mfs_fuzzer/line%03d", NR); printf "%s", $$0 > f; close(f) }'
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -1,5 +1,6 @@
 // plinthora-cli: the headless tool. Runs construction scripts, inspects documents, reads and writes
-// formatted-text markup (and, as the program grows, renders, converts and exports documents).
+// formatted-text markup, reads and writes preferences files (and, as the program grows, renders,
+// converts and exports documents).
 
 #include <cctype>
 #include <clocale>

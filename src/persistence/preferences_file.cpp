@@ -56,6 +56,10 @@ constexpr std::array<IntegerSetting, 10> kIntegerSettings = {{
 // The writing order puts other records between these runs of the table.
 constexpr std::size_t kSettingsBeforeSpeed = 1;  // 20002
 constexpr std::size_t kSettingsBeforeColours = 6;  // ... 20006, 20007, 20008, 20018, 20009
+static_assert(kIntegerSettings[kSettingsBeforeSpeed - 1].tag == kTagAdaptiveTiming);
+static_assert(kIntegerSettings[kSettingsBeforeSpeed].tag == kTagLocusSamples);
+static_assert(kIntegerSettings[kSettingsBeforeColours - 1].tag == kTagStartCount);
+static_assert(kIntegerSettings[kSettingsBeforeColours].tag == kTagExportArrowheads);
 
 constexpr std::uint32_t SettingSize(SettingForm form) { return form == SettingForm::kCount ? 4 : 2; }
 
