@@ -185,17 +185,18 @@ bool EvaluateTokens(const CompiledExpression& compiled, const ExpressionParents&
 // ---- the decoded form ----
 //
 // A program is decoded once into steps whose operands point at what they read: each referenced
-// parent's value in the program's frame (read once before the steps run) and the program's constants
-// where the program keeps them, so a constant changed in place, a function's variable slot among
-// them, is read as it is now and nothing is copied at a run. The postfix program is read back into
-// its tree, and the tree is laid out for a machine that keeps the value being computed in a register
-// and spills it to a stack slot only when both operands of an operator are computed: an operator
-// whose right-hand side is an operand (a parent's value or a constant) or an operand raised to an
-// operand is one step, as is an operator between two operands or between an operand and an operand
-// raised to an operand (3 c^2), and a step that starts a subexpression spills the value it replaces.
-// A square is the product in line; every other power goes out of line. Operands have no side effects, so the order of
-// function applications (and of their caches) is the program's. Each step does the arithmetic of
-// the token by token path on the same values, so the two agree bit for bit.
+// parent's value in the program's frame (read once before the steps run) and the program's
+// constants where the program keeps them, so a constant changed in place, a function's variable
+// slot among them, is read as it is now and nothing is copied at a run. The postfix program is read
+// back into its tree, and the tree is laid out for a machine that keeps the value being computed in
+// a register and spills it to a stack slot only when both operands of an operator are computed: an
+// operator whose right-hand side is an operand (a parent's value or a constant) or an operand
+// raised to an operand is one step, as is an operator between two operands or between an operand
+// and an operand raised to an operand (3 c^2), and a step that starts a subexpression spills the
+// value it replaces. A square is the product in line; every other power goes out of line. Operands
+// have no side effects, so the order of function applications (and of their caches) is the
+// program's. Each step does the arithmetic of the token by token path on the same values, so the
+// two agree bit for bit.
 //
 // Decoded programs are kept in a small table per thread, keyed by the program's token buffer and
 // constant buffer and checked against a copy of its tokens at every use, so a program changed or
@@ -253,157 +254,7 @@ struct Step {
   const double* c;
   std::uint16_t slot;
   std::uint16_t argument;
-  std::uint8_t code;
 };
-
-struct DecodedProgram {
-  const CompiledToken* key;     // the token buffer decoded
-  const double* constantsKey;   // the constant buffer the steps read
-  std::uint32_t tokenCount;
-  std::uint32_t constantCount;
-  bool decodable;  // false: the program runs token by token
-  bool busy;       // being run (perhaps under a function it applies): not to be decoded over
-  std::uint16_t stepCount;
-  std::uint16_t valueCount;
-  CompiledToken tokens[kMaxDecodedTokens];
-  std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
-  double frame[kMaxDecodedValues];                // the values read ahead
-  Step steps[kMaxDecodedTokens + 1];              // ending with kStepEnd
-};
-
-thread_local DecodedProgram gDecoded[kDecodedPrograms];
-
-// The program read back into its tree.
-struct Node {
-  enum Kind : std::uint8_t { kOperand, kAngle, kDistance, kUnary, kBinary } kind;
-  std::uint8_t code;        // kUnary: its step code; kBinary: its operator
-  std::uint16_t argument;   // unary steps: their argument
-  const double* operand;    // operands: what they read
-  std::uint8_t left, right;
-};
-
-struct Tree {
-  Node nodes[kMaxDecodedTokens];
-  std::size_t count = 0;
-  [[nodiscard]] bool IsOperand(std::size_t n) const { return nodes[n].kind == Node::kOperand; }
-  [[nodiscard]] const double* Operand(std::size_t n) const { return nodes[n].operand; }
-  // An operand raised to an operand.
-  [[nodiscard]] bool IsPowerOfOperands(std::size_t n) const {
-    const Node& node = nodes[n];
-    return node.kind == Node::kBinary && node.code == kOpPower && IsOperand(node.left) && IsOperand(node.right);
-  }
-};
-
-void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, const double* a, const double* b,
-          std::uint16_t argument = 0, const double* c = nullptr) {
-  program.steps[program.stepCount++] = Step{nullptr, a, b, c, slot, argument, code};
-}
-
-// Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
-// step (always a start) spills the top to `spill`.
-void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spill, DecodedProgram& program) {
-  const Node& node = tree.nodes[n];
-  switch (node.kind) {
-    case Node::kOperand: Emit(program, kStepLoad, spill, node.operand, nullptr); return;
-    case Node::kAngle: Emit(program, kStepLoadAngle, spill, node.operand, nullptr); return;
-    case Node::kDistance: Emit(program, kStepLoadDistance, spill, node.operand, nullptr); return;
-    case Node::kUnary:
-      Lay(tree, node.left, depth, spill, program);
-      Emit(program, node.code, 0, nullptr, nullptr, node.argument);
-      return;
-    case Node::kBinary: break;
-  }
-  const std::uint8_t op = node.code;
-  if (tree.IsOperand(node.left) && tree.IsOperand(node.right)) {
-    Emit(program, static_cast<std::uint8_t>(kStepStart + op), spill, tree.Operand(node.left), tree.Operand(node.right));
-  } else if (tree.IsOperand(node.right)) {
-    Lay(tree, node.left, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, nullptr, tree.Operand(node.right));
-  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right) && tree.IsOperand(node.left)) {
-    const Node& power = tree.nodes[node.right];
-    Emit(program, static_cast<std::uint8_t>(kStepStartWithPower + op), spill, tree.Operand(power.left),
-         tree.Operand(power.right), 0, tree.Operand(node.left));
-  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right)) {
-    const Node& power = tree.nodes[node.right];
-    Lay(tree, node.left, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepWithPower + op), 0, tree.Operand(power.left),
-         tree.Operand(power.right));
-  } else if (tree.IsOperand(node.left)) {
-    // An operand has no side effects: the right-hand side may run first.
-    Lay(tree, node.right, depth, spill, program);
-    Emit(program, static_cast<std::uint8_t>(kStepOperandWith + op), 0, tree.Operand(node.left), nullptr);
-  } else {
-    Lay(tree, node.left, depth, spill, program);
-    Lay(tree, node.right, static_cast<std::uint16_t>(depth + 1), depth, program);
-    Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, nullptr, nullptr);
-  }
-}
-
-// Gives each decoded step its operation.
-void Thread(DecodedProgram& program);
-
-// Out of line: merged into its caller, it would leave the value being computed no register to stay
-// in.
-[[gnu::noinline]] void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
-  const std::size_t count = compiled.tokens.size();
-  program.key = compiled.tokens.data();
-  program.constantsKey = compiled.constants.data();
-  program.tokenCount = static_cast<std::uint32_t>(count);
-  program.constantCount = static_cast<std::uint32_t>(compiled.constants.size());
-  std::memcpy(program.tokens, compiled.tokens.data(), count * sizeof(CompiledToken));
-  program.decodable = false;
-  program.stepCount = 0;
-  program.valueCount = 0;
-  Tree tree;
-  std::uint8_t roots[kMaxDecodedTokens];
-  std::size_t depth = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const CompiledToken token = compiled.tokens[i];
-    const int cls = CompiledClassOf(token);
-    const int index = CompiledIndexOf(token);
-    Node node{};
-    node.argument = static_cast<std::uint16_t>(index);
-    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance) {
-      if (static_cast<std::size_t>(index) >= compiled.constants.size()) return;
-      node.kind = cls == kClassConstant ? Node::kOperand : cls == kClassAngle ? Node::kAngle : Node::kDistance;
-      node.operand = compiled.constants.data() + index;
-    } else if (cls == kClassValue) {
-      std::uint16_t entry = 0;
-      while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
-      if (entry == program.valueCount) {
-        if (entry == kMaxDecodedValues) return;
-        program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
-      }
-      node.kind = Node::kOperand;
-      node.operand = program.frame + entry;
-    } else if (cls == kClassApplication || cls == kClassFunction || (cls == kClassOperator && index == kOpNegate)) {
-      if (depth < 1) return;
-      node.kind = Node::kUnary;
-      node.code = cls == kClassApplication ? kStepApplication
-                  : cls == kClassOperator  ? kStepNegate
-                  : index == kFnSqrt       ? kStepSquareRoot
-                  : index == kFnAbs        ? kStepAbsolute
-                                           : kStepFunction;
-      node.left = roots[--depth];
-    } else if (cls == kClassOperator && index < kOpNegate) {
-      if (depth < 2) return;
-      node.kind = Node::kBinary;
-      node.code = static_cast<std::uint8_t>(index);
-      node.right = roots[--depth];
-      node.left = roots[--depth];
-    } else {
-      return;
-    }
-    tree.nodes[tree.count] = node;
-    roots[depth++] = static_cast<std::uint8_t>(tree.count++);
-  }
-  // The compiler leaves one value; anything else runs token by token.
-  if (depth != 1) return;
-  Lay(tree, roots[0], 0, kScratchSlot, program);
-  program.steps[program.stepCount] = Step{nullptr, nullptr, nullptr, nullptr, 0, 0, kStepEnd};
-  Thread(program);
-  program.decodable = true;
-}
 
 // left ^ right as Power takes it when right is not 2 (the steps square in line); `ok` false when it
 // fails. (A value rather than an output argument, which would keep the value being computed in
@@ -466,49 +317,37 @@ template <int kOp>
 bool PoppingStep(const Step* s, double top, double* stack, const Run& run) {
   return Next(s, Combine<kOp>(stack[s->slot], top), stack, run);
 }
-// Powers: a square is the product in line, every other power goes out of line.
+// Powers: base ^ exponent, then `then` of it, handed over; a square is the product in line, every
+// other power goes out of line.
+template <typename Then>
+[[gnu::always_inline]] inline bool PowerThen(const Step* s, double base, double exponent, double* stack, const Run& run,
+                                             Then then) {
+  if (exponent == 2) return Next(s, then(base * base), stack, run);
+  const Powered p = GeneralPower(base, exponent);
+  return p.ok && Next(s, then(p.value), stack, run);
+}
+constexpr auto kItself = [](double power) { return power; };
 bool StartPowerStep(const Step* s, double top, double* stack, const Run& run) {
   stack[s->slot] = top;
-  const double base = *s->a;
-  const double exponent = *s->b;
-  if (exponent == 2) return Next(s, base * base, stack, run);
-  const Powered p = GeneralPower(base, exponent);
-  return p.ok && Next(s, p.value, stack, run);
+  return PowerThen(s, *s->a, *s->b, stack, run, kItself);
 }
 bool WithOperandPowerStep(const Step* s, double top, double* stack, const Run& run) {
-  const double exponent = *s->b;
-  if (exponent == 2) return Next(s, top * top, stack, run);
-  const Powered p = GeneralPower(top, exponent);
-  return p.ok && Next(s, p.value, stack, run);
+  return PowerThen(s, top, *s->b, stack, run, kItself);
 }
 bool OperandWithPowerStep(const Step* s, double top, double* stack, const Run& run) {
-  const double base = *s->a;
-  if (top == 2) return Next(s, base * base, stack, run);
-  const Powered p = GeneralPower(base, top);
-  return p.ok && Next(s, p.value, stack, run);
+  return PowerThen(s, *s->a, top, stack, run, kItself);
 }
 bool PoppingPowerStep(const Step* s, double top, double* stack, const Run& run) {
-  const double base = stack[s->slot];
-  if (top == 2) return Next(s, base * base, stack, run);
-  const Powered p = GeneralPower(base, top);
-  return p.ok && Next(s, p.value, stack, run);
+  return PowerThen(s, stack[s->slot], top, stack, run, kItself);
 }
 template <int kOp>
 bool WithPowerStep(const Step* s, double top, double* stack, const Run& run) {
-  const double base = *s->a;
-  const double exponent = *s->b;
-  if (exponent == 2) return Next(s, Combine<kOp>(top, base * base), stack, run);
-  const Powered p = GeneralPower(base, exponent);
-  return p.ok && Next(s, Combine<kOp>(top, p.value), stack, run);
+  return PowerThen(s, *s->a, *s->b, stack, run, [top](double power) { return Combine<kOp>(top, power); });
 }
 template <int kOp>
 bool StartWithPowerStep(const Step* s, double top, double* stack, const Run& run) {
   stack[s->slot] = top;
-  const double base = *s->a;
-  const double exponent = *s->b;
-  if (exponent == 2) return Next(s, Combine<kOp>(*s->c, base * base), stack, run);
-  const Powered p = GeneralPower(base, exponent);
-  return p.ok && Next(s, Combine<kOp>(*s->c, p.value), stack, run);
+  return PowerThen(s, *s->a, *s->b, stack, run, [s](double power) { return Combine<kOp>(*s->c, power); });
 }
 bool NegateStep(const Step* s, double top, double* stack, const Run& run) { return Next(s, -top, stack, run); }
 bool SquareRootStep(const Step* s, double top, double* stack, const Run& run) {
@@ -551,8 +390,150 @@ constexpr StepOperation kStepOperations[] = {
 static_assert(std::size(kStepOperations) == kStepEnd + 1);
 static_assert(kOpPlus == 0 && kOpMinus == 1 && kOpTimes == 2 && kOpDivide == 3 && kOpPower == 4);
 
-void Thread(DecodedProgram& program) {
-  for (std::uint16_t i = 0; i <= program.stepCount; ++i) program.steps[i].operation = kStepOperations[program.steps[i].code];
+
+struct DecodedProgram {
+  const CompiledToken* key;     // the token buffer decoded
+  const double* constantsKey;   // the constant buffer the steps read
+  std::uint32_t tokenCount;
+  std::uint32_t constantCount;
+  bool decodable;  // false: the program runs token by token
+  bool busy;       // being run (perhaps under a function it applies): not to be decoded over
+  std::uint16_t stepCount;
+  std::uint16_t valueCount;
+  CompiledToken tokens[kMaxDecodedTokens];
+  std::uint16_t valueParents[kMaxDecodedValues];  // parent index of each read-ahead value
+  double frame[kMaxDecodedValues];                // the values read ahead
+  Step steps[kMaxDecodedTokens + 1];              // ending with kStepEnd
+};
+
+thread_local DecodedProgram gDecoded[kDecodedPrograms];
+
+// The program read back into its tree.
+struct Node {
+  enum Kind : std::uint8_t { kOperand, kAngle, kDistance, kUnary, kBinary } kind;
+  std::uint8_t code;        // kUnary: its step code; kBinary: its operator
+  std::uint16_t argument;   // unary steps: their argument
+  const double* operand;    // operands: what they read
+  std::uint8_t left, right;
+};
+
+struct Tree {
+  Node nodes[kMaxDecodedTokens];
+  std::size_t count = 0;
+  [[nodiscard]] bool IsOperand(std::size_t n) const { return nodes[n].kind == Node::kOperand; }
+  [[nodiscard]] const double* Operand(std::size_t n) const { return nodes[n].operand; }
+  // An operand raised to an operand.
+  [[nodiscard]] bool IsPowerOfOperands(std::size_t n) const {
+    const Node& node = nodes[n];
+    return node.kind == Node::kBinary && node.code == kOpPower && IsOperand(node.left) && IsOperand(node.right);
+  }
+};
+
+void Emit(DecodedProgram& program, std::uint8_t code, std::uint16_t slot, const double* a, const double* b,
+          std::uint16_t argument = 0, const double* c = nullptr) {
+  program.steps[program.stepCount++] = Step{kStepOperations[code], a, b, c, slot, argument};
+}
+
+// Lays out node n: its value ends in the top, stack slots from `depth` on are free, and the first
+// step (always a start) spills the top to `spill`.
+void Lay(const Tree& tree, std::size_t n, std::uint16_t depth, std::uint16_t spill, DecodedProgram& program) {
+  const Node& node = tree.nodes[n];
+  switch (node.kind) {
+    case Node::kOperand: Emit(program, kStepLoad, spill, node.operand, nullptr); return;
+    case Node::kAngle: Emit(program, kStepLoadAngle, spill, node.operand, nullptr); return;
+    case Node::kDistance: Emit(program, kStepLoadDistance, spill, node.operand, nullptr); return;
+    case Node::kUnary:
+      Lay(tree, node.left, depth, spill, program);
+      Emit(program, node.code, 0, nullptr, nullptr, node.argument);
+      return;
+    case Node::kBinary: break;
+  }
+  const std::uint8_t op = node.code;
+  if (tree.IsOperand(node.left) && tree.IsOperand(node.right)) {
+    Emit(program, static_cast<std::uint8_t>(kStepStart + op), spill, tree.Operand(node.left), tree.Operand(node.right));
+  } else if (tree.IsOperand(node.right)) {
+    Lay(tree, node.left, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepWithOperand + op), 0, nullptr, tree.Operand(node.right));
+  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right) && tree.IsOperand(node.left)) {
+    const Node& power = tree.nodes[node.right];
+    Emit(program, static_cast<std::uint8_t>(kStepStartWithPower + op), spill, tree.Operand(power.left),
+         tree.Operand(power.right), 0, tree.Operand(node.left));
+  } else if (op != kOpPower && tree.IsPowerOfOperands(node.right)) {
+    const Node& power = tree.nodes[node.right];
+    Lay(tree, node.left, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepWithPower + op), 0, tree.Operand(power.left),
+         tree.Operand(power.right));
+  } else if (tree.IsOperand(node.left)) {
+    // An operand has no side effects: the right-hand side may run first.
+    Lay(tree, node.right, depth, spill, program);
+    Emit(program, static_cast<std::uint8_t>(kStepOperandWith + op), 0, tree.Operand(node.left), nullptr);
+  } else {
+    Lay(tree, node.left, depth, spill, program);
+    Lay(tree, node.right, static_cast<std::uint16_t>(depth + 1), depth, program);
+    Emit(program, static_cast<std::uint8_t>(kStepPopping + op), depth, nullptr, nullptr);
+  }
+}
+
+// Out of line: merged into its caller, it would leave the value being computed no register to stay
+// in.
+[[gnu::noinline]] void Decode(const CompiledExpression& compiled, DecodedProgram& program) {
+  const std::size_t count = compiled.tokens.size();
+  program.key = compiled.tokens.data();
+  program.constantsKey = compiled.constants.data();
+  program.tokenCount = static_cast<std::uint32_t>(count);
+  program.constantCount = static_cast<std::uint32_t>(compiled.constants.size());
+  std::memcpy(program.tokens, compiled.tokens.data(), count * sizeof(CompiledToken));
+  program.decodable = false;
+  program.stepCount = 0;
+  program.valueCount = 0;
+  Tree tree;
+  std::uint8_t roots[kMaxDecodedTokens];
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CompiledToken token = compiled.tokens[i];
+    const int cls = CompiledClassOf(token);
+    const int index = CompiledIndexOf(token);
+    Node node{};
+    node.argument = static_cast<std::uint16_t>(index);
+    if (cls == kClassConstant || cls == kClassAngle || cls == kClassDistance) {
+      if (static_cast<std::size_t>(index) >= compiled.constants.size()) return;
+      node.kind = cls == kClassConstant ? Node::kOperand : cls == kClassAngle ? Node::kAngle : Node::kDistance;
+      node.operand = compiled.constants.data() + index;
+    } else if (cls == kClassValue) {
+      std::uint16_t entry = 0;
+      while (entry < program.valueCount && program.valueParents[entry] != index) ++entry;
+      if (entry == program.valueCount) {
+        if (entry == kMaxDecodedValues) return;
+        program.valueParents[program.valueCount++] = static_cast<std::uint16_t>(index);
+      }
+      node.kind = Node::kOperand;
+      node.operand = program.frame + entry;
+    } else if (cls == kClassApplication || cls == kClassFunction || (cls == kClassOperator && index == kOpNegate)) {
+      if (depth < 1) return;
+      node.kind = Node::kUnary;
+      node.code = cls == kClassApplication ? kStepApplication
+                  : cls == kClassOperator  ? kStepNegate
+                  : index == kFnSqrt       ? kStepSquareRoot
+                  : index == kFnAbs        ? kStepAbsolute
+                                           : kStepFunction;
+      node.left = roots[--depth];
+    } else if (cls == kClassOperator && index < kOpNegate) {
+      if (depth < 2) return;
+      node.kind = Node::kBinary;
+      node.code = static_cast<std::uint8_t>(index);
+      node.right = roots[--depth];
+      node.left = roots[--depth];
+    } else {
+      return;
+    }
+    tree.nodes[tree.count] = node;
+    roots[depth++] = static_cast<std::uint8_t>(tree.count++);
+  }
+  // The compiler leaves one value; anything else runs token by token.
+  if (depth != 1) return;
+  Lay(tree, roots[0], 0, kScratchSlot, program);
+  program.steps[program.stepCount] = Step{kStepOperations[kStepEnd], nullptr, nullptr, nullptr, 0, 0};
+  program.decodable = true;
 }
 
 // Runs decoded steps: reads the parents' values into the frame, then hands over to the first step.
