@@ -33,7 +33,6 @@
 #include "shell/command_line.h"
 #include "shell/alerts.h"
 #include "shell/string_lists.h"
-#include "values/units.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "core/class_table.h"
 #include "core/sketch.h"
+#include "persistence/preferences_file.h"
 #include "values/measurements.h"
 #include "values/units.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::array<int, 3> kExportQualities = {1, 5, 10};
 constexpr std::array<int, 4> kClipboardScales = {1, 2, 4, 8};
-constexpr std::size_t kMaxSymbolFontBytes = 255;
 
 template <std::size_t N>
 int ChoiceOf(const std::array<int, N>& values, int value) {
@@ -109,7 +109,8 @@ Result SetEnteredResolution(PreferencesEdit& edit, double pixelsPerInch) {
 }
 
 Result SetEnteredSymbolFont(PreferencesEdit& edit, const std::string& name) {
-  const std::string stored = name.substr(0, kMaxSymbolFontBytes);
+  // As the preferences file keeps it: at most one byte less than its record, for the NUL.
+  const std::string stored = name.substr(0, kMathSymbolFontRecordSize - 1);
   if (stored == edit.working.mathSymbolFont) return kOk;
   edit.working.mathSymbolFont = stored;
   return kNoticeRestartForSymbolFont;
